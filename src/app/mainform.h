@@ -1,0 +1,214 @@
+#pragma once
+
+#include "app/settings.h"
+
+#include <QDate>
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class TStringGrid;
+class TDataModule1;
+
+// Periods of the session views, in the order of ComboBoxAffiche.
+enum class TPeriod { MoisEnCours = 0, TroisMois, SixMois, DouzeMois, AnneeEnCours, Tout };
+struct TPeriodRange {
+    QDate First;
+    QDate Last;
+};
+// First and last day (both included) of a period seen from `today`.
+TPeriodRange PeriodRange(TPeriod period, const QDate &today);
+// `months` months before `date`, the day clamped to the target month's length.
+QDate MonthsBack(const QDate &date, int months);
+
+// The main window: weapon list, session views, statistics, maintenance counters and every command.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // exeDir is the program's folder (Scripts, Datas fallbacks); cfgFileName the settings file;
+    // documentsDir the user's documents folder.
+    TMainForm(const QString &exeDir, const QString &cfgFileName, const QString &documentsDir,
+              QWidget *parent = nullptr);
+    ~TMainForm() override; // writes the settings
+
+    // Values of the settings file, for every window.
+    TAppSettings &Settings() { return m_settings; }
+    QString ScriptsDir;
+    QString CfgFileName;
+    QString ExeDir;
+    bool DatabaseOpen = false;
+    bool CalculatorOpen = false;
+
+    // Start and end.
+    void FormShow();
+    void RunGuarded(const std::function<void()> &handler);
+
+    // Views.
+    void FillWeaponGrid();
+    void ClearWeaponGrid();
+    void ClearSessionView();
+    void FillSessionGrid(qint32 idArme);
+    void FillWeaponTotals(qint32 idArme);
+    void FillViewTotals();
+    void FillMaintenance(qint32 idArme, qint32 maxDecuivrant, qint32 maxDecarbonant, qint32 maxModerateur,
+                         qint32 maxEntretien);
+    void FillCosts();
+    void GridArmesClick();
+    void GridSessionsClick();
+    void DateEditSearchChange();
+    void FormResize();
+    TPeriodRange CurrentPeriod() const;
+    QString PeriodText() const;
+    // Selects the weapon row carrying this key and shows it; false when absent.
+    bool SelectWeapon(qint32 key);
+
+    // Logbook file commands.
+    void ActionNewDataBaseExecute();
+    void ActionOpenDatabaseExecute();
+    void ActionSaveDataBaseExecute();
+    void ActionOptimiseDataBaseExecute();
+    void ActionCloseDatabaseExecute();
+    void ActionQuitterExecute();
+    bool OpenChosenDatabase();
+    void UpdateCaption();
+
+    // Menu enabling.
+    void MenuFilesClick();
+    void MenuEditionClick();
+    void MenuArmesClick();
+    void MenuSessionClick();
+    void MenuOpticClick();
+    void MenuMunitionsClick();
+    void MenuEpreuvesClick();
+    void MenuStandsClick();
+    void MenuItem5Click();
+    void MenuGraphiquesClick();
+    void MenuBalistiqueClick();
+    void MenuOutilsClick();
+    void PopupMenuGridArmePopup();
+    void PopupMenuSessionsPopup();
+    void PopupMenuStatsPopup();
+    bool CondO() const;
+    bool CondW() const;
+    bool CondS() const;
+    bool CondM() const;
+
+    // Components (named as the window code expects).
+    TStringGrid *GridArmes = nullptr;
+    TStringGrid *GridSessions = nullptr;
+    TStringGrid *GridStats = nullptr;
+    TStringGrid *GridEntretien = nullptr;
+    QFrame *PanelTitleArmes = nullptr;
+    QFrame *PanelTitleSession = nullptr;
+    QLabel *LabelTitleArmes = nullptr;
+    QLabel *LabelTitleSession = nullptr;
+    QLabel *LabelMaxDecuivrant = nullptr;
+    QLabel *LabelMaxDecarbonant = nullptr;
+    QLabel *LabelMaxMDS = nullptr;
+    QLabel *LabelMaxEntretien = nullptr;
+    QLineEdit *EditOptique = nullptr;
+    QLineEdit *EditMeteo = nullptr;
+    QPlainTextEdit *MemoNotes = nullptr;
+    QComboBox *ComboBoxAffiche = nullptr;
+    QDateEdit *DateEditSearch = nullptr;
+    QCheckBox *CheckBoxTriScore = nullptr;
+    QLabel *StatusHint = nullptr;
+    QLabel *StatusSessions = nullptr;
+
+    QMenu *MenuFiles = nullptr;
+    QMenu *MenuEdition = nullptr;
+    QMenu *MenuArmes = nullptr;
+    QMenu *MenuSession = nullptr;
+    QMenu *MenuOptic = nullptr;
+    QMenu *MenuMunitions = nullptr;
+    QMenu *MenuEpreuves = nullptr;
+    QMenu *MenuStands = nullptr;
+    QMenu *MenuBlocNotes = nullptr;
+    QMenu *MenuGraphiques = nullptr;
+    QMenu *MenuBalistique = nullptr;
+    QMenu *MenuOutils = nullptr;
+    QMenu *MenuAide = nullptr;
+    QMenu *PopupMenuGridArme = nullptr;
+    QMenu *PopupMenuSessions = nullptr;
+    QMenu *PopupMenuStats = nullptr;
+
+    // Actions.
+    QAction *ActionNewDataBase = nullptr;
+    QAction *ActionOpenDatabase = nullptr;
+    QAction *ActionCloseDatabase = nullptr;
+    QAction *ActionSaveDataBase = nullptr;
+    QAction *ActionOptimiseDataBase = nullptr;
+    QAction *ActionQuitter = nullptr;
+    QAction *ActionAddArme = nullptr;
+    QAction *ActionEditArme = nullptr;
+    QAction *ActionDellArme = nullptr;
+    QAction *ActionAddSession = nullptr;
+    QAction *ActionEditSession = nullptr;
+    QAction *ActionDellSession = nullptr;
+    QAction *ActionDellMultiSessions = nullptr;
+    QAction *ActionReplaceValue = nullptr;
+    QAction *ActionSearchBestScore = nullptr;
+    QAction *ActionShowArmesInfos = nullptr;
+    QAction *ActionShowLineSession = nullptr;
+    QAction *ActionShowOptiquesInfos = nullptr;
+    QAction *ActionShowMunitionsInfos = nullptr;
+    QAction *ActionShowEpreuvesInfos = nullptr;
+    QAction *ActionShowStandsInfos = nullptr;
+    QAction *ActionExportArmePDF = nullptr;
+    QAction *ActionExportSessionsPDF = nullptr;
+    QAction *ActionExportSessionsCSV = nullptr;
+    QAction *ActionExportStatsTexte = nullptr;
+    QAction *ActionExportStatsPdf = nullptr;
+    QAction *ActionShowOptique = nullptr;
+    QAction *ActionShowEpreuves = nullptr;
+    QAction *ActionShowMunitions = nullptr;
+    QAction *ActionShowStands = nullptr;
+    QAction *ActionShowNotes = nullptr;
+    QAction *ActionShowGraphScore = nullptr;
+    QAction *ActionShowBalistique = nullptr;
+    QAction *ActionShowCalc = nullptr;
+    QAction *ActionShowConvertisseur = nullptr;
+    QAction *ActionShowDbUpdater = nullptr;
+    QAction *ActionShowOptions = nullptr;
+    QAction *ActionHelp = nullptr;
+    QAction *ActionAbout = nullptr;
+    QAction *ActionShowPhotoArme = nullptr;
+    QAction *ActionShowPhotoSeance = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildLayout();
+    QWidget *BuildToolBar();
+    QWidget *BuildLeftPanel();
+    QWidget *BuildRightPanel();
+    QAction *MakeAction(const char *name, const QString &caption, const QKeySequence &shortcut,
+                        void (TMainForm::*handler)());
+    QAction *MakeAction(const char *name, const QString &caption, const QKeySequence &shortcut);
+    void SetTitleColor(int bgr);
+    void CloseConnection();
+    // Actions whose window is not part of the program yet stay visible and disabled.
+    void DisableUnbuilt();
+
+    TAppSettings m_settings;
+    bool m_shown = false;
+    QList<QAction *> m_unbuilt;
+};

@@ -1,0 +1,301 @@
+// Logbook file commands and the enabling of the menus.
+#include "app/clock.h"
+#include "app/formhelpers.h"
+#include "app/mainform.h"
+#include "app/prompts.h"
+#include "app/stringgrid.h"
+#include "data/datamodule.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+const QString kDbFilter = QStringLiteral("Fichiers db(*.db),|*.db");
+
+void Enable(QMenu *menu, std::initializer_list<const char *> names, bool on)
+{
+    for (const char *name : names)
+        if (QAction *item = menu->findChild<QAction *>(QLatin1String(name))) {
+            // An item whose window is not part of the program yet stays disabled.
+            const auto *source = qobject_cast<QAction *>(item->property("source").value<QObject *>());
+            item->setEnabled(on && (!source || source->isEnabled()));
+        }
+}
+
+bool SamePath(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+} // namespace
+
+void TMainForm::UpdateCaption()
+{
+    if (DatabaseOpen)
+        setWindowTitle(QStringLiteral("Tavelrix [") + QFileInfo(m_settings.DBName).fileName() + QStringLiteral("]"));
+    else
+        setWindowTitle(QStringLiteral("Tavelrix"));
+}
+
+bool TMainForm::OpenChosenDatabase()
+{
+    if (DataModule1->OpenDatabaseFile(m_settings.DBName)) {
+        DatabaseOpen = true;
+        UpdateCaption();
+        ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
+        FillWeaponGrid();
+        if (GridArmes->RowCount() > 1) {
+            GridArmes->SetRow(1);
+            GridArmesClick();
+        }
+        return true;
+    }
+    DatabaseOpen = false;
+    m_settings.DBName.clear();
+    UpdateCaption();
+    return false;
+}
+
+void TMainForm::ActionNewDataBaseExecute()
+{
+    const QString templateFile = ScriptsDir + QStringLiteral("DataBaseScript.db");
+    if (!QFileInfo(templateFile).isFile()) {
+        Prompts().Error(QStringLiteral("Le fichier \"DataBaseScript.db\" n'a pas été trouvé dans le dossier des "
+                                       "Scripts.\r\nUne réinstallation du programme pourra réparer ce fichier."));
+        return;
+    }
+    const QString chosen = Prompts().SaveFileName(
+        {QStringLiteral("Créer une nouvelle base de données"), kDbFilter, QStringLiteral("db"), m_settings.Datas, {}});
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo::exists(chosen)) {
+        Prompts().Warning(QStringLiteral("La base de données \" ") + QFileInfo(chosen).fileName()
+                          + QStringLiteral(" \" existe déjà,\r\nveuillez changer de nom pour la nouvelle base de données."));
+        return;
+    }
+    CloseConnection();
+    ClearWeaponGrid();
+    ClearSessionView();
+    DatabaseOpen = false;
+    m_settings.DBName = chosen;
+    if (CopyDataFile(templateFile, m_settings.DBName)) {
+        OpenChosenDatabase();
+        return;
+    }
+    QFile::remove(chosen); // a partial copy is no logbook
+    Prompts().Error(QStringLiteral("Erreur de copie du fichier \"DataBaseScript.db\" vers sa nouvelle destination"));
+    ClearWeaponGrid();
+    ClearSessionView();
+    DatabaseOpen = false;
+    m_settings.DBName.clear();
+    UpdateCaption();
+}
+
+void TMainForm::ActionOpenDatabaseExecute()
+{
+    const QString chosen = Prompts().OpenFileName(
+        {QStringLiteral("Ouvrir une base de données"), kDbFilter, QStringLiteral("db"), m_settings.Datas, {}});
+    if (chosen.isEmpty())
+        return;
+    m_settings.DBName = chosen;
+    ClearWeaponGrid();
+    ClearSessionView();
+    DatabaseOpen = false;
+    if (!OpenChosenDatabase()) {
+        ClearWeaponGrid();
+        ClearSessionView();
+    }
+}
+
+void TMainForm::ActionSaveDataBaseExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const QString openName = QFileInfo(m_settings.DBName).fileName();
+    const QString proposed = Clock::Today().toString(QStringLiteral("ddMMyyyy-")) + openName;
+    const QString chosen = Prompts().SaveFileName({QStringLiteral("Enregistrer la base de données sous..."), kDbFilter,
+                                                   QStringLiteral("db"), m_settings.Datas, proposed});
+    if (chosen.isEmpty())
+        return;
+    if (SamePath(chosen, m_settings.DBName)) {
+        Prompts().Warning(QStringLiteral("Le nom et l'emplacement choisi est celui de la base de données ouverte !"));
+        return;
+    }
+    if (QFileInfo::exists(chosen)
+        && !Prompts().ConfirmYesCancel(QStringLiteral("La base de données \" ") + QFileInfo(chosen).fileName()
+                                       + QStringLiteral(" \" existe déjà !\r\nRemplacer la base de données existante ?")))
+        return;
+    if (DataModule1->Connected()) {
+        CloseConnection();
+        DatabaseOpen = false;
+    }
+    if (CopyDataFile(m_settings.DBName, chosen))
+        Prompts().Information(QStringLiteral("La sauvegarde de la base de données est terminée."));
+    else
+        Prompts().Error(QStringLiteral("Impossible de sauvegarder la base de données."));
+    try {
+        DataModule1->Connect(m_settings.DBName);
+        DataModule1->StartTransaction();
+        DatabaseOpen = true;
+        UpdateCaption();
+    } catch (const TDbError &) {
+        DataModule1->Disconnect();
+        m_settings.DBName.clear();
+        DatabaseOpen = false;
+        UpdateCaption();
+        ClearWeaponGrid();
+        ClearSessionView();
+        Prompts().Error(QStringLiteral("Impossible de reconnecter la base de données."));
+    }
+}
+
+void TMainForm::ActionOptimiseDataBaseExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    if (!DataModule1->CompactDatabase()) {
+        Prompts().Error(QStringLiteral("Une erreur s'est produite lors de l'optimisation de la base de données !"));
+        return;
+    }
+    Prompts().Information(QStringLiteral("La base de données a été optimisée avec succès !"));
+    DataModule1->Write(
+        TWriteKind::Update, QStringLiteral("UPDATE T_SYSTEM SET F_datecompress = :datecompress"),
+        [](TSqlQuery &q) { q.BindDate(QStringLiteral(":datecompress"), Clock::Today()); },
+        QStringLiteral("Erreur mise à jour de la date d'optimisation : "));
+}
+
+void TMainForm::ActionCloseDatabaseExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    if (!Prompts().ConfirmYesCancel(
+            QStringLiteral("Etes-vous sûr(e) de vouloir fermer la base de données actuellement ouverte ?")))
+        return;
+    CloseConnection();
+    DatabaseOpen = false;
+    m_settings.DBName.clear();
+    UpdateCaption();
+    ClearWeaponGrid();
+    ClearSessionView();
+    ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
+    StatusSessions->clear();
+}
+
+bool TMainForm::CondO() const
+{
+    return DatabaseOpen;
+}
+
+bool TMainForm::CondW() const
+{
+    return DatabaseOpen && GridArmes->Row() > 0;
+}
+
+bool TMainForm::CondS() const
+{
+    return DatabaseOpen && GridSessions->Row() > 0;
+}
+
+bool TMainForm::CondM() const
+{
+    return DatabaseOpen && GridSelectedCount(GridSessions) >= 2;
+}
+
+void TMainForm::MenuFilesClick()
+{
+    Enable(MenuFiles, {"MenuSaveDataBase", "MenuOptimiseDataBase", "MenuCloseDataBase", "MenuExportStatsText", "MenuExportStatsPDF"}, CondO());
+    Enable(MenuFiles, {"MenuExportPDF", "MenuExportCSV"}, CondS());
+}
+
+void TMainForm::MenuEditionClick()
+{
+    Enable(MenuEdition, {"MenuReplaceValue"}, CondM());
+    Enable(MenuEdition, {"MenuSearchBestScore"}, CondS());
+}
+
+void TMainForm::MenuArmesClick()
+{
+    Enable(MenuArmes, {"MenuAddArme"}, CondO());
+    Enable(MenuArmes, {"MenuEditArme", "MenuIDelArme", "MenuShowArmeInfos", "MenuExportArmePDF", "MenuShowPhotoArme"}, CondW());
+}
+
+void TMainForm::MenuSessionClick()
+{
+    Enable(MenuSession, {"MenuAddSession", "MenuShowLineArme"}, CondW());
+    Enable(MenuSession, {"MenuEditSession", "MenuDellSession", "MenuShowLineSession", "MenuShowLineMunition",
+                         "MenuShowLineEpreuve", "MenuShowLineOptique", "MenuShowLineStand", "MenuShowLinePhoto"}, CondS());
+    Enable(MenuSession, {"MenuDellMultiSessions"}, CondM());
+}
+
+void TMainForm::MenuOpticClick()
+{
+    Enable(MenuOptic, {"MenuShowOptique"}, CondO());
+    Enable(MenuOptic, {"MenuShowOptiqueInfos"}, CondW());
+}
+
+void TMainForm::MenuMunitionsClick()
+{
+    Enable(MenuMunitions, {"MenuShowMunitions"}, CondO());
+    Enable(MenuMunitions, {"MenuShowMunitionsInfos"}, CondW());
+}
+
+void TMainForm::MenuEpreuvesClick()
+{
+    Enable(MenuEpreuves, {"MenuShowEpreuve"}, CondO());
+    Enable(MenuEpreuves, {"MenuInfosEpreuves"}, CondW());
+}
+
+void TMainForm::MenuStandsClick()
+{
+    Enable(MenuStands, {"MenuShowStands"}, CondO());
+    Enable(MenuStands, {"MenuShowStandInfos"}, CondW());
+}
+
+void TMainForm::MenuItem5Click()
+{
+    Enable(MenuBlocNotes, {"MenuShowBlocNotes"}, CondO());
+}
+
+void TMainForm::MenuGraphiquesClick()
+{
+    Enable(MenuGraphiques, {"MenuShowGraphScores"}, CondO());
+}
+
+void TMainForm::MenuBalistiqueClick()
+{
+    Enable(MenuBalistique, {"MenuShowBalistique"}, CondO());
+}
+
+void TMainForm::MenuOutilsClick()
+{
+    Enable(MenuOutils, {"MenuShowCalc"}, !CalculatorOpen);
+    Enable(MenuOutils, {"MenuDbUpdater"}, !DatabaseOpen);
+    Enable(MenuOutils, {"MenuShowConvertisseur", "MenuShowOptions"}, true);
+}
+
+void TMainForm::PopupMenuGridArmePopup()
+{
+    Enable(PopupMenuGridArme, {"PopupMenuAddArme"}, CondO());
+    Enable(PopupMenuGridArme, {"PopupMenuEditArme", "PopupMenuDellArme", "PopupMenuInfosArme", "PopupMenuExportArmePDF", "PopupMenuPhotoArme"}, CondW());
+}
+
+void TMainForm::PopupMenuSessionsPopup()
+{
+    Enable(PopupMenuSessions, {"PopupMenuAddSession", "PopupMenuInfoArme"}, CondW());
+    Enable(PopupMenuSessions, {"PopupMenuEditSession", "PopupMenuDellSession", "PopupMenuSearchBestScore",
+                               "PopupMenuInfoMunitions", "PopupMenuInfoEpreuves", "PopupMenuInfosOptiques",
+                               "PopupMenuInfosStands", "PopupMenuShowLineSession", "PopupMenuExportAllSessionText",
+                               "PopupMenuExportAllSessionPdf", "PopupMenuShowPhoto"}, CondS());
+    Enable(PopupMenuSessions, {"PopupMenuReplaceValue"}, CondM());
+}
+
+void TMainForm::PopupMenuStatsPopup()
+{
+    Enable(PopupMenuStats, {"PopupMenuExportStatsTexte", "PopupMenuExportStatsPDF"}, CondO());
+}

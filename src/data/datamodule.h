@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/sqlquery.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct TAppSettings;
+
+// Information kinds whose report folder the information viewer needs.
+enum class TInfoKind { Arme = 0, Epreuve, Munition, Optique, Session, Stand, Statistiques, Balistique };
+
+// How a write statement handles the transaction.
+enum class TWriteKind {
+    Insert, // roll back an active transaction, then start a new one
+    Update, // start the transaction only when none is active
+    Delete  // run inside the current transaction
+};
+
+// The one object through which every window reaches the open logbook: one connection, one
+// transaction, the shared query.
+class TDataModule1
+{
+    // Declared first: the queries hold a reference to it.
+    sqlite3 *m_db = nullptr;
+
+public:
+    static constexpr const char *kSchemaVersion = "1.5";
+
+    TDataModule1();
+    ~TDataModule1();
+    TDataModule1(const TDataModule1 &) = delete;
+    TDataModule1 &operator=(const TDataModule1 &) = delete;
+
+    // Connection and transaction.
+    bool Connected() const { return m_db != nullptr; }
+    QString DatabaseName() const { return m_fileName; }
+    void Connect(const QString &fileName); // throws TDbError
+    void Disconnect();                     // uncommitted work is rolled back
+    bool TransactionActive() const;
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    void EndTransaction(); // ends without commit: rolls back
+    void ExecuteDirect(const QString &sql);
+
+    // Connection routines.
+    bool OpenDatabaseFile(const QString &fileName);
+    bool CheckSchemaVersion(QString &version);
+    bool LastInsertId(const QString &table, qint32 &key);
+    bool CompactDatabase();
+    QString ReportFolderOf(TInfoKind kind) const;
+
+    // The write pattern: transaction per kind, set SQL, bind, execute, commit. On failure rolls
+    // back and shows errorPrefix + SQLite's text; returns false.
+    bool Write(TWriteKind kind, const QString &sql, const std::function<void(TSqlQuery &)> &bind,
+               const QString &errorPrefix);
+
+    // Settings of the main window, for the report folders.
+    void SetSettings(const TAppSettings *settings) { m_settings = settings; }
+
+    TSqlQuery SQLQuery1;
+    TSqlQuery SQLQueryUpdater;
+
+private:
+    QString m_fileName;
+    const TAppSettings *m_settings = nullptr;
+};
+
+// The single instance, created at start before the main window.
+extern TDataModule1 *DataModule1;

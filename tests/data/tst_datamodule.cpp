@@ -1,0 +1,308 @@
+#include "data/datamodule.h"
+#include "data/juliandate.h"
+#include "scriptedprompts.h"
+#include "testlogbook.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestLogbook;
+using K = TScriptedPrompts::Kind;
+
+class TstDataModule : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString VersionMessage(const QString &file, const QString &version)
+    {
+        return QStringLiteral("Mise à jour nécessaire !\r\n\r\nLa base de données \"") + file
+               + QStringLiteral("\" n'est pas à jour.\r\n\r\nVersion de la base : ") + version
+               + QStringLiteral("\r\nVersion attendue : 1.5\r\n\r\nVous devez mettre à jour cette base de données "
+                                "avant de continuer.\r\n\r\nPour cela, utilisez le menu :\r\nOutils → Outils de mise "
+                                "à jour de la base de données");
+    }
+
+private slots:
+    void templateHoldsTheSchema()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("t.db"));
+        QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM sqlite_master WHERE type='table'"), 10);
+        QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM T_SYSTEM"), 1);
+        QCOMPARE(ScalarText(path, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.5"));
+        QCOMPARE(ScalarInt(path, "SELECT F_datecompress IS NULL FROM T_SYSTEM"), 1);
+        QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM T_CATEPREUVES WHERE F_name='TOUTES'"), 1);
+        QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM T_CATNOTES WHERE F_name='TOUTES'"), 1);
+        QVERIFY(ScalarInt(path, "SELECT COUNT(*) FROM T_CATEPREUVES") > 5);
+        // Every column the program names exists (a prepared SELECT fails otherwise).
+        for (const char *sql :
+             {"SELECT F_idx, F_marque, F_modele, F_type, F_calibre, F_dateachat, F_longueurcanon, F_pasrayures, "
+              "F_sensrayures, F_optique, F_optiquedefaut, F_mds, F_maxtirdecuivrant, F_maxtirdecarbonant, "
+              "F_maxtirmoderateur, F_maxtirentretien, F_rang, F_color, F_Color, F_notes, F_image FROM T_ARMES",
+              "SELECT F_idx, F_date, F_idarme, F_idmunition, F_idstand, F_idepreuve, F_tirs, F_mds, F_idoptique, "
+              "F_decuivrant, F_decarbonnant, F_cleanemds, F_entretien, F_meteo, F_temperature, F_vent, "
+              "F_pressionatm, F_humidite, F_score, F_vitesse_moyenne, F_vitesse_sd, F_vitesse_es, "
+              "F_energie_moyenne, F_notes, F_image FROM T_SESSIONS",
+              "SELECT F_idx, F_marque, F_modele, F_hauteur, F_zoom, F_dateachat, F_reticule, F_planfocal, "
+              "F_illumination, F_typereglage, F_valeurreglage100, F_notes, F_image FROM T_OPTIQUES",
+              "SELECT F_idx, F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, F_balistique, "
+              "F_fcttrainee, F_energie, F_balle, F_typeballe, F_diametreballe, F_longueurballe, F_amorce, F_poudre, "
+              "F_poidspoudre, F_longueurtotale, F_longueuretui, F_diametreetui, F_diametrecollet, F_prixunitaire, "
+              "F_notes, F_image FROM T_MUNITIONS",
+              "SELECT F_idx, F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, F_url, F_descriptif, "
+              "F_image FROM T_EPREUVES",
+              "SELECT F_idx, F_name, F_adresse, F_departement, F_ville, F_pays, F_telephone, F_mail, F_url, "
+              "F_notes, F_image, F_favori FROM T_STANDS",
+              "SELECT F_idx, F_name, F_note, F_epingle, F_date, F_categorie, F_image FROM T_NOTES",
+              "SELECT F_name FROM T_CATEPREUVES", "SELECT F_name FROM T_CATNOTES"})
+            ScalarInt(path, QString::fromLatin1(sql));
+    }
+
+    void deletingAWeaponTakesItsSessions()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("del.db"));
+        Exec(path, "INSERT INTO T_ARMES (F_idx, F_marque) VALUES (1,'A'),(2,'B');"
+                   "INSERT INTO T_SESSIONS (F_idarme, F_tirs) VALUES (1,10),(1,20),(2,30);");
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        QVERIFY(dm.Write(TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES WHERE F_idx = :idx"),
+                         [](TSqlQuery &q) { q.BindInt(QStringLiteral(":idx"), 1); },
+                         QStringLiteral("Erreur de suppression de l'arme : ")));
+        dm.Disconnect();
+        QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM T_SESSIONS"), 1);
+        QCOMPARE(ScalarInt(path, "SELECT F_idarme FROM T_SESSIONS"), 2);
+    }
+
+    void openingChecksTheVersion_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("shownVersion");
+        QTest::newRow("1.5") << "" << true << "";
+        QTest::newRow("blanks around") << "UPDATE T_SYSTEM SET F_versiondatabase = ' 1.5 '" << true << "";
+        QTest::newRow("1.4") << "UPDATE T_SYSTEM SET F_versiondatabase = '1.4'" << false << "1.4";
+        QTest::newRow("empty table") << "DELETE FROM T_SYSTEM" << false << "";
+        QTest::newRow("NULL version") << "UPDATE T_SYSTEM SET F_versiondatabase = NULL" << false << "";
+        QTest::newRow("case matters") << "UPDATE T_SYSTEM SET F_versiondatabase = '1.5a'" << false << "1.5a";
+    }
+    void openingChecksTheVersion()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, accepted);
+        QFETCH(QString, shownVersion);
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("v.db"));
+        if (!setup.isEmpty())
+            Exec(path, setup);
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QCOMPARE(dm.OpenDatabaseFile(path), accepted);
+        QCOMPARE(dm.Connected(), accepted);
+        if (accepted) {
+            QVERIFY(prompts.Shown.empty());
+            QVERIFY(dm.TransactionActive());
+        } else {
+            QCOMPARE(prompts.Texts(K::Warning), QStringList{VersionMessage(QStringLiteral("v.db"), shownVersion)});
+        }
+    }
+
+    void version14HasNoChronographColumns()
+    {
+        const QString path = MakeVersion14(m_dir.path());
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(!dm.OpenDatabaseFile(path));
+        QCOMPARE(prompts.Texts(K::Warning), QStringList{VersionMessage(QStringLiteral("Ancien.db"), "1.4")});
+        dm.Connect(path);
+        dm.SQLQuery1.SetSQL(QStringLiteral("SELECT F_vitesse_moyenne FROM T_SESSIONS"));
+        QVERIFY_THROWS_EXCEPTION(TDbError, dm.SQLQuery1.Open());
+    }
+
+    void unreadableFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text file") << QByteArray("ceci n'est pas une base de données\n").repeated(200);
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("no T_SYSTEM") << QByteArray("sqlite-without-system");
+        QTest::newRow("missing file") << QByteArray("missing");
+    }
+    void unreadableFilesAreRefused()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = m_dir.filePath(QStringLiteral("bad.db"));
+        QFile::remove(path);
+        if (content == "sqlite-without-system") {
+            CopyTemplate(m_dir.path(), QStringLiteral("bad.db"));
+            Exec(path, "DROP TABLE T_SYSTEM");
+        } else if (content != "missing") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(!dm.OpenDatabaseFile(path));
+        QVERIFY(!dm.Connected());
+        QCOMPARE(prompts.Texts(K::Error), QStringList{QStringLiteral("Erreur ouverture de la base de données")});
+        if (content == "missing")
+            QVERIFY(!QFile::exists(path)); // never created by opening
+    }
+
+    void openingAnotherFileRollsBackTheFirst()
+    {
+        const QString a = CopyTemplate(m_dir.path(), QStringLiteral("a.db"));
+        const QString b = CopyTemplate(m_dir.path(), QStringLiteral("b.db"));
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(a));
+        dm.SQLQuery1.SetSQL(QStringLiteral("INSERT INTO T_ARMES (F_marque) VALUES ('pas validée')"));
+        dm.SQLQuery1.ExecSQL();
+        QVERIFY(dm.OpenDatabaseFile(b));
+        QCOMPARE(dm.DatabaseName(), b);
+        QCOMPARE(ScalarInt(a, "SELECT COUNT(*) FROM T_ARMES"), 0);
+    }
+
+    void datesKeepTheirDay()
+    {
+        QCOMPARE(JulianDate::FromDate(QDate(2024, 1, 1)), 2460310.5);
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("dates.db"));
+        Exec(path, "INSERT INTO T_SESSIONS (F_idx, F_date) VALUES (1, '2024-01-15'), (2, '2024-01-15 18:30:00'),"
+                   "(3, 45306), (4, NULL), (5, 'pas une date'), (6, 2460324.5)");
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        QVERIFY(dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_SESSIONS (F_idx, F_date) VALUES (7, :date)"),
+                         [](TSqlQuery &q) { q.BindDate(QStringLiteral(":date"), QDate(2026, 12, 13)); },
+                         QStringLiteral("Erreur : ")));
+        dm.SQLQuery1.SetSQL(QStringLiteral("SELECT F_idx, F_date FROM T_SESSIONS ORDER BY F_idx"));
+        dm.SQLQuery1.Open();
+        const QDate expected[] = {QDate(2024, 1, 15), QDate(2024, 1, 15), QDate(2024, 1, 15), QDate(),
+                                  QDate(),            QDate(2024, 1, 15), QDate(2026, 12, 13)};
+        for (const QDate &e : expected) {
+            QVERIFY(!dm.SQLQuery1.Eof());
+            QCOMPARE(dm.SQLQuery1.AsDate(QStringLiteral("F_date")), e);
+            dm.SQLQuery1.Next();
+        }
+        QVERIFY(dm.SQLQuery1.Eof());
+        dm.SQLQuery1.Close();
+        const auto withTime = JulianDate::DateTimeFromText(QStringLiteral("2024-01-15 18:00:00"));
+        QVERIFY(withTime.has_value());
+        QCOMPARE(*withTime - std::floor(*withTime), 0.75);
+        QCOMPARE(ScalarText(path, "SELECT F_date FROM T_SESSIONS WHERE F_idx = 7"), QStringLiteral("2461387.5"));
+    }
+
+    void periodBoundsIncludeTheLastDay()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("range.db"));
+        const QDate today(2026, 3, 15);
+        Exec(path, QStringLiteral("INSERT INTO T_SESSIONS (F_idx, F_date) VALUES (1, %1), (2, %2), (3, %3)")
+                       .arg(Jd(today), Jd(today.addDays(1)), Jd(QDate(2026, 3, 1))));
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        dm.SQLQuery1.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM T_SESSIONS WHERE F_date BETWEEN :D1 AND :D2"));
+        dm.SQLQuery1.BindDate(QStringLiteral(":d1"), QDate(2026, 3, 1)); // names match without regard to case
+        dm.SQLQuery1.BindDate(QStringLiteral(":D2"), today);
+        dm.SQLQuery1.Open();
+        QCOMPARE(dm.SQLQuery1.AsInt(QStringLiteral("n")), 2);
+    }
+
+    void unknownParameterOrFieldFails()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("p.db"));
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        dm.SQLQuery1.SetSQL(QStringLiteral("SELECT F_name FROM T_STANDS WHERE F_idx = :idx"));
+        dm.SQLQuery1.BindInt(QStringLiteral(":idz"), 1);
+        QVERIFY_THROWS_EXCEPTION(TDbError, dm.SQLQuery1.Open());
+        dm.SQLQuery1.SetSQL(QStringLiteral("SELECT F_name FROM T_CATNOTES"));
+        dm.SQLQuery1.Open();
+        QVERIFY_THROWS_EXCEPTION(TDbError, dm.SQLQuery1.AsText(QStringLiteral("F_autre")));
+    }
+
+    void failedWriteRollsBackWithPrefix()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("w.db"));
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        QVERIFY(!dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_ARMES (F_inconnu) VALUES (1)"), {},
+                          QStringLiteral("Erreur insertion arme : ")));
+        QCOMPARE(prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Erreur insertion arme : table T_ARMES has no column named F_inconnu")});
+        QVERIFY(!dm.TransactionActive());
+    }
+
+    void lockedLogbookFailsAndRollsBack()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("lock.db"));
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        dm.Commit();
+        // Another program holds the file.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(!dm.Write(TWriteKind::Update, QStringLiteral("UPDATE T_STANDS SET F_favori = 0"), {},
+                          QStringLiteral("Erreur modification du stand : ")));
+        QCOMPARE(prompts.Texts(K::Error), QStringList{QStringLiteral("Erreur modification du stand : database is locked")});
+        QVERIFY(!dm.TransactionActive());
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        // Usable again once the other program lets go.
+        QVERIFY(dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('Stand')"), {},
+                         QStringLiteral("Erreur : ")));
+        QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM T_STANDS"), 1);
+    }
+
+    void readOnlyLogbookFailsToWrite()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("ro.db"));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadWrite))
+            QSKIP("file permissions do not bind this user (root)");
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        QVERIFY(!dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('x')"), {},
+                          QStringLiteral("Erreur insertion stand : ")));
+        QCOMPARE(prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Erreur insertion stand : attempt to write a readonly database")});
+    }
+
+    void lastInsertId()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("id.db"));
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        qint32 key = 0;
+        QVERIFY(dm.LastInsertId(QStringLiteral("T_ARMES"), key));
+        QCOMPARE(key, -1); // empty table: no row comes back
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_ARMES (F_marque) VALUES ('M')"), {},
+                             QStringLiteral("Erreur : ")));
+        QVERIFY(dm.LastInsertId(QStringLiteral("T_ARMES"), key));
+        QCOMPARE(key, 3);
+    }
+
+    void compactKeepsATransaction()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("c.db"));
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        QVERIFY(dm.CompactDatabase());
+        QVERIFY(dm.TransactionActive());
+        dm.Commit();
+        QVERIFY(dm.CompactDatabase()); // also after a commit left no transaction
+        QVERIFY(dm.TransactionActive());
+    }
+};
+
+QTEST_MAIN(TstDataModule)
+#include "tst_datamodule.moc"

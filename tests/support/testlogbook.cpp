@@ -1,0 +1,101 @@
+#include "testlogbook.h"
+
+#include "data/juliandate.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTest>
+
+namespace TestLogbook {
+
+QString ScriptsDir()
+{
+    return QStringLiteral(TAVELRIX_BINARY_DIR "/Scripts/");
+}
+
+QString TemplatePath()
+{
+    return ScriptsDir() + QStringLiteral("DataBaseScript.db");
+}
+
+QString CopyTemplate(const QString &dir, const QString &name)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    QFile::remove(path);
+    if (!QFile::copy(TemplatePath(), path))
+        qFatal("cannot copy the template logbook to %s", qPrintable(path));
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+QString MakeVersion14(const QString &dir, const QString &name)
+{
+    const QString path = CopyTemplate(dir, name);
+    Exec(path, QStringLiteral("ALTER TABLE T_SESSIONS DROP COLUMN F_vitesse_moyenne;"
+                              "ALTER TABLE T_SESSIONS DROP COLUMN F_vitesse_sd;"
+                              "ALTER TABLE T_SESSIONS DROP COLUMN F_vitesse_es;"
+                              "ALTER TABLE T_SESSIONS DROP COLUMN F_energie_moyenne;"
+                              "UPDATE T_SYSTEM SET F_versiondatabase = '1.4';"));
+    return path;
+}
+
+void Exec(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : "?");
+        sqlite3_free(err);
+        sqlite3_close(db);
+        qFatal("SQL failed: %s\n%s", qPrintable(message), qPrintable(sql));
+    }
+    sqlite3_close(db);
+}
+
+namespace {
+template<class F> void Scalar(const QString &path, const QString &sql, F read)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("SQL failed: %s", sqlite3_errmsg(db));
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        read(stmt);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+} // namespace
+
+QString ScalarText(const QString &path, const QString &sql)
+{
+    QString out;
+    Scalar(path, sql, [&](sqlite3_stmt *s) {
+        if (sqlite3_column_type(s, 0) != SQLITE_NULL)
+            out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    });
+    return out;
+}
+
+qint64 ScalarInt(const QString &path, const QString &sql)
+{
+    qint64 out = 0;
+    Scalar(path, sql, [&](sqlite3_stmt *s) { out = sqlite3_column_int64(s, 0); });
+    return out;
+}
+
+QString Jd(const QDate &date)
+{
+    return QString::number(JulianDate::FromDate(date), 'f', 1);
+}
+
+void PinFrenchLocale()
+{
+    QLocale fr(QLocale::French, QLocale::France);
+    fr.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(fr);
+}
+
+} // namespace TestLogbook

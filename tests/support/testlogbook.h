@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+// Test fixtures: logbooks copied from the built template, written with plain SQLite.
+namespace TestLogbook {
+
+QString TemplatePath();       // Scripts/DataBaseScript.db of the build
+QString ScriptsDir();
+
+// Copies the template into `dir` under `name` and returns the path.
+QString CopyTemplate(const QString &dir, const QString &name = QStringLiteral("Carnet.db"));
+// A logbook of the previous layout (no chronograph columns, version "1.4").
+QString MakeVersion14(const QString &dir, const QString &name = QStringLiteral("Ancien.db"));
+
+// Runs SQL on a file outside the data module; fails the test on error.
+void Exec(const QString &path, const QString &sql);
+QString ScalarText(const QString &path, const QString &sql);
+qint64 ScalarInt(const QString &path, const QString &sql);
+
+// Julian day literal of a date, for SQL written by tests.
+QString Jd(const QDate &date);
+
+// Pins the French locale (no group separator) as the default, as the program's users have it.
+void PinFrenchLocale();
+
+} // namespace TestLogbook
