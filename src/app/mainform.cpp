@@ -401,9 +401,7 @@ QWidget *TMainForm::BuildToolBar()
     labelAffiche->setObjectName(QStringLiteral("LabelAffiche"));
     ComboBoxAffiche = new QComboBox;
     ComboBoxAffiche->setObjectName(QStringLiteral("ComboBoxAffiche"));
-    ComboBoxAffiche->addItems({QStringLiteral("Le mois en cours"), QStringLiteral("Les 3 derniers mois"),
-                               QStringLiteral("Les 6 derniers mois"), QStringLiteral("Les 12 derniers mois"),
-                               QStringLiteral("L'année en cours"), QStringLiteral("Tout")});
+    ComboBoxAffiche->addItems(PeriodCaptions());
     ComboBoxAffiche->setMinimumWidth(170);
     connect(ComboBoxAffiche, qOverload<int>(&QComboBox::activated), this,
             [this] { RunGuarded([this] { GridArmesClick(); }); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/periods.h"
 #include "app/settings.h"
 
 #include <QDate>
@@ -20,16 +21,6 @@ class QToolButton;
 class TStringGrid;
 class TDataModule1;
 
-// Periods of the session views, in the order of ComboBoxAffiche.
-enum class TPeriod { MoisEnCours = 0, TroisMois, SixMois, DouzeMois, AnneeEnCours, Tout };
-struct TPeriodRange {
-    QDate First;
-    QDate Last;
-};
-// First and last day (both included) of a period seen from `today`.
-TPeriodRange PeriodRange(TPeriod period, const QDate &today);
-// `months` months before `date`, the day clamped to the target month's length.
-QDate MonthsBack(const QDate &date, int months);
 
 // The main window: weapon list, session views, statistics, maintenance counters and every command.
 class TMainForm : public QMainWindow
