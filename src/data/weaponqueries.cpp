@@ -47,19 +47,21 @@ void ForEachWeapon(TDataModule1 &dm, const std::function<void(const TWeaponRow &
     }
 }
 
+// julianday() leaves a stored Julian number as it is and turns a date written as ISO text into
+// one, so sessions written by other tools still list and sort by their day.
 QString SessionsSQL(bool ascending, bool byScore)
 {
     const QString direction = ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
     QString order;
     if (byScore)
         order = QStringLiteral("S.F_score ") + direction + QStringLiteral(", ");
-    order += QStringLiteral("S.F_date ") + direction + QStringLiteral(", Stand");
+    order += QStringLiteral("julianday(S.F_date) ") + direction + QStringLiteral(", Stand");
     return QStringLiteral(
                "SELECT S.*, ST.F_name AS Stand, EP.F_epreuve AS Epreuve, MU.F_fabriquant ||' - '|| MU.F_reference AS "
                "Munition, MU.F_prixunitaire AS Prixunitaire, OP.F_marque ||' - '|| OP.F_modele AS Optique FROM "
                "T_SESSIONS S LEFT JOIN T_STANDS ST ON ST.F_idx = S.F_idstand LEFT JOIN T_EPREUVES EP ON EP.F_idx = "
                "S.F_idepreuve LEFT JOIN T_MUNITIONS MU ON MU.F_idx = S.F_idmunition LEFT JOIN T_OPTIQUES OP ON "
-               "OP.F_idx = S.F_idoptique WHERE S.F_idarme = :idarme AND S.F_date BETWEEN :dateDebut AND :dateFin "
+               "OP.F_idx = S.F_idoptique WHERE S.F_idarme = :idarme AND julianday(S.F_date) BETWEEN :dateDebut AND :dateFin "
                "ORDER BY ")
            + order;
 }

@@ -1,0 +1,297 @@
+#include "app/clock.h"
+#include "app/stringgrid.h"
+#include "data/weaponqueries.h"
+#include "mainfixture.h"
+#include "testlogbook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace TestLogbook;
+using K = TScriptedPrompts::Kind;
+
+namespace {
+// One weapon (key 1) plus whatever sessions the test inserts.
+struct TViewFixture : TMainFixture {
+    QString db;
+    explicit TViewFixture(const QString &sessionsSql, const QString &weaponExtra = {})
+    {
+        db = CopyTemplate(Logbooks(), QStringLiteral("Vues.db"));
+        Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_rang, F_Color, F_maxtirdecuivrant, "
+                 "F_maxtirdecarbonant, F_maxtirmoderateur, F_maxtirentretien) VALUES (1, 'Tikka', 'T3x', 'A', 255, 100, 0, 50, 1000);"
+                 "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_rang) VALUES (2, 'Vide', 'Sans sessions', 'B');"
+                 "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Stand A'), (2, 'Stand B');"
+                 "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, 'Carabine 50 m');"
+                 "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_prixunitaire) VALUES (1, 'Lapua', 'Scenar', 1.5), (2, 'RWS', 'R50', 0);"
+                 "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele) VALUES (1, 'Zeiss', 'V4');"
+                 + weaponExtra + sessionsSql);
+        WriteSettings(db);
+    }
+    void Period(TPeriod p)
+    {
+        form->ComboBoxAffiche->setCurrentIndex(int(p));
+        form->GridArmesClick();
+    }
+    QStringList Column(int col) const
+    {
+        QStringList out;
+        for (int r = 1; r < form->GridSessions->RowCount(); ++r)
+            out << form->GridSessions->Cells(col, r);
+        return out;
+    }
+    QString Stat(int col, int row) const { return form->GridStats->Cells(col, row); }
+};
+
+QString Session(int day, int month, int year, int tirs, const QString &more = {}, const QString &values = {})
+{
+    return QStringLiteral("INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs%1) VALUES (1, %2, %3%4);")
+        .arg(more, Jd(QDate(year, month, day)), QString::number(tirs), values);
+}
+} // namespace
+
+class TstMainViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PinFrenchLocale(); }
+    void init() { Clock::SetToday(QDate(2026, 3, 15)); }
+
+    void periods_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::newRow("current month") << QDate(2026, 3, 15) << 0 << QDate(2026, 3, 1) << QDate(2026, 3, 15);
+        QTest::newRow("3 months from 31 May") << QDate(2026, 5, 31) << 1 << QDate(2026, 2, 28) << QDate(2026, 5, 31);
+        QTest::newRow("3 months, leap year") << QDate(2024, 5, 31) << 1 << QDate(2024, 2, 29) << QDate(2024, 5, 31);
+        QTest::newRow("6 months across a year") << QDate(2026, 3, 15) << 2 << QDate(2025, 9, 15) << QDate(2026, 3, 15);
+        QTest::newRow("12 months") << QDate(2024, 2, 29) << 3 << QDate(2023, 2, 28) << QDate(2024, 2, 29);
+        QTest::newRow("current year") << QDate(2026, 12, 13) << 4 << QDate(2026, 1, 1) << QDate(2026, 12, 13);
+        QTest::newRow("everything") << QDate(2026, 12, 13) << 5 << QDate(1900, 1, 1) << QDate(2999, 12, 31);
+    }
+    void periods()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, period);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        const TPeriodRange r = PeriodRange(static_cast<TPeriod>(period), today);
+        QCOMPARE(r.First, first);
+        QCOMPARE(r.Last, last);
+    }
+
+    void currentMonthIncludesBothEnds()
+    {
+        TViewFixture fx(Session(28, 2, 2026, 1) + Session(1, 3, 2026, 2) + Session(15, 3, 2026, 3) + Session(16, 3, 2026, 4));
+        fx.Start();
+        fx.Period(TPeriod::MoisEnCours);
+        QCOMPARE(fx.Column(4), (QStringList{"2", "3"}));
+        QCOMPARE(fx.form->StatusSessions->text(), QStringLiteral(" Nombre de sessions 2"));
+        fx.Period(TPeriod::Tout); // the future shows only here
+        QCOMPARE(fx.Column(4), (QStringList{"1", "2", "3", "4"}));
+    }
+
+    void threeMonthsFrom31May()
+    {
+        Clock::SetToday(QDate(2026, 5, 31));
+        TViewFixture fx(Session(27, 2, 2026, 1) + Session(28, 2, 2026, 2) + Session(31, 5, 2026, 3));
+        fx.Start();
+        fx.Period(TPeriod::TroisMois);
+        QCOMPARE(fx.Column(4), (QStringList{"2", "3"}));
+    }
+
+    void sortOrders()
+    {
+        const QString more = QStringLiteral(", F_score");
+        TViewFixture fx(Session(1, 1, 2026, 1, more, ", 90") + Session(2, 1, 2026, 2, more, ", 95.5")
+                        + Session(3, 1, 2026, 3, more, ", 90") + Session(4, 1, 2026, 4, more, ", 0"));
+        fx.Start();
+        QCOMPARE(fx.Column(4), (QStringList{"1", "2", "3", "4"})); // ascending dates by default
+        QCOMPARE(fx.Column(5), (QStringList{"90", "95,5", "90", ""}));
+        fx.form->CheckBoxTriScore->setChecked(true);
+        fx.form->GridArmesClick();
+        QCOMPARE(fx.Column(4), (QStringList{"4", "1", "3", "2"})); // lowest first, no score as 0
+        fx.form->Settings().TriSesssionsAsc = false;
+        fx.form->GridArmesClick();
+        QCOMPARE(fx.Column(4), (QStringList{"2", "3", "1", "4"})); // best first, ties most recent first
+        fx.form->CheckBoxTriScore->setChecked(false);
+        fx.form->GridArmesClick();
+        QCOMPARE(fx.Column(4), (QStringList{"4", "3", "2", "1"}));
+    }
+
+    void rowsShowTheirCells()
+    {
+        TViewFixture fx(
+            "INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idepreuve, F_idmunition, F_idoptique, F_tirs, "
+            "F_score, F_mds, F_decuivrant, F_decarbonnant, F_cleanemds, F_meteo, F_temperature, F_vent, F_pressionatm, "
+            "F_humidite, F_notes, F_image) VALUES "
+            "(1, 1, " + Jd(QDate(2026, 1, 5)) + ", 1, 1, 1, 1, 20, 48.25, 1, 1, 0, 1, 'Soleil', 12.5, 3, 1013, 60, "
+            "'Vent de travers', ' photo.jpg '),"
+            "(2, 1, '2026-01-06', 99, 99, 99, 99, 10, 0, 0, 0, 1, 0, NULL, NULL, NULL, NULL, NULL, NULL, '  ');");
+        TMainForm &form = fx.Start();
+        fx.Period(TPeriod::Tout);
+        TStringGrid *g = form.GridSessions;
+        const QStringList first = {"05/01/2026", "Stand A *", "Carabine 50 m", "Lapua - Scenar", "20", "48,25", "x", "x", "", "x"};
+        const QStringList second = {"06/01/2026", "", "", "", "10", "", "", "", "x", ""};
+        for (int c = 0; c < 10; ++c) {
+            QCOMPARE(g->Cells(c, 1), first[c]);
+            QCOMPARE(g->Cells(c, 2), second[c]);
+        }
+        QCOMPARE(g->ObjectAs<TIdSESSION>(1)->Image, QStringLiteral("photo.jpg"));
+        QCOMPARE(g->ObjectAs<TIdSESSION>(2)->PrixUnitaire, 0.0);
+        g->SetRow(1);
+        form.GridSessionsClick();
+        QCOMPARE(form.EditMeteo->text(), QStringLiteral("Soleil | Temp. 12,5 °C | Vent 3 m/s | Pression 1013 hPa | Humidité 60 %"));
+        QCOMPARE(form.EditOptique->text(), QStringLiteral("Zeiss - V4"));
+        QCOMPARE(form.MemoNotes->toPlainText(), QStringLiteral("Vent de travers"));
+        g->SetRow(2);
+        form.GridSessionsClick();
+        QCOMPARE(form.EditMeteo->text(), QStringLiteral(" | Temp. 0 °C | Vent 0 m/s | Pression 0 hPa | Humidité 0 %"));
+        QCOMPARE(form.EditOptique->text(), QString());
+        QCOMPARE(form.PanelTitleSession->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(form.LabelTitleSession->text(), QStringLiteral("Tikka - T3x"));
+    }
+
+    void totalsAndCosts()
+    {
+        const QString more = QStringLiteral(", F_mds, F_idmunition");
+        TViewFixture fx(Session(1, 1, 2026, 10, more, ", 0, 1") + Session(2, 1, 2026, 15, more, ", 1, 2")
+                        + Session(3, 2, 2025, 20, more, ", 1, 1"));
+        TMainForm &form = fx.Start();
+        fx.Period(TPeriod::AnneeEnCours);
+        // Weapon: 45 shots in 3 sessions; view: 25 shots in 2.
+        QCOMPARE(fx.Stat(1, 0), QStringLiteral("45"));
+        QCOMPARE(fx.Stat(1, 1), QStringLiteral("35"));
+        QCOMPARE(fx.Stat(1, 2), QStringLiteral("15"));
+        QCOMPARE(fx.Stat(1, 3), QStringLiteral("3"));
+        QCOMPARE(fx.Stat(3, 0), QStringLiteral("25"));
+        QCOMPARE(fx.Stat(3, 1), QStringLiteral("15"));
+        QCOMPARE(fx.Stat(3, 2), QStringLiteral("12,5"));
+        QCOMPARE(fx.Stat(3, 3), QStringLiteral("2"));
+        // Row 1 current: 10 × 1.5; the view adds only priced rows.
+        QCOMPARE(fx.Stat(3, 4), QStringLiteral("15"));
+        QCOMPARE(fx.Stat(1, 4), QStringLiteral("15"));
+        QCOMPARE(fx.Stat(1, 5), QStringLiteral("15"));
+        QCOMPARE(fx.Stat(3, 5), QStringLiteral("10"));
+        form.GridSessions->SelectRange(1, 2);
+        form.GridSessionsClick();
+        QCOMPARE(fx.Stat(3, 5), QStringLiteral("25"));
+        QCOMPARE(fx.Stat(1, 5), QStringLiteral("15"));
+    }
+
+    void selectionOfThreeRows()
+    {
+        TViewFixture fx(Session(1, 1, 2026, 10) + Session(2, 1, 2026, 20) + Session(3, 1, 2026, 30));
+        TMainForm &form = fx.Start();
+        form.GridSessions->SelectRange(1, 3);
+        form.GridSessionsClick();
+        QCOMPARE(fx.Stat(3, 5), QStringLiteral("60"));
+        QCOMPARE(fx.Stat(1, 5), QString()); // no price: "#.##" of 0
+    }
+
+    void weaponWithoutSessions()
+    {
+        TViewFixture fx(Session(1, 1, 2026, 10));
+        TMainForm &form = fx.Start();
+        form.GridArmes->SetRow(2);
+        form.GridArmesClick();
+        QCOMPARE(form.GridSessions->RowCount(), 1);
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 0"));
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(fx.Stat(1, r), QString());
+            QCOMPARE(fx.Stat(3, r), QString());
+            QCOMPARE(form.GridEntretien->Cells(1, r), QStringLiteral("0"));
+        }
+        QCOMPARE(fx.Stat(0, 0), QStringLiteral("Total tirs"));
+        QCOMPARE(form.GridEntretien->Cells(0, 3), QStringLiteral("Nb. de tirs depuis grand entretien"));
+        QVERIFY(form.LabelMaxDecuivrant->isHidden());
+    }
+
+    void maintenanceCounters_data()
+    {
+        QTest::addColumn<QString>("sessions");
+        QTest::addColumn<QString>("copper");
+        QTest::addColumn<bool>("warning");
+        const QString flag = QStringLiteral(", F_decuivrant");
+        QTest::newRow("never cleaned") << Session(1, 3, 2026, 10) + Session(5, 3, 2026, 20) << "20" << false;
+        QTest::newRow("cleaning day not counted")
+            << Session(1, 3, 2026, 10, flag, ", 1") + Session(1, 3, 2026, 15, flag, ", 0") + Session(5, 3, 2026, 20, flag, ", 0")
+            << "20" << false;
+        QTest::newRow("limit reached, no warning") << Session(1, 3, 2026, 1) + Session(5, 3, 2026, 100) << "100" << false;
+        QTest::newRow("limit passed") << Session(1, 3, 2026, 1) + Session(5, 3, 2026, 101) << "101" << true;
+    }
+    void maintenanceCounters()
+    {
+        QFETCH(QString, sessions);
+        QFETCH(QString, copper);
+        QFETCH(bool, warning);
+        TViewFixture fx(sessions);
+        TMainForm &form = fx.Start();
+        QCOMPARE(form.GridEntretien->Cells(1, 0), copper);
+        QCOMPARE(form.LabelMaxDecuivrant->isVisibleTo(&form), warning);
+        QVERIFY(!form.LabelMaxDecarbonant->isVisibleTo(&form)); // limit 0: never
+    }
+
+    void lastCleanings()
+    {
+        TViewFixture fx(Session(1, 3, 2026, 10, ", F_decuivrant, F_entretien", ", 1, 1") + Session(5, 3, 2026, 20)
+                        + Session(9, 3, 2026, 5, ", F_entretien", ", 1"));
+        fx.Start();
+        const auto c = WeaponQueries::LastCleanings(fx.dm, 1);
+        QCOMPARE(c.Decuivrant, QDate(2026, 3, 1));
+        QVERIFY(!c.Decarbonnant.isValid());
+        const auto s = WeaponQueries::LastService(fx.dm, 1);
+        QVERIFY(s.has_value());
+        QCOMPARE(s->Date, QDate(2026, 3, 9));
+        QCOMPARE(s->TotalTirs, 35);
+        QVERIFY(!WeaponQueries::LastService(fx.dm, 2).has_value());
+    }
+
+    void dateSearch()
+    {
+        TViewFixture fx(Session(1, 1, 2026, 1) + Session(2, 1, 2026, 2) + Session(2, 1, 2026, 3));
+        TMainForm &form = fx.Start();
+        form.DateEditSearch->setDate(QDate(2026, 1, 2));
+        QCOMPARE(form.GridSessions->Row(), 2); // the upper of two
+        form.DateEditSearch->setDate(QDate(2026, 1, 9));
+        QCOMPARE(form.GridSessions->Row(), 2); // no match: nothing changes
+        QVERIFY(fx.prompts.Shown.empty());
+        form.GridSessions->SetCells(0, 1, QStringLiteral("pas une date"));
+        form.DateEditSearch->setDate(QDate(2026, 1, 1));
+        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("La recherche a échouée !")});
+    }
+
+    void clickingAnotherWeaponRebuildsTheRight()
+    {
+        TViewFixture fx(Session(1, 1, 2026, 10));
+        TMainForm &form = fx.Start();
+        QCOMPARE(form.GridSessions->RowCount(), 2);
+        const QRect r = form.GridArmes->visualRect(form.GridArmes->model()->index(1, 0));
+        QTest::mouseClick(form.GridArmes->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(form.GridArmes->Row(), 2);
+        QCOMPARE(form.GridSessions->RowCount(), 1);
+        QCOMPARE(form.LabelTitleSession->text(), QStringLiteral("Vide - Sans sessions"));
+    }
+
+    void columnWidthsFollowTheWindow()
+    {
+        TViewFixture fx(Session(1, 1, 2026, 10));
+        TMainForm &form = fx.Start();
+        form.resize(1400, 700);
+        QApplication::processEvents();
+        form.FormResize();
+        const int free = (form.GridSessions->viewport()->width() - 505) / 3;
+        QCOMPARE(form.GridSessions->ColWidths(0), 80);
+        QCOMPARE(form.GridSessions->ColWidths(9), 95);
+        QCOMPARE(form.GridSessions->ColWidths(2), std::max(100, free));
+    }
+};
+
+QTEST_MAIN(TstMainViews)
+#include "tst_mainviews.moc"
