@@ -142,6 +142,7 @@ void TMainForm::BuildActions()
     ActionCloseDatabase = MakeAction("ActionCloseDatabase", QStringLiteral("Fermer la base de données"), {}, &TMainForm::ActionCloseDatabaseExecute);
     ActionSaveDataBase = MakeAction("ActionSaveDataBase", QStringLiteral("Sauvegarder la base de données"), QKeySequence(QStringLiteral("Ctrl+S")), &TMainForm::ActionSaveDataBaseExecute);
     ActionOptimiseDataBase = MakeAction("ActionOptimiseDataBase", QStringLiteral("Optimiser la base de données"), {}, &TMainForm::ActionOptimiseDataBaseExecute);
+    ActionOpenSample = MakeAction("ActionOpenSample", QStringLiteral("Ouvrir la base de données d'exemple"), {}, &TMainForm::ActionOpenSampleExecute);
     ActionQuitter = MakeAction("ActionQuitter", QStringLiteral("&Quitter"), QKeySequence(QStringLiteral("Ctrl+Q")), &TMainForm::ActionQuitterExecute);
 
     ActionAddArme = MakeAction("ActionAddArme", QStringLiteral("Ajouter une arme"), QKeySequence(QStringLiteral("Ctrl+F2")));
@@ -228,6 +229,7 @@ void TMainForm::BuildMenus()
     AddItem(MenuFiles, "MenuSaveDataBase", ActionSaveDataBase);
     AddItem(MenuFiles, "MenuOptimiseDataBase", ActionOptimiseDataBase);
     AddItem(MenuFiles, "MenuCloseDataBase", ActionCloseDatabase);
+    AddItem(MenuFiles, "MenuOpenSample", ActionOpenSample);
     MenuFiles->addSeparator();
     AddItem(MenuFiles, "MenuExportPDF", ActionExportSessionsPDF);
     AddItem(MenuFiles, "MenuExportCSV", ActionExportSessionsCSV);

@@ -71,6 +71,7 @@ public:
     void ActionOptimiseDataBaseExecute();
     void ActionCloseDatabaseExecute();
     void ActionQuitterExecute();
+    void ActionOpenSampleExecute();
     bool OpenChosenDatabase();
     void UpdateCaption();
 
@@ -141,6 +142,7 @@ public:
     QAction *ActionSaveDataBase = nullptr;
     QAction *ActionOptimiseDataBase = nullptr;
     QAction *ActionQuitter = nullptr;
+    QAction *ActionOpenSample = nullptr;
     QAction *ActionAddArme = nullptr;
     QAction *ActionEditArme = nullptr;
     QAction *ActionDellArme = nullptr;

@@ -113,6 +113,26 @@ void TMainForm::ActionOpenDatabaseExecute()
     }
 }
 
+void TMainForm::ActionOpenSampleExecute()
+{
+    // The shipped sample stays untouched: the user works on a copy in the data folder.
+    const QString shipped = ScriptsDir + QStringLiteral("Exemple-Tavelrix.db");
+    const QString copy = m_settings.Datas + QStringLiteral("Exemple-Tavelrix.db");
+    if (!QFileInfo::exists(copy)) {
+        if (!QFileInfo(shipped).isFile() || !CopyDataFile(shipped, copy)) {
+            QFile::remove(copy);
+            Prompts().Error(QStringLiteral("Impossible de copier la base de données d'exemple dans le dossier ") + m_settings.Datas);
+            return;
+        }
+    }
+    CloseConnection();
+    ClearWeaponGrid();
+    ClearSessionView();
+    DatabaseOpen = false;
+    m_settings.DBName = copy;
+    OpenChosenDatabase();
+}
+
 void TMainForm::ActionSaveDataBaseExecute()
 {
     if (!DatabaseOpen)

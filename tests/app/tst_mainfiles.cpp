@@ -255,6 +255,23 @@ private slots:
         QVERIFY(!ItemEnabled(form.MenuOutils, "MenuDbUpdater")); // only with no logbook open
     }
 
+    void sampleOpensAsACopy()
+    {
+        TMainFixture fx;
+        TMainForm &form = fx.Start();
+        form.ActionOpenSample->trigger();
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tavelrix [Exemple-Tavelrix.db]"));
+        QCOMPARE(form.Settings().DBName, form.Settings().Datas + QStringLiteral("Exemple-Tavelrix.db"));
+        QVERIFY(form.GridArmes->RowCount() > 3);
+        QVERIFY(fx.prompts.Shown.empty());
+        // Changes stay in the copy, which opens again as it is.
+        QVERIFY(fx.dm.Write(TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES"), {}, QStringLiteral("Erreur : ")));
+        form.ActionOpenSample->trigger();
+        QCOMPARE(form.GridArmes->RowCount(), 1);
+        QVERIFY(ScalarInt(ScriptsDir() + QStringLiteral("Exemple-Tavelrix.db"), "SELECT COUNT(*) FROM T_ARMES") > 3);
+    }
+
     void logbookRemovedWhileOpen()
     {
         TMainFixture fx;
