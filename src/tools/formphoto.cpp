@@ -1,0 +1,354 @@
+#include "tools/formphoto.h"
+
+#include "app/prompts.h"
+#include "tools/formresizepicture.h"
+#include "tools/photopath.h"
+#include "tools/photoresize.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// Errors the handlers do not handle themselves reach the standard error box.
+template<class F> void Guarded(F &&handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        Prompts().Error(QString::fromUtf8(e.what()));
+    }
+}
+
+constexpr int kFrame = 2; // scroll box frame: client area = control size in fitted mode
+
+} // namespace
+
+// ---- TImageShow ----
+
+TImageShow::TImageShow(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ImageShow"));
+}
+
+void TImageShow::SetPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void TImageShow::SetFitted(bool fitted)
+{
+    m_fitted = fitted;
+    update();
+}
+
+QRect TImageShow::PictureRect() const
+{
+    if (m_picture.isNull())
+        return {};
+    const int pw = m_picture.width();
+    const int ph = m_picture.height();
+    if (!m_fitted)
+        return QRect(0, 0, pw, ph);
+    int w = pw;
+    int h = ph;
+    // Reduced only when it does not fit; a smaller picture keeps its own size.
+    if (pw > width() || ph > height()) {
+        const double scale = std::min(double(width()) / pw, double(height()) / ph);
+        w = std::max(1, int(std::lround(pw * scale)));
+        h = std::max(1, int(std::lround(ph * scale)));
+    }
+    return QRect((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void TImageShow::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(PictureRect(), m_picture);
+}
+
+void TImageShow::mousePressEvent(QMouseEvent *event)
+{
+    emit MouseDown(event);
+}
+
+void TImageShow::mouseMoveEvent(QMouseEvent *event)
+{
+    emit MouseMove(event);
+}
+
+void TImageShow::mouseReleaseEvent(QMouseEvent *event)
+{
+    emit MouseUp(event);
+}
+
+void TImageShow::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit DblClick();
+}
+
+// ---- TFormPhoto ----
+
+TFormPhoto::TFormPhoto(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormPhoto"));
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PanelTitle = new QFrame;
+    PanelTitle->setObjectName(QStringLiteral("PanelTitle"));
+    PanelTitle->setFixedHeight(50);
+    PanelTitle->setAutoFillBackground(true);
+    QPalette dark = PanelTitle->palette();
+    dark.setColor(QPalette::Window, QColor(0x3A, 0x3A, 0x3A));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    PanelTitle->setPalette(dark);
+    QFont bold = font();
+    bold.setBold(true);
+    PanelTitle->setFont(bold);
+    auto *titleLayout = new QVBoxLayout(PanelTitle);
+    titleLayout->setContentsMargins(8, 4, 8, 4);
+    titleLayout->setSpacing(0);
+    LabelTitle = new QLabel;
+    LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
+    LabelTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont heading = bold;
+    heading.setPointSize(heading.pointSize() + 2);
+    LabelTitle->setFont(heading);
+    LabeSubTitle = new QLabel;
+    LabeSubTitle->setObjectName(QStringLiteral("LabeSubTitle"));
+    LabeSubTitle->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    titleLayout->addWidget(LabelTitle);
+    titleLayout->addStretch(1);
+    titleLayout->addWidget(LabeSubTitle);
+    layout->addWidget(PanelTitle);
+
+    ScrollBoxImage = new QScrollArea;
+    ScrollBoxImage->setObjectName(QStringLiteral("ScrollBoxImage"));
+    ScrollBoxImage->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ScrollBoxImage->setLineWidth(kFrame);
+    ScrollBoxImage->setFixedSize(kFitWidth + 2 * kFrame, kFitHeight + 2 * kFrame);
+    ScrollBoxImage->setWidgetResizable(false);
+    // A control smaller than the client area sits in its middle, in each direction separately.
+    ScrollBoxImage->setAlignment(Qt::AlignCenter);
+    ScrollBoxImage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBoxImage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ImageShow = new TImageShow;
+    ImageShow->resize(kFitWidth, kFitHeight);
+    ScrollBoxImage->setWidget(ImageShow);
+    layout->addWidget(ScrollBoxImage);
+
+    PanelFileInfo = new QLabel;
+    PanelFileInfo->setObjectName(QStringLiteral("PanelFileInfo"));
+    PanelFileInfo->setFixedHeight(20);
+    PanelFileInfo->setContentsMargins(6, 0, 6, 0);
+    PanelFileInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(PanelFileInfo);
+
+    auto *bottom = new QWidget;
+    bottom->setFixedHeight(32);
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(8, 2, 8, 4);
+    CheckBoxFullSize = new QCheckBox(QStringLiteral("Afficher l'image en taille réelle"));
+    CheckBoxFullSize->setObjectName(QStringLiteral("CheckBoxFullSize"));
+    ButtonRedim = new QPushButton(QStringLiteral("Redimensionner"));
+    ButtonRedim->setObjectName(QStringLiteral("ButtonRedim"));
+    ButtonRedim->setAutoDefault(false);
+    ButtonClose = new QPushButton(QStringLiteral("&Fermer"));
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setAutoDefault(false);
+    row->addWidget(CheckBoxFullSize);
+    row->addStretch(1);
+    row->addWidget(ButtonRedim);
+    row->addWidget(ButtonClose);
+    layout->addWidget(bottom);
+
+    setFixedSize(kFitWidth + 2 * kFrame, 50 + kFitHeight + 2 * kFrame + 20 + 32);
+
+    connect(CheckBoxFullSize, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBoxFullSizeClick(); }); });
+    connect(ImageShow, &TImageShow::DblClick, this, [this] { Guarded([this] { ImageShowDblClick(); }); });
+    connect(ImageShow, &TImageShow::MouseDown, this, &TFormPhoto::ImageShowMouseDown);
+    connect(ImageShow, &TImageShow::MouseMove, this, &TFormPhoto::ImageShowMouseMove);
+    connect(ImageShow, &TImageShow::MouseUp, this, &TFormPhoto::ImageShowMouseUp);
+    connect(ButtonRedim, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonRedimClick(); }); });
+    // Escape closes too: the close button plays the cancel button.
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFormPhoto::LoadFromFile(const QString &path, QString &error)
+{
+    QImage picture;
+    const bool ok = LoadPicture(path, picture, error);
+    ImageShow->SetPicture(picture);
+    return ok;
+}
+
+void TFormPhoto::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TFormPhoto::FormShow()
+{
+    ApplyDisplayMode();
+}
+
+void TFormPhoto::CheckBoxFullSizeClick()
+{
+    ApplyDisplayMode();
+}
+
+void TFormPhoto::ImageShowDblClick()
+{
+    CheckBoxFullSize->setChecked(!CheckBoxFullSize->isChecked());
+    ApplyDisplayMode();
+}
+
+void TFormPhoto::ApplyDisplayMode()
+{
+    QScrollBar *hbar = ScrollBoxImage->horizontalScrollBar();
+    QScrollBar *vbar = ScrollBoxImage->verticalScrollBar();
+    if (!CheckBoxFullSize->isChecked()) {
+        ScrollBoxImage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ScrollBoxImage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ImageShow->SetFitted(true);
+        ImageShow->resize(kFitWidth, kFitHeight);
+        hbar->setValue(0);
+        vbar->setValue(0);
+        return;
+    }
+
+    ImageShow->SetFitted(false);
+    const QImage &picture = ImageShow->Picture();
+    const int pw = picture.isNull() ? ImageShow->width() : picture.width();
+    const int ph = picture.isNull() ? ImageShow->height() : picture.height();
+
+    // Which scroll bars the picture needs; each one takes room from the other direction.
+    const int bar = ScrollBoxImage->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBoxImage);
+    bool needH = pw > kFitWidth;
+    bool needV = ph > kFitHeight;
+    for (int pass = 0; pass < 2; ++pass) {
+        needH = needH || pw > kFitWidth - (needV ? bar : 0);
+        needV = needV || ph > kFitHeight - (needH ? bar : 0);
+    }
+    ScrollBoxImage->setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    ScrollBoxImage->setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int clientW = kFitWidth - (needV ? bar : 0);
+    const int clientH = kFitHeight - (needH ? bar : 0);
+
+    ImageShow->resize(pw, ph);
+    // The scroll box sets the same ranges itself once it has seen the new sizes; setting them
+    // now lets the middle of the picture show at once.
+    hbar->setRange(0, std::max(0, pw - clientW));
+    vbar->setRange(0, std::max(0, ph - clientH));
+    hbar->setValue(clientW < pw ? (pw - clientW) / 2 : 0);
+    vbar->setValue(clientH < ph ? (ph - clientH) / 2 : 0);
+}
+
+void TFormPhoto::ImageShowMouseDown(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = true;
+    m_dragStart = event->globalPosition().toPoint();
+    m_startH = ScrollBoxImage->horizontalScrollBar()->value();
+    m_startV = ScrollBoxImage->verticalScrollBar()->value();
+    ImageShow->setCursor(Qt::SizeAllCursor);
+}
+
+void TFormPhoto::ImageShowMouseMove(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    const QPoint moved = event->globalPosition().toPoint() - m_dragStart;
+    ScrollBoxImage->horizontalScrollBar()->setValue(m_startH - moved.x());
+    ScrollBoxImage->verticalScrollBar()->setValue(m_startV - moved.y());
+}
+
+void TFormPhoto::ImageShowMouseUp(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    ImageShow->unsetCursor();
+}
+
+void TFormPhoto::ButtonRedimClick()
+{
+    if (!QFileInfo(CheminPhoto).isFile()) {
+        Prompts().Warning(QStringLiteral("Le fichier image n'existe pas !"));
+        return;
+    }
+    TFormResizePicture dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int size = dialog.ChosenSize();
+    if (RedimensionnerPhoto(CheminPhoto, size, size))
+        Prompts().Information(QStringLiteral("Image redimensionnée avec succès !"));
+    else
+        Prompts().Warning(QStringLiteral("Le redimensionnement de l'image a échoué !\r\n\r\n- La taille de l'image est "
+                                         "plus petite que la sélection\r\nou\r\n- Le format de l'image n'est pas "
+                                         "supporté."));
+}
+
+QString PhotoLoadErrorText(const QString &detail)
+{
+    return QStringLiteral("Impossible de charger l'image sélectionnée.\r\nLe fichier est peut-être endommagé ou son "
+                          "format n'est pas compatible.\r\nEssayez de l'ouvrir puis de la réenregistrer avec un "
+                          "logiciel de retouche d'images avant de la sélectionner à nouveau.\r\n\r\nDétail : ")
+           + detail;
+}
+
+TRecordPhotoResult ShowRecordPhoto(const TRecordPhoto &photo, QWidget *parent)
+{
+    const QString name = photo.StoredName.trimmed();
+    if (name.isEmpty()) {
+        Prompts().Information(photo.NoPhotoMessage);
+        return TRecordPhotoResult::NoPhoto;
+    }
+    // A name that would leave the photo folder is treated like a missing file.
+    const QString path = PhotoPathInFolder(photo.Folder, name);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        Prompts().Information(QStringLiteral("La photo n'existe pas ou a été déplacée !"));
+        return TRecordPhotoResult::Missing;
+    }
+
+    TFormPhoto viewer(parent);
+    viewer.setWindowTitle(QStringLiteral("Photo"));
+    viewer.LabelTitle->setText(photo.Title);
+    viewer.LabeSubTitle->setText(photo.SubTitle);
+    viewer.PanelFileInfo->setText(QStringLiteral("Photo : ") + (photo.FileLineWithPath ? path : name));
+    viewer.CheminPhoto = path;
+    QString error;
+    const bool loaded = viewer.LoadFromFile(path, error);
+    if (!loaded) {
+        if (photo.LoadFailureIsError)
+            Prompts().Error(PhotoLoadErrorText(error));
+        else
+            Prompts().Warning(PhotoLoadErrorText(error));
+    }
+    viewer.exec();
+    return loaded ? TRecordPhotoResult::Shown : TRecordPhotoResult::ShownEmpty;
+}
