@@ -34,8 +34,7 @@ QString LoadFontFamily(const QString &path)
     const int id = QFontDatabase::addApplicationFont(key);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
-        throw std::runtime_error(
-            (QStringLiteral("Fichier de police illisible : ") + path).toStdString());
+        throw std::runtime_error((QStringLiteral("Fichier de police illisible : ") + path).toStdString());
     loaded.insert(key, families.constFirst());
     return families.constFirst();
 }
@@ -71,8 +70,8 @@ TPdfDocument::TPdfDocument(const TPdfFontFiles &files, QPageLayout::Orientation 
     m_buffer.open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(&m_buffer);
     m_writer->setResolution(kResolution);
-    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0),
-                                        QPageLayout::Millimeter));
+    m_writer->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     m_writer->setCreator(QString());
 }
 
@@ -133,8 +132,8 @@ bool TPdfDocument::SaveToFile(const QString &fileName)
     // Written beside the target and renamed at the end: a failed save leaves any previous file whole.
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(m_buffer.data()) == m_buffer.size()
-                       && file.commit();
+    const bool saved =
+        file.open(QIODevice::WriteOnly) && file.write(m_buffer.data()) == m_buffer.size() && file.commit();
     if (!saved)
         Prompts().Error(QStringLiteral(
             "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"));

@@ -85,7 +85,7 @@ public:
     // drawFixedParts runs on each new page, after PageCount() has counted it.
     TPdfTablePager(TPdfDocument &doc, double firstRowY, double rowStep, std::function<void()> drawFixedParts);
 
-    void Start();      // first page
+    void Start(); // first page
     double Y() const { return m_y; }
     void RowWritten(); // moves to the next row position, or to a new page
 

@@ -90,8 +90,7 @@ TPdfFontFiles FindPdfFonts(TPdfFontSet set, const QString &folder)
             return {r.value(), b.value()};
         tried << regular + QStringLiteral(" et ") + bold;
     }
-    throw std::runtime_error(
-        (QStringLiteral("Polices introuvables : ") + tried.join(QStringLiteral(", ou "))
-         + QStringLiteral("\r\nDossiers cherchés : ") + folders.join(QStringLiteral(", ")))
-            .toStdString());
+    throw std::runtime_error((QStringLiteral("Polices introuvables : ") + tried.join(QStringLiteral(", ou ")) +
+                              QStringLiteral("\r\nDossiers cherchés : ") + folders.join(QStringLiteral(", ")))
+                                 .toStdString());
 }

@@ -23,7 +23,7 @@ constexpr double kPtPerMm = 72.0 / 25.4; // 2.8346
 constexpr double kMonoDescentEm = 0.182;
 
 struct TWord {
-    int Page = 0; // from 1
+    int Page = 0;                                  // from 1
     double XMin = 0, YMin = 0, XMax = 0, YMax = 0; // mm
     QString Text;
     double SizePt() const { return (YMax - YMin) * kPtPerMm; }
@@ -134,10 +134,10 @@ inline QImage Render(const QString &pdf, int page = 1)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("p"));
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
-                                     QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-singlefile"),
-                                     QStringLiteral("-png"), QStringLiteral("-f"), QString::number(page),
-                                     QStringLiteral("-l"), QString::number(page), pdf, base});
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"), QStringLiteral("-aaVector"),
+         QStringLiteral("no"), QStringLiteral("-singlefile"), QStringLiteral("-png"), QStringLiteral("-f"),
+         QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, base});
     return QImage(base + QStringLiteral(".png"));
 }
 

@@ -1,8 +1,8 @@
 #include "app/clock.h"
+#include "pdfprobe.h"
 #include "reports/pdfengine.h"
 #include "reports/pdffonts.h"
 #include "reports/pdfsheets.h"
-#include "pdfprobe.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 
@@ -51,8 +51,8 @@ private slots:
         // 9 mm / 1.8 = 5 exactly; 8.1 mm = 4.5 goes to the even 4.
         QTest::newRow("tie goes to even") << "abcde" << 8.1 << "a...";
         // A character outside the basic plane is one character, not two UTF-16 units.
-        QTest::newRow("astral characters") << QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀") << 20.0
-                                          << QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀");
+        QTest::newRow("astral characters")
+            << QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀") << 20.0 << QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀");
     }
     void cutToWidth()
     {
@@ -168,7 +168,8 @@ private slots:
         QVERIFY(fonts[0].Type.contains("TrueType"));
         QVERIFY(fonts[0].Name != fonts[1].Name);
         // The bold file was read: its own font, not the regular one drawn heavier.
-        QCOMPARE(int(std::count_if(fonts.begin(), fonts.end(), [](const TFont &f) { return f.Name.endsWith("-Bold"); })), 1);
+        QCOMPARE(
+            int(std::count_if(fonts.begin(), fonts.end(), [](const TFont &f) { return f.Name.endsWith("-Bold"); })), 1);
         const auto words = Words(pdf);
         QVERIFY(Find(words, "Titre") && Find(words, "Ligne"));
         QVERIFY(std::abs(Find(words, "Titre")->XMin - 20) < 0.1);
@@ -329,7 +330,8 @@ private slots:
         }
         // 24 rows: the last page carries its fixed parts only.
         if (rows > 0 && rows % 24 == 0)
-            QCOMPARE(int(std::count_if(words.begin(), words.end(), [&](const TWord &w) { return w.Page == pages; })), 3);
+            QCOMPARE(int(std::count_if(words.begin(), words.end(), [&](const TWord &w) { return w.Page == pages; })),
+                     3);
     }
 
     void fontLookup()

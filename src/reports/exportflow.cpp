@@ -1,0 +1,70 @@
+#include "reports/exportflow.h"
+
+#include "app/formhelpers.h"
+#include "app/prompts.h"
+
+#include <QFileInfo>
+
+QString OverwriteQuestionText(TOverwriteQuestion question, const QString &path)
+{
+    switch (question) {
+    case TOverwriteQuestion::Pdf:
+        return QStringLiteral("Le fichier PDF existe déjà !\r\nRemplacer le fichier existant ?");
+    case TOverwriteQuestion::Plain:
+        return QStringLiteral("Le fichier existe déjà !\r\nRemplacer le fichier existant ?");
+    case TOverwriteQuestion::WithPath:
+        return QStringLiteral("Le fichier ") + path +
+               QStringLiteral(" existe déjà !\r\nRemplacer le fichier existant ?");
+    }
+    return QString();
+}
+
+TExportDialog PdfExportDialog(const QString &title, const QString &folder, const QString &proposedName)
+{
+    return {title,
+            QStringLiteral("Fichiers pdf(*.pdf),|*.pdf"),
+            QStringLiteral("pdf"),
+            folder,
+            proposedName,
+            true,
+            TOverwriteQuestion::Pdf};
+}
+
+TExportDialog TextExportDialog(const QString &title, const QString &folder, const QString &proposedName)
+{
+    return {title,
+            QStringLiteral("Fichiers txt(*.txt),|*.txt"),
+            QStringLiteral("txt"),
+            folder,
+            proposedName,
+            true,
+            TOverwriteQuestion::WithPath};
+}
+
+QString ChooseExportFile(const TExportDialog &dialog)
+{
+    TFileDialogRequest request;
+    request.Title = dialog.Title;
+    request.Filter = dialog.Filter;
+    request.DefaultExt = dialog.DefaultExt;
+    request.InitialDir = dialog.InitialDir;
+    request.FileName = dialog.CleanName ? SafeFileName(dialog.ProposedName) : dialog.ProposedName;
+    const QString path = Prompts().SaveFileName(request);
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo::exists(path) && !Prompts().ConfirmYesCancel(OverwriteQuestionText(dialog.Question, path)))
+        return QString();
+    return path;
+}
+
+bool RunExport(const TExportDialog &dialog, const std::function<bool(const QString &path)> &write, bool openAfter)
+{
+    const QString path = ChooseExportFile(dialog);
+    if (path.isEmpty())
+        return false;
+    if (!write(path))
+        return false;
+    if (openAfter && QFileInfo(path).isFile())
+        Prompts().OpenWithDefaultApp(path);
+    return true;
+}

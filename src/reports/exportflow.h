@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The question asked when the chosen file already exists.
+enum class TOverwriteQuestion {
+    Pdf,     // "Le fichier PDF existe déjà !" ...
+    Plain,   // "Le fichier existe déjà !" ... (ballistic table)
+    WithPath // "Le fichier " + path + " existe déjà !" ... (text exports, information viewer)
+};
+
+struct TExportDialog {
+    QString Title;
+    QString Filter;
+    QString DefaultExt;
+    QString InitialDir;
+    QString ProposedName;
+    bool CleanName = true; // pass ProposedName through SafeFileName
+    TOverwriteQuestion Question = TOverwriteQuestion::Pdf;
+};
+
+QString OverwriteQuestionText(TOverwriteQuestion question, const QString &path);
+
+// Dialog settings of a PDF export: "Fichiers pdf(*.pdf),|*.pdf", "pdf", the PDF question.
+TExportDialog PdfExportDialog(const QString &title, const QString &folder, const QString &proposedName);
+// Dialog settings of a text export: "Fichiers txt(*.txt),|*.txt", "txt", the question with the path.
+TExportDialog TextExportDialog(const QString &title, const QString &folder, const QString &proposedName);
+
+// Save dialog, then the overwrite question when the file exists. The path to write, or an empty
+// text when the user cancelled either.
+QString ChooseExportFile(const TExportDialog &dialog);
+
+// The whole export: choose the file, write it (`write` returns true when the file was saved and
+// shows its own error otherwise), then open it with the default application when `openAfter`.
+// A failed write opens nothing, so an older file of that name is never shown as the new one.
+// True when a file was written.
+bool RunExport(const TExportDialog &dialog, const std::function<bool(const QString &path)> &write,
+               bool openAfter = true);

@@ -1,0 +1,337 @@
+#include "reports/pdfsheets.h"
+
+#include "app/numformat.h"
+#include "app/stringgrid.h"
+#include "data/datamodule.h"
+#include "reports/pdfengine.h"
+
+#include <QLocale>
+
+#include <vector>
+
+namespace {
+
+enum class TForm {
+    Text,      // as stored, null -> ""
+    Integer,   // digits, 0 -> "0"
+    Amount,    // pattern, empty when 0 or less
+    Plain,     // shortest decimal form, always printed
+    Date,      // short date form
+    YesNo,     // "OUI" when 1
+    Twist,     // "1/" + integer
+    Direction, // "Droite" unless 0
+    Optic      // weapon's sight, completed after the weapon's query
+};
+
+struct TField {
+    const char *Label;
+    const char *Column;
+    TForm Form = TForm::Text;
+    const char *Pattern = nullptr;
+};
+
+struct TGroup {
+    std::vector<TField> Fields;
+    int Width = 23;
+};
+
+struct TSheetSpec {
+    const char *Sql;
+    std::vector<const char *> TitleColumns; // joined by " - "
+    std::vector<TGroup> Groups;
+    const char *NotesHeading = nullptr;
+    const char *NotesColumn = nullptr;
+};
+
+struct TSheetData {
+    QString Title;
+    std::vector<std::vector<QString>> Values; // per group, per field
+    QString Notes;
+    qint32 DefaultOptic = -1; // weapon sheet: the optic to look up
+    bool HasOptic = false;
+};
+
+QString U(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString ShortDate(const QDate &date)
+{
+    // No stored date prints nothing rather than the calendar's day zero.
+    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+}
+
+QString Value(const TSqlQuery &q, const TField &f)
+{
+    const QString column = U(f.Column);
+    switch (f.Form) {
+    case TForm::Text:
+        return q.AsText(column);
+    case TForm::Integer:
+        return QString::number(q.AsInt(column));
+    case TForm::Amount: {
+        const double v = q.AsReal(column);
+        return v <= 0 ? QString() : FormatFloat(U(f.Pattern), v);
+    }
+    case TForm::Plain:
+        return FormatGeneral(q.AsReal(column));
+    case TForm::Date:
+        return ShortDate(q.AsDate(column));
+    case TForm::YesNo:
+        return q.AsInt(column) == 1 ? QStringLiteral("OUI") : QStringLiteral("NON");
+    case TForm::Twist:
+        return QStringLiteral("1/") + QString::number(q.AsInt(column));
+    case TForm::Direction:
+        return q.AsInt(column) != 0 ? QStringLiteral("Droite") : QStringLiteral("Gauche");
+    case TForm::Optic:
+        return q.AsInt(column) == 1 ? QStringLiteral("OUI") : QStringLiteral("NON");
+    }
+    return QString();
+}
+
+// Closes the shared query whatever happens while a record is read.
+struct TQueryCloser {
+    TSqlQuery &Query;
+    ~TQueryCloser() { Query.Close(); }
+};
+
+// Runs `sql` with :idx = key on the shared query; `read` sees the row when there is one.
+template <class F> bool ReadRecord(const QString &sql, qint32 key, F read)
+{
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    TQueryCloser closer{q};
+    q.SetSQL(sql);
+    q.BindInt(QStringLiteral(":idx"), key);
+    q.Open();
+    if (q.Eof())
+        return false;
+    read(q);
+    return true;
+}
+
+// A key that matches no record gives the sheet with its labels and empty values.
+TSheetData ReadSheet(const TSheetSpec &spec, qint32 key)
+{
+    TSheetData data;
+    for (const TGroup &g : spec.Groups)
+        data.Values.emplace_back(g.Fields.size());
+    ReadRecord(U(spec.Sql), key, [&](const TSqlQuery &q) {
+        QStringList title;
+        for (const char *column : spec.TitleColumns)
+            title << q.AsText(U(column));
+        data.Title = title.join(QStringLiteral(" - "));
+        for (size_t g = 0; g < spec.Groups.size(); ++g)
+            for (size_t f = 0; f < spec.Groups[g].Fields.size(); ++f) {
+                const TField &field = spec.Groups[g].Fields[f];
+                data.Values[g][f] = Value(q, field);
+                if (field.Form == TForm::Optic && q.AsInt(U(field.Column)) == 1) {
+                    data.HasOptic = true;
+                    data.DefaultOptic = static_cast<qint32>(q.AsInt(QStringLiteral("F_optiquedefaut")));
+                }
+            }
+        if (spec.NotesColumn)
+            data.Notes = q.AsText(U(spec.NotesColumn));
+    });
+    return data;
+}
+
+bool BuildSheet(const TSheetSpec &spec, const TSheetData &data, const QString &fileName)
+{
+    TPdfDocument doc(TPdfFontSet::Monospace);
+    TRecordSheet sheet(doc);
+    sheet.Title({data.Title});
+    for (size_t g = 0; g < spec.Groups.size(); ++g) {
+        const TGroup &group = spec.Groups[g];
+        for (size_t f = 0; f < group.Fields.size(); ++f)
+            sheet.Row(U(group.Fields[f].Label), data.Values[g][f], group.Width);
+        sheet.EndGroup();
+    }
+    if (spec.NotesHeading)
+        sheet.Notes(U(spec.NotesHeading), data.Notes);
+    sheet.Footer();
+    return doc.SaveToFile(fileName);
+}
+
+const TSheetSpec &ArmeSpec()
+{
+    static const TSheetSpec spec{"SELECT * FROM T_ARMES WHERE F_idx = :idx",
+                                 {"F_marque", "F_modele"},
+                                 {
+                                     {{{"Marque", "F_marque"},
+                                       {"Modèle", "F_modele"},
+                                       {"Type", "F_type"},
+                                       {"Calibre", "F_calibre"},
+                                       {"Date d'achat", "F_dateachat", TForm::Date}}},
+                                     {{{"Longueur du canon", "F_longueurcanon", TForm::Integer},
+                                       {"Pas de rayures", "F_pasrayures", TForm::Twist},
+                                       {"Sens de rotation", "F_sensrayures", TForm::Direction},
+                                       {"Optique de visée", "F_optique", TForm::Optic},
+                                       {"Modérateur de son", "F_mds", TForm::YesNo}}},
+                                     {{{"Tirs avant décuivrant", "F_maxtirdecuivrant", TForm::Integer},
+                                       {"Tirs avant Décarbonant", "F_maxtirdecarbonant", TForm::Integer},
+                                       {"Tirs avant Nettoyage MDS", "F_maxtirmoderateur", TForm::Integer},
+                                       {"Tirs avant Grand Entretien", "F_maxtirentretien", TForm::Integer}},
+                                      28},
+                                 },
+                                 "Notes",
+                                 "F_notes"};
+    return spec;
+}
+
+const TSheetSpec &MunitionSpec()
+{
+    static const TSheetSpec spec{"SELECT * FROM T_MUNITIONS WHERE F_idx = :idx",
+                                 {"F_fabriquant", "F_reference"},
+                                 {
+                                     {{{"Fabriquant", "F_fabriquant"},
+                                       {"Référence", "F_reference"},
+                                       {"Calibre", "F_calibre"},
+                                       {"Poids de la balle", "F_poidsballe", TForm::Amount, "0.##"},
+                                       {"Vélocité", "F_velocite", TForm::Amount, "0.##"},
+                                       {"Balistique", "F_balistique", TForm::Amount, "0.000"},
+                                       {"Fonction de trainée", "F_fcttrainee"},
+                                       {"Energie", "F_energie", TForm::Integer}}},
+                                     {{{"Nom  de la balle", "F_balle"},
+                                       {"Type de balle", "F_typeballe"},
+                                       {"Diamètre de la balle", "F_diametreballe", TForm::Amount, "0.##"},
+                                       {"Longueur de la balle", "F_longueurballe", TForm::Amount, "0.##"},
+                                       {"Nom de l'Amorce", "F_amorce"},
+                                       {"Nom de la poudre", "F_poudre"},
+                                       {"Poids de la poudre", "F_poidspoudre", TForm::Amount, "0.##"},
+                                       {"Longueur totale", "F_longueurtotale", TForm::Amount, "0.##"},
+                                       {"Longueur de l'étui", "F_longueuretui", TForm::Amount, "0.##"},
+                                       {"Diamètre de l'étui", "F_diametreetui", TForm::Amount, "0.##"},
+                                       {"Diamètre du collet", "F_diametrecollet", TForm::Amount, "0.##"},
+                                       {"Prix unitaire", "F_prixunitaire", TForm::Amount, "0.00"}}},
+                                 },
+                                 "Notes",
+                                 "F_notes"};
+    return spec;
+}
+
+const TSheetSpec &OptiqueSpec()
+{
+    static const TSheetSpec spec{"SELECT * FROM T_OPTIQUES WHERE F_idx = :idx",
+                                 {"F_marque", "F_modele"},
+                                 {
+                                     {{{"Marque", "F_marque"},
+                                       {"Modèle", "F_modele"},
+                                       {"Hauteur", "F_hauteur", TForm::Plain},
+                                       {"Zoom", "F_zoom"},
+                                       {"Date d'achat", "F_dateachat", TForm::Date}}},
+                                     {{{"Réticule", "F_reticule"},
+                                       {"Plan focal", "F_planfocal"},
+                                       {"Illumination réticule", "F_illumination", TForm::YesNo},
+                                       {"Système de mesure", "F_typereglage"},
+                                       {"Valeur de clic", "F_valeurreglage100"}}},
+                                 },
+                                 "Notes",
+                                 "F_notes"};
+    return spec;
+}
+
+const TSheetSpec &StandSpec()
+{
+    static const TSheetSpec spec{"SELECT * FROM T_STANDS WHERE F_idx = :idx",
+                                 {"F_name"},
+                                 {
+                                     {{{"Nom du stand", "F_name"},
+                                       {"Adresse", "F_adresse"},
+                                       {"Département", "F_departement", TForm::Integer},
+                                       {"Ville", "F_ville"},
+                                       {"Pays", "F_pays"},
+                                       {"Téléphone", "F_telephone"},
+                                       {"Email", "F_mail"},
+                                       {"Site web", "F_url"}}},
+                                 },
+                                 "Notes",
+                                 "F_notes"};
+    return spec;
+}
+
+const TSheetSpec &EpreuveSpec()
+{
+    static const TSheetSpec spec{"SELECT * FROM T_EPREUVES WHERE F_idx = :idx",
+                                 {"F_epreuve"},
+                                 {
+                                     {{{"Nom de l'épreuve", "F_epreuve"},
+                                       {"Catégorie", "F_categorie"},
+                                       {"Distance", "F_distance", TForm::Integer},
+                                       {"Calibre", "F_calibre"},
+                                       {"Position de tir", "F_positiontir"},
+                                       {"Règlement officiel", "F_url"}}},
+                                 },
+                                 "Descriptif",
+                                 "F_descriptif"};
+    return spec;
+}
+
+bool RecordSheet(const TSheetSpec &spec, qint32 key, const QString &fileName)
+{
+    return BuildSheet(spec, ReadSheet(spec, key), fileName);
+}
+
+} // namespace
+
+bool PdfArme(qint32 key, const QString &fileName)
+{
+    const TSheetSpec &spec = ArmeSpec();
+    TSheetData data = ReadSheet(spec, key);
+    if (data.HasOptic && data.DefaultOptic >= 0) {
+        // Same shared query, now that the weapon's statement is closed.
+        QString optic;
+        ReadRecord(QStringLiteral("SELECT F_idx, F_marque, F_modele FROM T_OPTIQUES WHERE F_idx = :idx"),
+                   data.DefaultOptic, [&](const TSqlQuery &q) {
+                       optic = QStringLiteral(" (") + q.AsText(QStringLiteral("F_marque")) + QStringLiteral(" - ") +
+                               q.AsText(QStringLiteral("F_modele")) + QStringLiteral(")");
+                   });
+        data.Values[1][3] += optic;
+    }
+    return BuildSheet(spec, data, fileName);
+}
+
+bool PdfMunition(qint32 key, const QString &fileName)
+{
+    return RecordSheet(MunitionSpec(), key, fileName);
+}
+
+bool PdfOptique(qint32 key, const QString &fileName)
+{
+    return RecordSheet(OptiqueSpec(), key, fileName);
+}
+
+bool PdfStand(qint32 key, const QString &fileName)
+{
+    return RecordSheet(StandSpec(), key, fileName);
+}
+
+bool PdfEpreuve(qint32 key, const QString &fileName)
+{
+    return RecordSheet(EpreuveSpec(), key, fileName);
+}
+
+bool PdfTexte(const QString &title, const QString &text, const QString &fileName)
+{
+    TPdfDocument doc(TPdfFontSet::Monospace);
+    TRecordSheet sheet(doc);
+    sheet.Title({title});
+    sheet.Text(text);
+    sheet.Footer();
+    return doc.SaveToFile(fileName);
+}
+
+bool PdfStatistiques(const QString &title, const QString &subtitle, const QString &fileName, const TStringGrid *grid)
+{
+    TPdfDocument doc(TPdfFontSet::Monospace);
+    TRecordSheet sheet(doc);
+    sheet.Title({title, subtitle});
+    const auto cell = [grid](int col, int row) { return grid ? grid->Cells(col, row) : QString(); };
+    for (int row = 0; row < 6; ++row)
+        sheet.Row(cell(0, row), cell(1, row), 34);
+    sheet.EndGroup();
+    for (int row = 0; row < 6; ++row)
+        sheet.Row(cell(2, row), cell(3, row), 34);
+    sheet.Footer();
+    return doc.SaveToFile(fileName);
+}
