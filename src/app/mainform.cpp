@@ -162,11 +162,11 @@ void TMainForm::BuildActions()
     ActionShowEpreuvesInfos = MakeAction("ActionShowEpreuvesInfos", QStringLiteral("Afficher les informations de l'épreuve"), QKeySequence(QStringLiteral("Ctrl+F6")));
     ActionShowStandsInfos = MakeAction("ActionShowStandsInfos", QStringLiteral("Afficher les informations du stand de tir"), QKeySequence(QStringLiteral("Ctrl+F8")));
 
-    ActionExportArmePDF = MakeAction("ActionExportArmePDF", QStringLiteral("Exporter les informations de l'arme au format PDF"), {});
+    ActionExportArmePDF = MakeAction("ActionExportArmePDF", QStringLiteral("Exporter les informations de l'arme au format PDF"), {}, &TMainForm::ActionExportArmePDFExecute);
     ActionExportSessionsPDF = MakeAction("ActionExportSessionsPDF", QStringLiteral("Exporter les sessions affichées au format PDF"), QKeySequence(QStringLiteral("Ctrl+P")));
-    ActionExportSessionsCSV = MakeAction("ActionExportSessionsCSV", QStringLiteral("Exporter les sessions affichées au format CSV"), {});
-    ActionExportStatsTexte = MakeAction("ActionExportStatsTexte", QStringLiteral("Exporter la grille des statistiques dans un fichier Texte"), {});
-    ActionExportStatsPdf = MakeAction("ActionExportStatsPdf", QStringLiteral("Exporter la grille des statistiques au format PDF"), {});
+    ActionExportSessionsCSV = MakeAction("ActionExportSessionsCSV", QStringLiteral("Exporter les sessions affichées au format CSV"), {}, &TMainForm::ActionExportSessionsCSVExecute);
+    ActionExportStatsTexte = MakeAction("ActionExportStatsTexte", QStringLiteral("Exporter la grille des statistiques dans un fichier Texte"), {}, &TMainForm::ActionExportStatsTexteExecute);
+    ActionExportStatsPdf = MakeAction("ActionExportStatsPdf", QStringLiteral("Exporter la grille des statistiques au format PDF"), {}, &TMainForm::ActionExportStatsPdfExecute);
 
     ActionShowOptique = MakeAction("ActionShowOptique", QStringLiteral("Afficher les optiques"), QKeySequence(Qt::Key_F5));
     ActionShowEpreuves = MakeAction("ActionShowEpreuves", QStringLiteral("Afficher les épreuves de tir sportif"), QKeySequence(Qt::Key_F6));
@@ -176,13 +176,13 @@ void TMainForm::BuildActions()
     ActionShowGraphScore = MakeAction("ActionShowGraphScore", QStringLiteral("Afficher le graphique des scores"), QKeySequence(QStringLiteral("Ctrl+G")));
     ActionShowBalistique = MakeAction("ActionShowBalistique", QStringLiteral("Afficher le module balistique"), QKeySequence(QStringLiteral("Ctrl+B")));
     ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11));
-    ActionShowConvertisseur = MakeAction("ActionShowConvertisseur", QStringLiteral("Convertisseur de mesures"), QKeySequence(QStringLiteral("Ctrl+F11")));
+    ActionShowConvertisseur = MakeAction("ActionShowConvertisseur", QStringLiteral("Convertisseur de mesures"), QKeySequence(QStringLiteral("Ctrl+F11")), &TMainForm::ActionShowConvertisseurExecute);
     ActionShowDbUpdater = MakeAction("ActionShowDbUpdater", QStringLiteral("Outils de mise à niveau de la base de données"), {});
     ActionShowOptions = MakeAction("ActionShowOptions", QStringLiteral("Options du programme"), QKeySequence(Qt::Key_F12));
-    ActionHelp = MakeAction("ActionHelp", QStringLiteral("Ouvrir la documentation PDF"), QKeySequence(Qt::Key_F1));
+    ActionHelp = MakeAction("ActionHelp", QStringLiteral("Ouvrir la documentation PDF"), QKeySequence(Qt::Key_F1), &TMainForm::ActionHelpExecute);
     ActionAbout = MakeAction("ActionAbout", QStringLiteral("A propos de..."), {});
-    ActionShowPhotoArme = MakeAction("ActionShowPhotoArme", QStringLiteral("Afficher la photo de l'arme"), QKeySequence(QStringLiteral("Ctrl+F10")));
-    ActionShowPhotoSeance = MakeAction("ActionShowPhotoSeance", QStringLiteral("Afficher la photo liée à cette session"), QKeySequence(Qt::Key_F10));
+    ActionShowPhotoArme = MakeAction("ActionShowPhotoArme", QStringLiteral("Afficher la photo de l'arme"), QKeySequence(QStringLiteral("Ctrl+F10")), &TMainForm::ActionShowPhotoArmeExecute);
+    ActionShowPhotoSeance = MakeAction("ActionShowPhotoSeance", QStringLiteral("Afficher la photo liée à cette session"), QKeySequence(Qt::Key_F10), &TMainForm::ActionShowPhotoSeanceExecute);
 }
 
 void TMainForm::DisableUnbuilt()

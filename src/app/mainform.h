@@ -75,6 +75,20 @@ public:
     bool OpenChosenDatabase();
     void UpdateCaption();
 
+    // Exports.
+    void ActionExportArmePDFExecute();
+    void ActionExportSessionsCSVExecute();
+    void ActionExportStatsTexteExecute();
+    void ActionExportStatsPdfExecute();
+    // The sessions CSV line of one grid row (the six first columns).
+    static QString CsvLine(const QStringList &cells);
+
+    // Windows and photos.
+    void ActionShowConvertisseurExecute();
+    void ActionShowPhotoArmeExecute();
+    void ActionShowPhotoSeanceExecute();
+    void ActionHelpExecute();
+
     // Menu enabling.
     void MenuFilesClick();
     void MenuEditionClick();

@@ -1,0 +1,92 @@
+// Exports of the main window: weapon sheet, statistics (text and PDF), sessions CSV.
+#include "app/formhelpers.h"
+#include "app/mainform.h"
+#include "app/prompts.h"
+#include "app/stringgrid.h"
+#include "app/textfile.h"
+#include "data/rowids.h"
+#include "reports/exportflow.h"
+#include "reports/sheetexports.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+void TMainForm::ActionExportArmePDFExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const int row = GridArmes->Row();
+    const auto *arme = GridArmes->ObjectAs<TIdARM>(row);
+    if (!arme || arme->Idx <= 0)
+        return;
+    ExportArmePdf(arme->Idx, GridArmes->Cells(0, row), m_settings.Rapports_Armes);
+}
+
+void TMainForm::ActionExportStatsPdfExecute()
+{
+    ExportStatistiquesPdf(LabelTitleSession->text(), PeriodText(), GridStats, m_settings.Rapports_Statistiques);
+}
+
+void TMainForm::ActionExportStatsTexteExecute()
+{
+    const QString caption = LabelTitleSession->text();
+    TExportDialog dialog = TextExportDialog(QStringLiteral("Enregistrer les statistiques sous..."),
+                                            m_settings.Rapports_Statistiques,
+                                            QStringLiteral("Statistiques ") + caption + QStringLiteral("-") + PeriodText());
+    QStringList lines;
+    lines << QStringLiteral("Statistiques des sessions ") + caption << QStringLiteral("Période ") + PeriodText()
+          << QString(60, QLatin1Char('-')) << QString();
+    for (int r = 0; r < 6; ++r)
+        AddTextLine(lines, GridStats->Cells(0, r), GridStats->Cells(1, r), 34);
+    lines << QString();
+    for (int r = 0; r < 6; ++r)
+        AddTextLine(lines, GridStats->Cells(2, r), GridStats->Cells(3, r), 34);
+    lines << QString();
+    RunExport(dialog, [&lines](const QString &path) {
+        if (SaveTextLines(path, lines))
+            return true;
+        Prompts().Error(QStringLiteral("Impossible d'enregistrer le fichier !"));
+        return false;
+    });
+}
+
+QString TMainForm::CsvLine(const QStringList &cells)
+{
+    QStringList fields;
+    for (QString text : cells) {
+        text.replace(QLatin1Char(';'), QLatin1Char(' '));
+        while (text.contains(QLatin1String("  ")))
+            text.replace(QLatin1String("  "), QLatin1String(" "));
+        text = text.trimmed();
+        if (text.contains(QLatin1Char('"')))
+            text = QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+        fields << text;
+    }
+    return fields.join(QLatin1Char(';'));
+}
+
+void TMainForm::ActionExportSessionsCSVExecute()
+{
+    TExportDialog dialog = TextExportDialog(QStringLiteral("Enregistrer les sessions au format CSV"),
+                                            m_settings.Rapports_Sessions,
+                                            LabelTitleSession->text() + QStringLiteral("_") + PeriodText());
+    dialog.Filter = QStringLiteral("Fichiers csv(*.csv),|*.csv");
+    dialog.DefaultExt = QStringLiteral("csv");
+    QStringList lines;
+    for (int row = 0; row < GridSessions->RowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << GridSessions->Cells(c, row);
+        lines << CsvLine(cells);
+    }
+    RunExport(
+        dialog,
+        [&lines](const QString &path) {
+            if (SaveTextLines(path, lines, true))
+                return true;
+            Prompts().Error(QStringLiteral(
+                "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"));
+            return false;
+        },
+        false);
+}
