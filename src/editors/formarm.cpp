@@ -1,0 +1,470 @@
+#include "editors/formarm.h"
+
+#include "app/formhelpers.h"
+#include "app/numformat.h"
+#include "app/prompts.h"
+#include "ballistics/ucalibres.h"
+#include "data/datamodule.h"
+#include "editors/colorbox.h"
+#include "editors/dateedit.h"
+#include "tools/formconvertisseur.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool IsBlankOrControl(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QString Trimmed(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && IsBlankOrControl(text[b]))
+        ++b;
+    while (e > b && IsBlankOrControl(text[e - 1]))
+        --e;
+    return text.mid(b, e - b);
+}
+
+// A control with its caption above it, as a labelled edit shows it.
+QVBoxLayout *Labelled(const QString &caption, QWidget *control)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    auto *box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(label);
+    box->addWidget(control);
+    return box;
+}
+
+QLineEdit *MakeEdit(const char *name, int maxLength, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QComboBox *MakeList(const char *name, const QStringList &items, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(false);
+    combo->addItems(items);
+    return combo;
+}
+
+QStringList Letters()
+{
+    QStringList letters;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        letters << QString(QLatin1Char(c));
+    return letters;
+}
+
+// Thresholds of 0 mean "none" and are shown as an empty edit.
+QString ThresholdText(qint32 value)
+{
+    return value > 0 ? QString::number(value) : QString();
+}
+
+} // namespace
+
+TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormArm"));
+    setWindowTitle(QStringLiteral("Arme"));
+
+    const QStringList nonOui = {QStringLiteral("Non"), QStringLiteral("Oui")};
+
+    LabeledEditMarque = MakeEdit("LabeledEditMarque", 50, this);
+    LabeledEditModele = MakeEdit("LabeledEditModele", 50, this);
+    ComboBoxRang = MakeList("ComboBoxRang", Letters(), this);
+    ComboBoxRang->setMaxVisibleItems(26);
+    ComboBoxRang->setCurrentIndex(0);
+    ComboBoxCalibre = MakeList("ComboBoxCalibre", {}, this);
+    ComboBoxCalibre->setMaxVisibleItems(30);
+    LabeledEditType = MakeEdit("LabeledEditType", 60, this);
+    DateEditAchat = new TDateEdit(this);
+    DateEditAchat->setObjectName(QStringLiteral("DateEditAchat"));
+    ColorBox = new TColorBox(this);
+    MemoNotes = new QPlainTextEdit(this);
+    MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
+    MemoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MemoNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    GroupBoxOptions = new QGroupBox(QStringLiteral("Caractéristiques optionnelles"), this);
+    GroupBoxOptions->setObjectName(QStringLiteral("GroupBoxOptions"));
+    ComboBoxOptique = MakeList("ComboBoxOptique", nonOui, GroupBoxOptions);
+    ComboBoxOptique->setCurrentIndex(0);
+    ComboBoxOptiqueDefaut = MakeList("ComboBoxOptiqueDefaut", {}, GroupBoxOptions);
+    ComboBoxOptiqueDefaut->setMaxVisibleItems(20);
+    ComboBoxOptiqueDefaut->setEnabled(false);
+    ComboBoxMDS = MakeList("ComboBoxMDS", nonOui, GroupBoxOptions);
+    ComboBoxMDS->setCurrentIndex(0);
+    LabeledEditCanonLength = MakeEdit("LabeledEditCanonLength", 10, GroupBoxOptions);
+    LabeledEditRayures = MakeEdit("LabeledEditRayures", 10, GroupBoxOptions);
+    ComboBoxSensRotation =
+        MakeList("ComboBoxSensRotation", {QStringLiteral("Gauche"), QStringLiteral("Droite")}, GroupBoxOptions);
+    ComboBoxSensRotation->setCurrentIndex(1);
+
+    GroupBoxEntretien = new QGroupBox(QStringLiteral("Entretien"), this);
+    GroupBoxEntretien->setObjectName(QStringLiteral("GroupBoxEntretien"));
+    LabeledEditdecuivrant = MakeEdit("LabeledEditdecuivrant", 6, GroupBoxEntretien);
+    LabeledEditDecarbonant = MakeEdit("LabeledEditDecarbonant", 6, GroupBoxEntretien);
+    LabeledEditCleanMDS = MakeEdit("LabeledEditCleanMDS", 6, GroupBoxEntretien);
+    LabeledEditEntretien = MakeEdit("LabeledEditEntretien", 6, GroupBoxEntretien);
+
+    LabeledEditDirPhotos = MakeEdit("LabeledEditDirPhotos", 32767, this);
+    LabeledEditDirPhotos->setReadOnly(true);
+    ButtonRechercherPhoto = new QPushButton(QStringLiteral("&Ajouter"), this);
+    ButtonRechercherPhoto->setObjectName(QStringLiteral("ButtonRechercherPhoto"));
+    ButtonRechercherPhoto->setToolTip(QStringLiteral("Rechercher une photo sur l'ordinateur"));
+    ButtonSupprimerPhotos = new QPushButton(QStringLiteral("Su&pprimer"), this);
+    ButtonSupprimerPhotos->setObjectName(QStringLiteral("ButtonSupprimerPhotos"));
+    ButtonSupprimerPhotos->setToolTip(QStringLiteral("Supprimer le lien vers la photo"));
+    ButtonConvertisseur = new QPushButton(QStringLiteral("&Convertisseur"), this);
+    ButtonConvertisseur->setObjectName(QStringLiteral("ButtonConvertisseur"));
+    ButtonConvertisseur->setToolTip(QStringLiteral("Afficher le convertisseur de mesures"));
+    ButtonOk = new QPushButton(QStringLiteral("&Ok"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonCancel = new QPushButton(QStringLiteral("A&nnuler"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    // Enter confirms from anywhere; only OK is a default button.
+    for (QPushButton *b : {ButtonRechercherPhoto, ButtonSupprimerPhotos, ButtonConvertisseur, ButtonCancel})
+        b->setAutoDefault(false);
+
+    // Left column: identity, date, colour, notes, photo and converter.
+    auto *left = new QVBoxLayout;
+    left->addLayout(Labelled(QStringLiteral("Marque *"), LabeledEditMarque));
+    left->addLayout(Labelled(QStringLiteral("Modèle *"), LabeledEditModele));
+    {
+        auto *row = new QHBoxLayout;
+        row->addLayout(Labelled(QStringLiteral("Classement"), ComboBoxRang));
+        row->addLayout(Labelled(QStringLiteral("Calibre (expl : .308) *"), ComboBoxCalibre), 1);
+        left->addLayout(row);
+    }
+    left->addLayout(Labelled(QStringLiteral("Type"), LabeledEditType));
+    {
+        auto *row = new QHBoxLayout;
+        row->addLayout(Labelled(QStringLiteral("Date d'acquisition"), DateEditAchat), 1);
+        row->addLayout(Labelled(QStringLiteral("Attribuer une couleur"), ColorBox), 1);
+        left->addLayout(row);
+    }
+    left->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes), 1);
+    {
+        auto *photo = Labelled(QStringLiteral("Photographie associée"), LabeledEditDirPhotos);
+        auto *row = new QHBoxLayout;
+        row->addWidget(ButtonRechercherPhoto);
+        row->addWidget(ButtonSupprimerPhotos);
+        row->addStretch();
+        row->addWidget(ButtonConvertisseur);
+        photo->addLayout(row);
+        left->addLayout(photo);
+    }
+
+    // Right column: the optional characteristics and the maintenance thresholds.
+    {
+        auto *g = new QVBoxLayout(GroupBoxOptions);
+        g->setSpacing(4);
+        g->addLayout(Labelled(QStringLiteral("Lunette ?"), ComboBoxOptique));
+        g->addLayout(Labelled(QStringLiteral("Lunette ou point rouge par défaut"), ComboBoxOptiqueDefaut));
+        g->addLayout(Labelled(QStringLiteral("Modérateur de son (MDS)"), ComboBoxMDS));
+        g->addLayout(Labelled(QStringLiteral("Longueur du canon (pouces)"), LabeledEditCanonLength));
+        g->addLayout(Labelled(QStringLiteral("Pas de rayures (1/...)"), LabeledEditRayures));
+        g->addLayout(Labelled(QStringLiteral("Sens de rotation"), ComboBoxSensRotation));
+    }
+    {
+        auto *g = new QVBoxLayout(GroupBoxEntretien);
+        g->setSpacing(4);
+        g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant décuivrant ou déplombant"), LabeledEditdecuivrant));
+        g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant décarbonant"), LabeledEditDecarbonant));
+        g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant nettoyage du MDS"), LabeledEditCleanMDS));
+        g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant le grand entretien"), LabeledEditEntretien));
+    }
+    auto *right = new QVBoxLayout;
+    right->addWidget(GroupBoxOptions);
+    right->addWidget(GroupBoxEntretien);
+    right->addStretch();
+
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(8);
+    columns->addLayout(right, 1);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    setFixedSize(640, 591);
+
+    for (QLineEdit *edit :
+         {LabeledEditMarque, LabeledEditModele, LabeledEditType, LabeledEditCanonLength, LabeledEditRayures,
+          LabeledEditdecuivrant, LabeledEditDecarbonant, LabeledEditCleanMDS, LabeledEditEntretien})
+        edit->installEventFilter(this);
+
+    connect(ComboBoxOptique, &QComboBox::currentIndexChanged, this, [this] { ComboBoxOptiqueChange(); });
+    connect(ButtonRechercherPhoto, &QPushButton::clicked, this, [this] { ButtonRechercherPhotoClick(); });
+    connect(ButtonSupprimerPhotos, &QPushButton::clicked, this, [this] { ButtonSupprimerPhotosClick(); });
+    connect(ButtonConvertisseur, &QPushButton::clicked, this, [this] { ButtonConvertisseurClick(); });
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormArm::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormArm::reject);
+
+    FormCreate();
+}
+
+TFormArm::~TFormArm()
+{
+    FormDestroy();
+}
+
+void TFormArm::FormCreate()
+{
+    ComboBoxOptiqueDefaut->clear();
+    if (DataModule1 && DataModule1->Connected()) {
+        TSqlQuery &q = DataModule1->SQLQuery1;
+        try {
+            q.SetSQL(QStringLiteral(
+                "SELECT F_idx, F_marque || ' - ' || F_modele AS Optique FROM T_OPTIQUES ORDER BY F_marque, F_modele"));
+            q.Open();
+            while (!q.Eof()) {
+                ComboBoxOptiqueDefaut->addItem(q.AsText(QStringLiteral("Optique")),
+                                               static_cast<int>(q.AsInt(QStringLiteral("F_idx"))));
+                q.Next();
+            }
+            q.Close();
+        } catch (...) {
+            q.Close();
+            throw;
+        }
+    }
+    ComboBoxOptiqueDefaut->setCurrentIndex(-1);
+
+    ComboBoxCalibre->clear();
+    ComboBoxCalibre->addItems(CalibreNames());
+    ComboBoxCalibre->setCurrentIndex(-1);
+}
+
+void TFormArm::FormDestroy()
+{
+    if (ComboBoxOptiqueDefaut)
+        ComboBoxOptiqueDefaut->clear();
+}
+
+void TFormArm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormArm::FormShow()
+{
+    ButtonOk->setDefault(true);
+    ComboBoxOptiqueChange();
+}
+
+void TFormArm::ComboBoxOptiqueChange()
+{
+    // A default optic only makes sense on a weapon that carries one.
+    if (ComboBoxOptique->currentIndex() == 1) {
+        ComboBoxOptiqueDefaut->setEnabled(true);
+    } else {
+        ComboBoxOptiqueDefaut->setCurrentIndex(-1);
+        ComboBoxOptiqueDefaut->setEnabled(false);
+    }
+}
+
+void TFormArm::LabeledEditUppercaseOneExit(QLineEdit *edit)
+{
+    if (!edit)
+        return;
+    QString text = Trimmed(edit->text());
+    // Only an ASCII first letter changes; an accented one stays as typed.
+    if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z'))
+        text[0] = QChar(text[0].unicode() - 32);
+    if (text != edit->text())
+        edit->setText(text);
+}
+
+void TFormArm::LabeledEditIntegerExit(QLineEdit *edit)
+{
+    if (!edit)
+        return;
+    const QString text = Trimmed(edit->text());
+    if (text.isEmpty()) {
+        edit->clear();
+        return;
+    }
+    qint32 unused = 0;
+    // What stays in the edit is exactly what will be read back: a pasted " 12 " is shown as
+    // "12", since the reading does not accept trailing blanks.
+    if (!TryStrToInt(text, unused))
+        edit->clear();
+    else if (text != edit->text())
+        edit->setText(text);
+}
+
+void TFormArm::ButtonRechercherPhotoClick()
+{
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Sélectionner une photo");
+    request.Filter = QStringLiteral("Tous les fichiers images|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Images JPEG "
+                                    "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Images PNG (*.png)|*.png|Images Bitmap "
+                                    "(*.bmp)|*.bmp|Images GIF (*.gif)|*.gif|");
+    request.InitialDir = m_photoFolder;
+    const QString chosen = Prompts().OpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    // Linked by bare name, looked up in the weapon photo folder when shown: never copied.
+    LabeledEditDirPhotos->setText(QFileInfo(chosen).fileName());
+}
+
+void TFormArm::ButtonSupprimerPhotosClick()
+{
+    if (Trimmed(LabeledEditDirPhotos->text()).isEmpty())
+        return;
+    if (Prompts().ConfirmYesCancel(QStringLiteral("Etes vous sûr(e) de supprimer le lien vers la photo ?")))
+        LabeledEditDirPhotos->clear();
+}
+
+void TFormArm::ButtonConvertisseurClick()
+{
+    TFormConvertisseur converter(this);
+    converter.exec();
+}
+
+int TFormArm::SelectedColor() const
+{
+    return ColorBox->Selected();
+}
+
+void TFormArm::SetSelectedColor(int bgr)
+{
+    ColorBox->SetSelected(bgr);
+}
+
+void TFormArm::LoadValues(const TArmValues &v)
+{
+    LabeledEditMarque->setText(v.Marque);
+    LabeledEditModele->setText(v.Modele);
+    LabeledEditType->setText(v.Type);
+    MemoNotes->setPlainText(v.Notes);
+    LabeledEditDirPhotos->setText(v.Image);
+    m_loadedRang = v.Rang;
+    ComboBoxRang->setCurrentIndex(ComboBoxRang->findText(v.Rang, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboBoxCalibre->setCurrentIndex(ComboBoxCalibre->findText(v.Calibre, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    DateEditAchat->SetDate(v.DateAchat);
+    LabeledEditCanonLength->setText(QString::number(v.LongueurCanon));
+    LabeledEditRayures->setText(QString::number(v.PasRayures));
+    ComboBoxSensRotation->setCurrentIndex(v.SensRayures);
+    ComboBoxMDS->setCurrentIndex(v.Mds);
+    // "Lunette ?" first: setting it to "Non" drops the default optic.
+    ComboBoxOptique->setCurrentIndex(v.Optique);
+    ComboSetId(ComboBoxOptiqueDefaut, v.OptiqueDefaut);
+    LabeledEditdecuivrant->setText(ThresholdText(v.MaxDecuivrant));
+    LabeledEditDecarbonant->setText(ThresholdText(v.MaxDecarbonant));
+    LabeledEditCleanMDS->setText(ThresholdText(v.MaxModerateur));
+    LabeledEditEntretien->setText(ThresholdText(v.MaxEntretien));
+    SetSelectedColor(v.Color);
+}
+
+TArmValues TFormArm::ReadValues(const QDate &dateWhenEmpty) const
+{
+    TArmValues v;
+    v.Marque = Trimmed(LabeledEditMarque->text());
+    v.Modele = Trimmed(LabeledEditModele->text());
+    v.Type = Trimmed(LabeledEditType->text());
+    v.Calibre = ComboBoxCalibre->currentText();
+    // A stored rank outside A-Z shows no letter; keep it rather than lose it.
+    v.Rang = ComboBoxRang->currentIndex() >= 0 ? ComboBoxRang->currentText() : m_loadedRang;
+    v.Notes = Trimmed(MemoNotes->toPlainText());
+    v.Image = LabeledEditDirPhotos->text();
+    v.DateAchat = DateEditAchat->IsEmpty() ? dateWhenEmpty : DateEditAchat->Date();
+    v.LongueurCanon = EditToInteger(LabeledEditCanonLength, 0);
+    v.PasRayures = EditToInteger(LabeledEditRayures, 0);
+    v.SensRayures = ComboBoxSensRotation->currentIndex();
+    v.Optique = ComboBoxOptique->currentIndex();
+    v.OptiqueDefaut = ComboGetId(ComboBoxOptiqueDefaut);
+    v.Mds = ComboBoxMDS->currentIndex();
+    v.MaxDecuivrant = EditToInteger(LabeledEditdecuivrant, 0);
+    v.MaxDecarbonant = EditToInteger(LabeledEditDecarbonant, 0);
+    v.MaxModerateur = EditToInteger(LabeledEditCleanMDS, 0);
+    v.MaxEntretien = EditToInteger(LabeledEditEntretien, 0);
+    v.Color = SelectedColor();
+    return v;
+}
+
+bool TFormArm::HasRequiredFields(const TArmValues &v)
+{
+    return !Trimmed(v.Marque).isEmpty() && !Trimmed(v.Modele).isEmpty() && !Trimmed(v.Calibre).isEmpty();
+}
+
+void TFormArm::accept()
+{
+    // Enter confirms without leaving the edit: run its exit rule so that what is read back is
+    // what leaving it would have left.
+    QWidget *focused = focusWidget();
+    if (IsUppercaseEdit(focused))
+        LabeledEditUppercaseOneExit(static_cast<QLineEdit *>(focused));
+    else if (IsIntegerEdit(focused))
+        LabeledEditIntegerExit(static_cast<QLineEdit *>(focused));
+    else if (focused && focused == DateEditAchat->LineEdit())
+        DateEditAchat->EditExit();
+    ComboBoxOptiqueChange();
+    QDialog::accept();
+}
+
+bool TFormArm::IsIntegerEdit(const QObject *o) const
+{
+    return o && (o == LabeledEditCanonLength || o == LabeledEditRayures || o == LabeledEditdecuivrant ||
+                 o == LabeledEditDecarbonant || o == LabeledEditCleanMDS || o == LabeledEditEntretien);
+}
+
+bool TFormArm::IsUppercaseEdit(const QObject *o) const
+{
+    return o && (o == LabeledEditMarque || o == LabeledEditModele || o == LabeledEditType);
+}
+
+bool TFormArm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (IsUppercaseEdit(watched))
+            LabeledEditUppercaseOneExit(static_cast<QLineEdit *>(watched));
+        else if (IsIntegerEdit(watched))
+            LabeledEditIntegerExit(static_cast<QLineEdit *>(watched));
+    } else if (event->type() == QEvent::KeyPress && IsIntegerEdit(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        // Typed characters other than digits are dropped; navigation keys, deletion and
+        // shortcuts such as paste go through (the exit rule checks what a paste brings).
+        const bool typed = text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F) &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (typed && !(text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
