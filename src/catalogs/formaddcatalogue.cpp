@@ -1,0 +1,273 @@
+#include "catalogs/formaddcatalogue.h"
+
+#include "app/numformat.h"
+#include "app/prompts.h"
+#include "tools/formconvertisseur.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString TrimText(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
+    return text.mid(b, e - b);
+}
+
+TFormAddCatalogue::TFormAddCatalogue(const TOptions &options, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(options.Name));
+
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(4);
+
+    LabeledEditDirPhotos = NewEdit("LabeledEditDirPhotos", 32767);
+    LabeledEditDirPhotos->setReadOnly(true);
+    ButtonRechercherPhoto = new QPushButton(QStringLiteral("&Ajouter"), this);
+    ButtonRechercherPhoto->setObjectName(QStringLiteral("ButtonRechercherPhoto"));
+    ButtonRechercherPhoto->setToolTip(QStringLiteral("Rechercher une photo sur l'ordinateur"));
+    ButtonSupprimerPhotos = new QPushButton(QStringLiteral("Su&pprimer"), this);
+    ButtonSupprimerPhotos->setObjectName(QStringLiteral("ButtonSupprimerPhotos"));
+    ButtonSupprimerPhotos->setToolTip(QStringLiteral("Supprimer le lien vers la photo"));
+    ButtonOk = new QPushButton(QStringLiteral("&Ok"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonCancel = new QPushButton(QStringLiteral("A&nnuler"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+
+    auto *photoRow = new QHBoxLayout;
+    photoRow->addWidget(ButtonRechercherPhoto);
+    photoRow->addWidget(ButtonSupprimerPhotos);
+    photoRow->addStretch();
+    if (options.Converter) {
+        ButtonConvertisseur = new QPushButton(QStringLiteral("&Convertisseur"), this);
+        ButtonConvertisseur->setObjectName(QStringLiteral("ButtonConvertisseur"));
+        ButtonConvertisseur->setToolTip(QStringLiteral("Afficher le convertisseur de mesures"));
+        photoRow->addWidget(ButtonConvertisseur);
+        connect(ButtonConvertisseur, &QPushButton::clicked, this, [this] { ButtonConvertisseurClick(); });
+    }
+    auto *photo = Labelled(QStringLiteral("Photographie associée"), LabeledEditDirPhotos);
+    photo->addLayout(photoRow);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *buttons = new QHBoxLayout;
+    if (options.RequiredNote) {
+        LabelObligatoire = new QLabel(QStringLiteral("Seules les zones (*) sont obligatoires"), this);
+        LabelObligatoire->setObjectName(QStringLiteral("LabelObligatoire"));
+        buttons->addWidget(LabelObligatoire);
+    }
+    buttons->addStretch();
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonCancel);
+    // Enter confirms from anywhere; only OK is a default button.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_body, 1);
+    layout->addLayout(photo);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    setFixedSize(options.ClientSize);
+
+    connect(ButtonRechercherPhoto, &QPushButton::clicked, this, [this] { ButtonRechercherPhotoClick(); });
+    connect(ButtonSupprimerPhotos, &QPushButton::clicked, this, [this] { ButtonSupprimerPhotosClick(); });
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormAddCatalogue::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormAddCatalogue::reject);
+}
+
+QLineEdit *TFormAddCatalogue::NewEdit(const char *name, int maxLength, int rules)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    if (rules) {
+        m_rules.insert(edit, rules);
+        edit->installEventFilter(this);
+    }
+    if (rules & Capitals) {
+        // Typed text shows in capitals, as the edit's character case says; stored text loaded
+        // into the edit is shown as it is.
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+            const QString upper = text.toUpper();
+            if (upper != text) {
+                const int pos = edit->cursorPosition();
+                edit->setText(upper);
+                edit->setCursorPosition(pos);
+            }
+        });
+    }
+    return edit;
+}
+
+QComboBox *TFormAddCatalogue::NewList(const char *name, const QStringList &items, int visibleItems)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(false);
+    combo->addItems(items);
+    combo->setMaxVisibleItems(visibleItems);
+    return combo;
+}
+
+QVBoxLayout *TFormAddCatalogue::Labelled(const QString &caption, QWidget *control)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    auto *box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(label);
+    box->addWidget(control);
+    return box;
+}
+
+void TFormAddCatalogue::SelectText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void TFormAddCatalogue::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormAddCatalogue::FormShow()
+{
+    ButtonOk->setDefault(true);
+}
+
+void TFormAddCatalogue::LabeledEditUppercaseOneExit(QLineEdit *edit)
+{
+    QString text = TrimText(edit->text());
+    // Only an ASCII first letter changes; an accented one stays as typed.
+    if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z'))
+        text[0] = QChar(text[0].unicode() - 32);
+    if (text != edit->text())
+        edit->setText(text);
+}
+
+void TFormAddCatalogue::LabeledEditFloatExit(QLineEdit *edit)
+{
+    const QString text = TrimText(edit->text());
+    double unused = 0;
+    if (!text.isEmpty() && !TryStrToFloat(text, unused))
+        edit->clear();
+}
+
+void TFormAddCatalogue::LabeledEditIntegerExit(QLineEdit *edit)
+{
+    const QString text = TrimText(edit->text());
+    qint32 unused = 0;
+    if (text.isEmpty() || !TryStrToInt(text, unused))
+        edit->clear();
+    else if (text != edit->text())
+        // What stays is what is read back: the reading accepts no trailing blank.
+        edit->setText(text);
+}
+
+bool TFormAddCatalogue::LabeledEditFloatKeyPress(QLineEdit *edit, const QString &typed)
+{
+    const QChar c = typed.at(0);
+    const QChar separator = DecimalSeparator();
+    if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+        // Either key gives the locale's separator, once.
+        if (!edit->text().contains(separator))
+            edit->insert(QString(separator));
+        return true;
+    }
+    return !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != separator;
+}
+
+bool TFormAddCatalogue::LabeledEditIntegerKeyPress(const QString &typed)
+{
+    const QChar c = typed.at(0);
+    return !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+void TFormAddCatalogue::ButtonRechercherPhotoClick()
+{
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Sélectionner une photo");
+    request.Filter = QStringLiteral("Tous les fichiers images|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Images JPEG "
+                                    "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Images PNG (*.png)|*.png|Images Bitmap "
+                                    "(*.bmp)|*.bmp|Images GIF (*.gif)|*.gif|");
+    request.InitialDir = m_photoFolder;
+    const QString chosen = Prompts().OpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    // Linked by bare name, looked up in the photo folder when shown: never copied.
+    LabeledEditDirPhotos->setText(QFileInfo(chosen).fileName());
+}
+
+void TFormAddCatalogue::ButtonSupprimerPhotosClick()
+{
+    if (TrimText(LabeledEditDirPhotos->text()).isEmpty())
+        return;
+    if (Prompts().ConfirmYesCancel(QStringLiteral("Etes vous sûr(e) de supprimer le lien vers la photo ?")))
+        LabeledEditDirPhotos->clear();
+}
+
+void TFormAddCatalogue::ButtonConvertisseurClick()
+{
+    TFormConvertisseur converter(this);
+    converter.exec();
+}
+
+int TFormAddCatalogue::RulesOf(const QObject *o) const
+{
+    return m_rules.value(o, 0);
+}
+
+void TFormAddCatalogue::RunExitRule(QLineEdit *edit)
+{
+    const int rules = RulesOf(edit);
+    if (rules & FirstLetter)
+        LabeledEditUppercaseOneExit(edit);
+    if (rules & Decimal)
+        LabeledEditFloatExit(edit);
+    if (rules & Integer)
+        LabeledEditIntegerExit(edit);
+}
+
+void TFormAddCatalogue::accept()
+{
+    // Enter confirms without leaving the edit: run its exit rule so that what is read back is
+    // what leaving it would have left.
+    if (auto *edit = qobject_cast<QLineEdit *>(focusWidget()))
+        RunExitRule(edit);
+    QDialog::accept();
+}
+
+bool TFormAddCatalogue::eventFilter(QObject *watched, QEvent *event)
+{
+    const int rules = RulesOf(watched);
+    if (rules && event->type() == QEvent::FocusOut) {
+        RunExitRule(static_cast<QLineEdit *>(watched));
+    } else if (rules & (Decimal | Integer) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        // Only typed characters are filtered; navigation, deletion and shortcuts such as paste
+        // go through (the exit rule checks what a paste brings).
+        const bool typed = text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F)
+                           && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (typed) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            return (rules & Decimal) ? LabeledEditFloatKeyPress(edit, text) : LabeledEditIntegerKeyPress(text);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,639 @@
+#include "catalogs/formcatalogue.h"
+
+#include "app/formhelpers.h"
+#include "app/prompts.h"
+#include "app/stringgrid.h"
+#include "catalogs/catalogrecords.h"
+#include "catalogs/formaddcatalogue.h"
+#include "data/datamodule.h"
+#include "data/rowids.h"
+#include "reports/exportflow.h"
+#include "tools/formphoto.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDataRowHeight = 26;
+constexpr int kHeaderHeight = 30;
+const QColor kTitleBackground(0x5C, 0x5C, 0x5C);
+
+// Dotted line under each row, and a line between columns where the catalogue wants one.
+class TRowLinesDelegate : public QStyledItemDelegate
+{
+public:
+    TRowLinesDelegate(bool verticalLines, QObject *parent)
+        : QStyledItemDelegate(parent), m_vertical(verticalLines) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DotLine));
+        const QRect r = option.rect;
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        if (m_vertical) {
+            painter->setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::SolidLine));
+            painter->drawLine(r.topRight(), r.bottomRight());
+        }
+        painter->restore();
+    }
+
+private:
+    bool m_vertical;
+};
+
+// Glyph of a tool button: a coloured square with a short mark.
+QIcon Glyph(const QString &mark, const QColor &color)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
+    QFont f;
+    f.setBold(true);
+    f.setPixelSize(mark.size() > 1 ? 8 : 16);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, mark);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QFont NotesFont(int pointSize)
+{
+    const QStringList installed = QFontDatabase::families();
+    // Consolas where it exists; Anonymous Pro has nearly its width per character.
+    for (const char *family : {"Consolas", "Anonymous Pro", "DejaVu Sans Mono", "Liberation Mono"}) {
+        if (installed.contains(QString::fromLatin1(family))) {
+            QFont font(QString::fromLatin1(family));
+            font.setStyleHint(QFont::Monospace);
+            font.setPointSize(pointSize);
+            return font;
+        }
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+bool SaveTextLines(const QString &path, const QStringList &lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    if (file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
+TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog(parent), m_texts(std::move(texts))
+{
+    setObjectName(QString::fromLatin1(m_texts.FormName));
+    setWindowTitle(m_texts.Caption);
+
+    BuildActions();
+    BuildToolBar();
+
+    Grid = new TStringGrid(this);
+    Grid->setObjectName(QString::fromLatin1(m_texts.GridName));
+    Grid->SetColCount(int(m_texts.Columns.size()));
+    int gridWidth = 4;
+    for (int c = 0; c < int(m_texts.Columns.size()); ++c) {
+        Grid->SetCells(c, 0, m_texts.Columns[size_t(c)].Title);
+        Grid->SetColWidths(c, m_texts.Columns[size_t(c)].Width);
+        gridWidth += m_texts.Columns[size_t(c)].Width;
+    }
+    Grid->SetDefaultRowHeight(kDataRowHeight);
+    Grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->setShowGrid(false);
+    Grid->setAlternatingRowColors(true);
+    Grid->setTextElideMode(Qt::ElideRight);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setItemDelegate(new TRowLinesDelegate(m_texts.VerticalLines, Grid));
+    Grid->setMinimumWidth(201);
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    Grid->installEventFilter(this);
+
+    PanelTitle = new QLabel(m_texts.TitleEmpty, this);
+    PanelTitle->setObjectName(QString::fromLatin1(m_texts.TitleName));
+    PanelTitle->setAlignment(Qt::AlignCenter);
+    PanelTitle->setMinimumHeight(34);
+    PanelTitle->setAutoFillBackground(true);
+    {
+        QPalette pal = PanelTitle->palette();
+        pal.setColor(QPalette::Window, kTitleBackground);
+        pal.setColor(QPalette::WindowText, Qt::white);
+        PanelTitle->setPalette(pal);
+    }
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QString::fromLatin1(m_texts.MemoName));
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto *right = new QWidget(this);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(PanelTitle);
+    rightLayout->addWidget(Memo, 1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(Grid);
+    Splitter1->addWidget(right);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({gridWidth, m_texts.ClientSize.width() - gridWidth});
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = Splitter1->sizes();
+        if (!Splitter1CanResize(sizes.value(0)) && !m_splitterSizes.isEmpty())
+            Splitter1->setSizes(m_splitterSizes);
+        else
+            m_splitterSizes = sizes;
+    });
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    LabelCount = new QLabel(this);
+    LabelCount->setObjectName(QStringLiteral("LabelCount"));
+    ButtonClose = new QPushButton(QStringLiteral("&Fermer"), this);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setAutoDefault(false);
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(LabelCount);
+    bottom->addStretch();
+    bottom->addWidget(ButtonClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PanelToolBar);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(line);
+    layout->addLayout(bottom);
+    setFixedSize(m_texts.ClientSize);
+
+    BuildPopup();
+
+    connect(Grid, &TStringGrid::Click, this, [this] { Guard([this] { GridClick(); }); });
+    connect(Grid, &TStringGrid::DblClick, ActionEdit, &QAction::trigger);
+    for (QWidget *w : {static_cast<QWidget *>(Grid), static_cast<QWidget *>(Memo)}) {
+        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
+            PopupMenuPopup();
+            PopupMenu->exec(w->mapToGlobal(pos));
+        });
+    }
+}
+
+TFormCatalogue::~TFormCatalogue()
+{
+    FormDestroy();
+}
+
+void TFormCatalogue::BuildActions()
+{
+    const std::array<void (TFormCatalogue::*)(), 6> handlers = {
+        &TFormCatalogue::ActionAddExecute,      &TFormCatalogue::ActionEditExecute,
+        &TFormCatalogue::ActionDellExecute,     &TFormCatalogue::ActionSaveTextExecute,
+        &TFormCatalogue::ActionSavePDFExecute,  &TFormCatalogue::ActionShowPhotoExecute,
+    };
+    const std::array<QKeySequence, 6> keys = {
+        QKeySequence(Qt::Key_F2),           QKeySequence(Qt::Key_F3),           QKeySequence(Qt::Key_F4),
+        QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+P")), QKeySequence(Qt::Key_F10),
+    };
+    std::array<QAction **, 6> targets = {&ActionAdd, &ActionEdit, &ActionDell, &ActionSaveText, &ActionSavePDF,
+                                       &ActionShowPhoto};
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const TCatalogueTexts::TAction &t = m_texts.Actions[i];
+        auto *action = new QAction(t.Caption, this);
+        action->setObjectName(QString::fromLatin1(t.Name));
+        action->setToolTip(t.Hint);
+        action->setStatusTip(t.Hint);
+        action->setShortcut(keys[i]);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setProperty("Category", m_texts.Category);
+        const auto handler = handlers[i];
+        connect(action, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+        addAction(action);
+        *targets[i] = action;
+    }
+}
+
+void TFormCatalogue::BuildToolBar()
+{
+    PanelToolBar = new QFrame(this);
+    PanelToolBar->setObjectName(QStringLiteral("PanelToolBar"));
+    PanelToolBar->setFrameShape(QFrame::StyledPanel);
+    auto *bar = new QHBoxLayout(PanelToolBar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setSpacing(2);
+
+    const auto button = [this, bar](const char *name, const QString &hint, QAction *action, const QIcon &icon) {
+        auto *b = new QToolButton(PanelToolBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(true);
+        b->setFixedSize(32, 32);
+        b->setIconSize(QSize(24, 24));
+        b->setIcon(icon);
+        b->setToolTip(hint);
+        // The buttons run the commands directly.
+        connect(b, &QToolButton::clicked, action, &QAction::trigger);
+        bar->addWidget(b);
+        return b;
+    };
+    const auto &hints = m_texts.ButtonHints;
+    SpeedButtonAdd = button("SpeedButtonAdd", hints[0], ActionAdd, Glyph(QStringLiteral("+"), QColor(0x2E, 0x8B, 0x3E)));
+    SpeedButtonEdit = button("SpeedButtonEdit", hints[1], ActionEdit, Glyph(QString(QChar(0x270E)), QColor(0x2F, 0x6D, 0xB5)));
+    SpeedButtonDell = button("SpeedButtonDell", hints[2], ActionDell, Glyph(QString(QChar(0x2715)), QColor(0xC0, 0x39, 0x2B)));
+    auto *separator = new QFrame(PanelToolBar);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    bar->addSpacing(4);
+    bar->addWidget(separator);
+    bar->addSpacing(4);
+    SpeedBSave = button("SpeedBSave", hints[3], ActionSaveText, Glyph(QStringLiteral("TXT"), QColor(0x55, 0x55, 0x55)));
+    SpeedBSavePDF = button("SpeedBSavePDF", hints[4], ActionSavePDF, Glyph(QStringLiteral("PDF"), QColor(0xA9, 0x32, 0x26)));
+    SpeedBShowPhoto = button("SpeedBShowPhoto", QStringLiteral("Afficher la photo liée"), ActionShowPhoto,
+                             Glyph(QStringLiteral("IMG"), QColor(0x8E, 0x6C, 0x2B)));
+
+    LabelToolBar = new QLabel(m_texts.ToolBarCaption, PanelToolBar);
+    LabelToolBar->setObjectName(QStringLiteral("LabelToolBar"));
+    QFont bold = LabelToolBar->font();
+    bold.setBold(true);
+    LabelToolBar->setFont(bold);
+    bar->addStretch(1);
+    bar->addWidget(LabelToolBar);
+    bar->addStretch(1);
+
+    m_filterArea = new QHBoxLayout;
+    m_filterArea->setSpacing(4);
+    bar->addLayout(m_filterArea);
+    if (m_texts.Search) {
+        LabelSearch = new QLabel(QStringLiteral("Rechercher"), PanelToolBar);
+        LabelSearch->setObjectName(QStringLiteral("LabelSearch"));
+        EditSearch = new QLineEdit(PanelToolBar);
+        EditSearch->setObjectName(QStringLiteral("EditSearch"));
+        EditSearch->setMaxLength(30);
+        EditSearch->setFixedWidth(170);
+        bar->addSpacing(8);
+        bar->addWidget(LabelSearch);
+        bar->addWidget(EditSearch);
+        connect(EditSearch, &QLineEdit::textChanged, this, [this] { Guard([this] { EditSearchChange(); }); });
+    }
+}
+
+void TFormCatalogue::BuildPopup()
+{
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QString::fromLatin1(m_texts.PopupName));
+    const std::array<QAction *, 6> actions = {ActionAdd, ActionEdit, ActionDell, ActionSaveText, ActionSavePDF,
+                                              ActionShowPhoto};
+    for (size_t i = 0; i < actions.size(); ++i) {
+        // add, edit | delete | | text, PDF | photo
+        if (i == 2 || i == 5)
+            PopupMenu->addSeparator();
+        if (i == 3)
+            PopupMenu->addSeparator(), PopupMenu->addSeparator();
+        QAction *item = PopupMenu->addAction(actions[i]->text());
+        item->setObjectName(QString::fromLatin1(m_texts.Actions[i].PopupItem));
+        item->setShortcut(actions[i]->shortcut());
+        item->setShortcutVisibleInContextMenu(true);
+        connect(item, &QAction::triggered, actions[i], &QAction::trigger);
+        PopupItems << item;
+    }
+}
+
+void TFormCatalogue::Guard(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        Prompts().Error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormCatalogue::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Guard([this] { FormShow(); });
+}
+
+bool TFormCatalogue::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Grid && event->type() == QEvent::Resize)
+        FitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormCatalogue::FitColumns()
+{
+    // The columns share the grid's width in the proportions of their design widths.
+    int total = 0;
+    for (const auto &c : m_texts.Columns)
+        total += c.Width;
+    const int available = Grid->viewport()->width();
+    if (total <= 0 || available <= 0)
+        return;
+    int used = 0;
+    const int last = int(m_texts.Columns.size()) - 1;
+    for (int c = 0; c < last; ++c) {
+        const int w = m_texts.Columns[size_t(c)].Width * available / total;
+        Grid->SetColWidths(c, w);
+        used += w;
+    }
+    Grid->SetColWidths(last, available - used);
+}
+
+void TFormCatalogue::FormShow()
+{
+    Memo->setFont(NotesFont(m_sizeNotes));
+    QFont titleFont = PanelTitle->font();
+    titleFont.setPointSize(m_sizeNotes);
+    titleFont.setBold(true);
+    PanelTitle->setFont(titleFont);
+    LabelCount->clear();
+    FillList();
+    AfterFirstFill();
+    GridClick();
+}
+
+void TFormCatalogue::FormDestroy()
+{
+    if (Grid)
+        Grid->Clear();
+}
+
+void TFormCatalogue::ClearList()
+{
+    Grid->Clear();
+    PanelTitle->setText(m_texts.TitleEmpty);
+    Memo->clear();
+}
+
+void TFormCatalogue::FillList()
+{
+    ClearList();
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    Grid->BeginFill(0);
+    int count = 0;
+    try {
+        PrepareListQuery(q);
+        q.Open();
+        while (!q.Eof()) {
+            const qint32 key = static_cast<qint32>(q.AsInt("F_idx"));
+            const QString image = q.AsText("F_image");
+            const TListRow row = ListRow(q);
+            // " *" marks the records that have a photo.
+            std::vector<QString> cells = {row.Label + (TrimText(image).isEmpty() ? QString() : QStringLiteral(" *")),
+                                          row.Second};
+            Grid->AppendRow(std::move(cells), NewRowObject(key, row.Label, image));
+            ++count;
+            q.Next();
+        }
+        q.Close();
+    } catch (...) {
+        q.Close();
+        Grid->EndFill();
+        throw;
+    }
+    Grid->EndFill();
+    LabelCount->setText(QStringLiteral("Nombre d'éléments : ") + QString::number(count));
+}
+
+TIdCatalogue *TFormCatalogue::SelectedObject() const
+{
+    auto *object = Grid->ObjectAs<TIdCatalogue>(Grid->Row());
+    return object && object->Idx > 0 ? object : nullptr;
+}
+
+bool TFormCatalogue::SelectKey(qint32 key)
+{
+    for (int row = 1; row < Grid->RowCount(); ++row) {
+        const auto *object = Grid->ObjectAs<TIdCatalogue>(row);
+        if (object && object->Idx == key) {
+            Grid->SetRow(row);
+            GridClick();
+            return true;
+        }
+    }
+    Grid->setCurrentIndex(QModelIndex());
+    Grid->clearSelection();
+    return false;
+}
+
+std::unique_ptr<ICatalogueRecord> TFormCatalogue::ReadRecord(qint32 key) const
+{
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    std::unique_ptr<ICatalogueRecord> record;
+    try {
+        q.SetSQL(QStringLiteral("SELECT * FROM ") + m_texts.Table + QStringLiteral(" WHERE F_idx = :idx"));
+        q.BindInt(":idx", key);
+        q.Open();
+        if (!q.Eof())
+            record = RecordFromQuery(&q);
+        q.Close();
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+    return record;
+}
+
+QString TFormCatalogue::TitleFor(const QString &cellText) const
+{
+    if (m_texts.TitlePrefix.isEmpty())
+        return QString(cellText).remove(QLatin1Char('*')).trimmed();
+    return m_texts.TitlePrefix + QString(cellText).remove(QStringLiteral(" *"));
+}
+
+void TFormCatalogue::ShowDetails(const ICatalogueRecord &record)
+{
+    Memo->setUpdatesEnabled(false);
+    Memo->setPlainText(record.DetailLines().join(QLatin1Char('\n')));
+    Memo->moveCursor(QTextCursor::Start);
+    Memo->setUpdatesEnabled(true);
+}
+
+void TFormCatalogue::GridClick()
+{
+    const TIdCatalogue *object = SelectedObject();
+    if (!object)
+        return;
+    PanelTitle->setText(TitleFor(Grid->Cells(0, Grid->Row())));
+    // A record deleted meanwhile leaves the pane as it was.
+    if (const auto record = ReadRecord(object->Idx))
+        ShowDetails(*record);
+}
+
+void TFormCatalogue::EditSearchChange()
+{
+    if (!EditSearch)
+        return;
+    // Selects without showing: the details follow the next click.
+    if (!EditSearch->text().trimmed().isEmpty())
+        GridSearchText(Grid, EditSearch->text());
+    else if (Grid->RowCount() > 1)
+        Grid->SetRow(1);
+}
+
+void TFormCatalogue::PopupMenuPopup()
+{
+    const bool onRecord = Grid->Row() > 0;
+    for (int i = 1; i < PopupItems.size(); ++i)
+        PopupItems[i]->setEnabled(onRecord);
+}
+
+void TFormCatalogue::ActionAddExecute()
+{
+    std::unique_ptr<ICatalogueRecord> values;
+    {
+        const std::unique_ptr<TFormAddCatalogue> dialog = NewDialog();
+        dialog->setWindowTitle(m_texts.AddCaption);
+        dialog->SetNewDefaults();
+        if (dialog->exec() != QDialog::Accepted)
+            return;
+        if (!dialog->RecordHasRequiredFields()) {
+            Prompts().Information(m_texts.Required);
+            return;
+        }
+        values = dialog->ReadRecord();
+    }
+    const bool saved = WriteRecord(TWriteKind::Insert, *values, -1, m_texts.InsertError);
+    FillList();
+    if (!saved) {
+        // The connection's last inserted key belongs to an earlier insert: select nothing new.
+        GridClick();
+        return;
+    }
+    qint32 key = -1;
+    DataModule1->LastInsertId(m_texts.Table, key);
+    if (key > 0)
+        SelectKey(key);
+}
+
+void TFormCatalogue::ActionEditExecute()
+{
+    const TIdCatalogue *object = SelectedObject();
+    if (!object) {
+        Prompts().Information(m_texts.NothingSelected);
+        return;
+    }
+    const qint32 key = object->Idx;
+    const std::unique_ptr<ICatalogueRecord> stored = ReadRecord(key);
+    if (!stored) {
+        // Deleted since the list was filled: show the list as it is now.
+        Prompts().Information(m_texts.NothingSelected);
+        FillList();
+        GridClick();
+        return;
+    }
+    std::unique_ptr<ICatalogueRecord> values;
+    {
+        const std::unique_ptr<TFormAddCatalogue> dialog = NewDialog();
+        dialog->setWindowTitle(m_texts.EditCaption);
+        dialog->LoadRecord(*stored);
+        if (dialog->exec() != QDialog::Accepted)
+            return;
+        if (!dialog->RecordHasRequiredFields()) {
+            Prompts().Information(m_texts.Required);
+            return;
+        }
+        values = dialog->ReadRecord();
+    }
+    WriteRecord(TWriteKind::Update, *values, key, m_texts.UpdateError);
+    FillList();
+    SelectKey(key);
+}
+
+void TFormCatalogue::ActionDellExecute()
+{
+    const TIdCatalogue *object = SelectedObject();
+    if (!object) {
+        Prompts().Information(m_texts.NothingSelected);
+        return;
+    }
+    const qint32 key = object->Idx;
+    if (!Prompts().ConfirmYesCancel(m_texts.DeleteQuestion + Grid->Cells(0, Grid->Row()) + QStringLiteral(" ?")))
+        return;
+    // Only the catalogue row goes; sessions keep their reference.
+    DataModule1->Write(
+        TWriteKind::Delete, QStringLiteral("DELETE FROM ") + m_texts.Table + QStringLiteral(" WHERE F_idx = :idx"),
+        [key](TSqlQuery &q) { q.BindInt(":idx", key); }, m_texts.DeleteError);
+    FillList();
+    GridClick();
+}
+
+void TFormCatalogue::ActionSaveTextExecute()
+{
+    const TIdCatalogue *object = SelectedObject();
+    if (!object)
+        return;
+    std::unique_ptr<ICatalogueRecord> record = ReadRecord(object->Idx);
+    if (!record) {
+        if (!m_texts.NotFound.isEmpty()) {
+            Prompts().Information(m_texts.NotFound);
+            return;
+        }
+        record = RecordFromQuery(nullptr);
+    }
+    const QStringList lines = record->TextLines();
+    RunExport(TextExportDialog(m_texts.TextDialogTitle, m_reportFolder, record->ExportName()),
+              [&lines](const QString &path) {
+                  if (SaveTextLines(path, lines))
+                      return true;
+                  Prompts().Warning(QStringLiteral("Impossible d'enregistrer le fichier !"));
+                  return false;
+              });
+}
+
+void TFormCatalogue::ActionSavePDFExecute()
+{
+    if (const TIdCatalogue *object = SelectedObject())
+        m_texts.PdfExport(object->Idx, object->Label, m_reportFolder);
+}
+
+void TFormCatalogue::ActionShowPhotoExecute()
+{
+    const TIdCatalogue *object = SelectedObject();
+    if (!object)
+        return;
+    TRecordPhoto photo;
+    photo.Folder = m_photoFolder;
+    photo.StoredName = object->Image;
+    photo.NoPhotoMessage = m_texts.NoPhoto;
+    photo.Title = m_texts.PhotoTitle;
+    photo.SubTitle = object->Label;
+    // The viewer is modal: copy what it needs before the grid could change.
+    ShowRecordPhoto(photo, this);
+}

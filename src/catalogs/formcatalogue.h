@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ICatalogueRecord;
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class TFormAddCatalogue;
+class TIdCatalogue;
+class TSqlQuery;
+class TStringGrid;
+
+// What tells one catalogue window from another: names, texts, columns and the record's table.
+struct TCatalogueTexts {
+    const char *FormName;
+    QSize ClientSize;
+    QString Caption;
+    QString ToolBarCaption;
+    QString Category; // of the actions
+    QString Table;    // "T_OPTIQUES"
+    const char *GridName;
+    const char *TitleName;
+    const char *MemoName;
+    const char *PopupName;
+    QString TitleEmpty;  // title band when no record is shown
+    QString TitlePrefix; // before the name in the title band (ranges)
+    struct TColumn {
+        QString Title;
+        int Width;
+    };
+    std::vector<TColumn> Columns;
+    bool VerticalLines = false;
+    bool Search = true; // the events have a category filter instead
+
+    // Hints of the add, edit, delete, text and PDF buttons.
+    std::array<QString, 5> ButtonHints;
+    struct TAction {
+        const char *Name;
+        QString Caption;
+        QString Hint;
+        const char *PopupItem;
+    };
+    // Add, edit, delete, text export, PDF export, show photo.
+    std::array<TAction, 6> Actions;
+
+    QString AddCaption, EditCaption; // of the edit dialog
+    QString Required;                // required fields missing after OK
+    QString InsertError, UpdateError, DeleteError;
+    QString NothingSelected;
+    QString DeleteQuestion; // followed by the row's text and " ?"
+    QString NotFound;       // text export of a vanished record; empty: the export goes on, empty
+    QString TextDialogTitle;
+    QString NoPhoto;
+    QString PhotoTitle;
+    // The record sheet export: key, name, report folder.
+    std::function<bool(qint32, const QString &, const QString &)> PdfExport;
+};
+
+// The catalogue window: tool bar, list grid with one identity object per row, title band and
+// details pane, count label; the add, edit, delete, text and PDF export and photo commands. The
+// four catalogues give their texts, statements, record and dialog; the commands are here once.
+class TFormCatalogue : public QDialog
+{
+    Q_OBJECT
+public:
+    ~TFormCatalogue() override;
+
+    // Values of the settings the window works with.
+    void SetPhotoFolder(const QString &folder) { m_photoFolder = folder; }
+    void SetReportFolder(const QString &folder) { m_reportFolder = folder; }
+    void SetSizeNotes(int size) { m_sizeNotes = size; }
+    QString PhotoFolder() const { return m_photoFolder; }
+    QString ReportFolder() const { return m_reportFolder; }
+    int SizeNotes() const { return m_sizeNotes; }
+
+    // Handlers (the same in the four catalogues).
+    void FormShow();
+    void FormDestroy();
+    void GridClick();
+    void ActionAddExecute();
+    void ActionEditExecute();
+    void ActionDellExecute();
+    void ActionSaveTextExecute();
+    void ActionSavePDFExecute();
+    void ActionShowPhotoExecute();
+    void EditSearchChange();
+    void PopupMenuPopup();
+    bool Splitter1CanResize(int newGridWidth) const { return newGridWidth > 200; }
+
+    // Empties and refills the grid with the list statement; selects nothing but the first row.
+    void FillList();
+    // Selects the row carrying `key` and shows it; without such a row nothing is selected.
+    bool SelectKey(qint32 key);
+    // The current row's identity object when it shows a record (key above 0).
+    TIdCatalogue *SelectedObject() const;
+
+    const TCatalogueTexts &Texts() const { return m_texts; }
+
+    QFrame *PanelToolBar = nullptr;
+    QLabel *LabelToolBar = nullptr;
+    QToolButton *SpeedButtonAdd = nullptr;
+    QToolButton *SpeedButtonEdit = nullptr;
+    QToolButton *SpeedButtonDell = nullptr;
+    QToolButton *SpeedBSave = nullptr;
+    QToolButton *SpeedBSavePDF = nullptr;
+    QToolButton *SpeedBShowPhoto = nullptr;
+    QLabel *LabelSearch = nullptr;
+    QLineEdit *EditSearch = nullptr; // none in the events window
+    TStringGrid *Grid = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QLabel *PanelTitle = nullptr;
+    QPlainTextEdit *Memo = nullptr;
+    QLabel *LabelCount = nullptr;
+    QPushButton *ButtonClose = nullptr;
+    QMenu *PopupMenu = nullptr;
+    QAction *ActionAdd = nullptr;
+    QAction *ActionEdit = nullptr;
+    QAction *ActionDell = nullptr;
+    QAction *ActionSaveText = nullptr;
+    QAction *ActionSavePDF = nullptr;
+    QAction *ActionShowPhoto = nullptr;
+    // The pop-up menu's own items, so that its enabling never disables a shortcut.
+    QList<QAction *> PopupItems;
+
+protected:
+    TFormCatalogue(TCatalogueTexts texts, QWidget *parent);
+
+    // Sets the list statement and its parameters on the query.
+    virtual void PrepareListQuery(TSqlQuery &q) const = 0;
+    // Display name and second column of a listed row.
+    struct TListRow {
+        QString Label;
+        QString Second;
+    };
+    virtual TListRow ListRow(const TSqlQuery &q) const = 0;
+    virtual std::unique_ptr<TIdCatalogue> NewRowObject(qint32 key, const QString &label,
+                                                       const QString &image) const = 0;
+    virtual std::unique_ptr<ICatalogueRecord> RecordFromQuery(const TSqlQuery *q) const = 0;
+    // The edit dialog, with the catalogue's photo folder.
+    virtual std::unique_ptr<TFormAddCatalogue> NewDialog() = 0;
+    // After the first fill of FormShow (the ammunition fills its filter then).
+    virtual void AfterFirstFill() {}
+
+    // Where a filter goes: in the tool bar, left of the search.
+    QHBoxLayout *FilterArea() const { return m_filterArea; }
+    // Runs a handler; an error that escapes it is shown in the error box.
+    void Guard(const std::function<void()> &handler);
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildToolBar();
+    void BuildActions();
+    void BuildPopup();
+    void FitColumns();
+    void ClearList();
+    // The record by key, or nullptr when it no longer exists.
+    std::unique_ptr<ICatalogueRecord> ReadRecord(qint32 key) const;
+    void ShowDetails(const ICatalogueRecord &record);
+    QString TitleFor(const QString &cellText) const;
+
+    TCatalogueTexts m_texts;
+    QHBoxLayout *m_filterArea = nullptr;
+    QString m_photoFolder;
+    QString m_reportFolder;
+    int m_sizeNotes = 9;
+    QList<int> m_splitterSizes;
+};
+
+// The monospaced face of the notes and details panes ("Consolas" where it exists, else a
+// stand-in of the same width class, else the system's fixed font) at `pointSize`.
+QFont NotesFont(int pointSize);
+
+// Writes the lines as UTF-8 without byte-order mark, each ended by CR LF. False when the file
+// cannot be written completely.
+bool SaveTextLines(const QString &path, const QStringList &lines);
