@@ -23,7 +23,7 @@
 namespace {
 
 // Errors the handlers do not handle themselves reach the standard error box.
-template<class F> void Guarded(F &&handler)
+template <class F> void Guarded(F &&handler)
 {
     try {
         handler();
@@ -317,8 +317,8 @@ QString PhotoLoadErrorText(const QString &detail)
 {
     return QStringLiteral("Impossible de charger l'image sélectionnée.\r\nLe fichier est peut-être endommagé ou son "
                           "format n'est pas compatible.\r\nEssayez de l'ouvrir puis de la réenregistrer avec un "
-                          "logiciel de retouche d'images avant de la sélectionner à nouveau.\r\n\r\nDétail : ")
-           + detail;
+                          "logiciel de retouche d'images avant de la sélectionner à nouveau.\r\n\r\nDétail : ") +
+           detail;
 }
 
 TRecordPhotoResult ShowRecordPhoto(const TRecordPhoto &photo, QWidget *parent)

@@ -35,8 +35,8 @@ TFormResizePicture::TFormResizePicture(QWidget *parent) : QDialog(parent)
     auto *body = new QVBoxLayout;
     body->setContentsMargins(15, 5, 15, 5);
     body->setSpacing(8);
-    auto *text = new QLabel(
-        QStringLiteral("Sélectionner la taille maximum du plus grand côté de l'image, les proportions seront conservées."));
+    auto *text = new QLabel(QStringLiteral(
+        "Sélectionner la taille maximum du plus grand côté de l'image, les proportions seront conservées."));
     text->setObjectName(QStringLiteral("LabelInfo"));
     text->setWordWrap(true);
     body->addWidget(text);

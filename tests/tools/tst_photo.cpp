@@ -100,14 +100,15 @@ QByteArray HugePng()
         for (int shift = 24; shift >= 0; shift -= 8)
             ihdr.append(char((v >> shift) & 0xFF));
     ihdr.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", QByteArray::fromHex("789c030000000001"))
-           + Chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
+           Chunk("IDAT", QByteArray::fromHex("789c030000000001")) + Chunk("IEND", {});
 }
 
 // A 1 × 1 GIF (the viewer shows GIF files; Qt cannot write them).
 QByteArray TinyGif()
 {
-    return QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+    return QByteArray::fromHex(
+        "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
 }
 
 // Runs `onModal` on the next modal window, once the event loop is running it.
@@ -173,9 +174,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("temp");
-        QTest::newRow("upper-case extension") << "/p/photo.JPG" << "/p/photo_redim_tmp.jpg";
-        QTest::newRow("jpeg") << "/p/a.b.jpeg" << "/p/a.b_redim_tmp.jpeg";
-        QTest::newRow("dotted folder, no extension") << "/p.q/photo" << "/p.q/photo_redim_tmp";
+        QTest::newRow("upper-case extension") << "/p/photo.JPG"
+                                              << "/p/photo_redim_tmp.jpg";
+        QTest::newRow("jpeg") << "/p/a.b.jpeg"
+                              << "/p/a.b_redim_tmp.jpeg";
+        QTest::newRow("dotted folder, no extension") << "/p.q/photo"
+                                                     << "/p.q/photo_redim_tmp";
     }
     void tempFileName()
     {
@@ -191,8 +195,10 @@ private slots:
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<int>("bound");
         QTest::addColumn<QSize>("expected"); // invalid: false and the file untouched
-        QTest::newRow("jpeg 4000x3000") << "p.jpg" << QByteArray("jpeg") << QSize(4000, 3000) << 1200 << QSize(1200, 900);
-        QTest::newRow("jpeg portrait, .JPEG") << "p.JPEG" << QByteArray("jpeg") << QSize(3000, 4000) << 1200 << QSize(900, 1200);
+        QTest::newRow("jpeg 4000x3000") << "p.jpg" << QByteArray("jpeg") << QSize(4000, 3000) << 1200
+                                        << QSize(1200, 900);
+        QTest::newRow("jpeg portrait, .JPEG")
+            << "p.JPEG" << QByteArray("jpeg") << QSize(3000, 4000) << 1200 << QSize(900, 1200);
         QTest::newRow("png stays png") << "p.png" << QByteArray("png") << QSize(1200, 800) << 1000 << QSize(1000, 667);
         QTest::newRow("png at the bound") << "p.png" << QByteArray("png") << QSize(1200, 800) << 1200 << QSize();
         QTest::newRow("bmp not written") << "p.bmp" << QByteArray("bmp") << QSize(1600, 1200) << 400 << QSize();
@@ -277,8 +283,13 @@ private slots:
             shownEmpty = viewer->ImageShow->Picture().isNull();
             viewer->reject();
         });
-        const TRecordPhoto photo{folder, QStringLiteral("p.jpg"), QStringLiteral("Aucune photo"), QStringLiteral("T"),
-                                 QStringLiteral("S"), false, false};
+        const TRecordPhoto photo{folder,
+                                 QStringLiteral("p.jpg"),
+                                 QStringLiteral("Aucune photo"),
+                                 QStringLiteral("T"),
+                                 QStringLiteral("S"),
+                                 false,
+                                 false};
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::ShownEmpty);
         QVERIFY(shownEmpty);
         QCOMPARE(prompts.Texts(K::Warning), QStringList{PhotoLoadErrorText(error)});
@@ -289,17 +300,28 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected"); // relative to the folder; empty: refused
-        QTest::newRow("bare name") << "p.jpg" << "p.jpg";
-        QTest::newRow("blanks trimmed") << "  p.jpg " << "p.jpg";
-        QTest::newRow("dots inside a name") << "..p..jpg" << "..p..jpg";
-        QTest::newRow("parent") << "../x.jpg" << "";
-        QTest::newRow("absolute") << "/etc/x" << "";
-        QTest::newRow("subfolder") << "a/b.jpg" << "";
-        QTest::newRow("dot dot") << ".." << "";
-        QTest::newRow("dot") << "." << "";
-        QTest::newRow("windows parent") << "..\\x.jpg" << "";
-        QTest::newRow("windows absolute") << "C:\\x.jpg" << "";
-        QTest::newRow("empty") << "   " << "";
+        QTest::newRow("bare name") << "p.jpg"
+                                   << "p.jpg";
+        QTest::newRow("blanks trimmed") << "  p.jpg "
+                                        << "p.jpg";
+        QTest::newRow("dots inside a name") << "..p..jpg"
+                                            << "..p..jpg";
+        QTest::newRow("parent") << "../x.jpg"
+                                << "";
+        QTest::newRow("absolute") << "/etc/x"
+                                  << "";
+        QTest::newRow("subfolder") << "a/b.jpg"
+                                   << "";
+        QTest::newRow("dot dot") << ".."
+                                 << "";
+        QTest::newRow("dot") << "."
+                             << "";
+        QTest::newRow("windows parent") << "..\\x.jpg"
+                                        << "";
+        QTest::newRow("windows absolute") << "C:\\x.jpg"
+                                          << "";
+        QTest::newRow("empty") << "   "
+                               << "";
     }
     void photoPathStaysInItsFolder()
     {
@@ -316,7 +338,7 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::newRow("parent") << "../outside.jpg";
-        QTest::newRow("absolute") << "";  // filled with the outside file's absolute path
+        QTest::newRow("absolute") << ""; // filled with the outside file's absolute path
         QTest::newRow("through a subfolder") << "sub/../../outside.jpg";
     }
     void craftedNamesCannotTouchOutsideFiles()
@@ -331,8 +353,8 @@ private slots:
             stored = outside;
 
         TScriptedPrompts prompts;
-        const TRecordPhoto photo{folder, stored, QStringLiteral("Aucune photo"), QStringLiteral("T"), QStringLiteral("S"),
-                                 true, true};
+        const TRecordPhoto photo{
+            folder, stored, QStringLiteral("Aucune photo"), QStringLiteral("T"), QStringLiteral("S"), true, true};
         // No viewer opens (it would block the test): the name is refused first.
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::Missing);
         QCOMPARE(prompts.Texts(K::Information), QStringList{kMissing});
@@ -345,8 +367,13 @@ private slots:
         const QString folder = Folder(QStringLiteral("command"));
         WritePicture(folder + QStringLiteral("/p.png"), 300, 200, "png");
         TScriptedPrompts prompts;
-        TRecordPhoto photo{folder, QStringLiteral("  "), QStringLiteral("Aucune photo associée à cette arme !"),
-                           QStringLiteral("Photo associée à l'arme"), QStringLiteral("Marque - Modèle"), true, true};
+        TRecordPhoto photo{folder,
+                           QStringLiteral("  "),
+                           QStringLiteral("Aucune photo associée à cette arme !"),
+                           QStringLiteral("Photo associée à l'arme"),
+                           QStringLiteral("Marque - Modèle"),
+                           true,
+                           true};
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::NoPhoto);
         photo.StoredName = QStringLiteral("absente.jpg");
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::Missing);
@@ -358,9 +385,9 @@ private slots:
             OnNextModal([&texts](QWidget *w) {
                 auto *viewer = qobject_cast<TFormPhoto *>(w);
                 QVERIFY(viewer);
-                texts = {viewer->windowTitle(), viewer->LabelTitle->text(), viewer->LabeSubTitle->text(),
-                         viewer->PanelFileInfo->text(), viewer->CheminPhoto,
-                         QString::number(viewer->ImageShow->Picture().width())};
+                texts = {viewer->windowTitle(),        viewer->LabelTitle->text(),
+                         viewer->LabeSubTitle->text(), viewer->PanelFileInfo->text(),
+                         viewer->CheminPhoto,          QString::number(viewer->ImageShow->Picture().width())};
                 viewer->reject();
             });
         };
@@ -369,7 +396,8 @@ private slots:
         shownTexts(texts);
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::Shown);
         const QString path = folder + QStringLiteral("/p.png");
-        QCOMPARE(texts, (QStringList{"Photo", "Photo associée à l'arme", "Marque - Modèle", "Photo : " + path, path, "300"}));
+        QCOMPARE(texts,
+                 (QStringList{"Photo", "Photo associée à l'arme", "Marque - Modèle", "Photo : " + path, path, "300"}));
         photo.FileLineWithPath = false;
         shownTexts(texts);
         ShowRecordPhoto(photo);
