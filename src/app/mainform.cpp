@@ -145,9 +145,9 @@ void TMainForm::BuildActions()
     ActionOpenSample = MakeAction("ActionOpenSample", QStringLiteral("Ouvrir la base de données d'exemple"), {}, &TMainForm::ActionOpenSampleExecute);
     ActionQuitter = MakeAction("ActionQuitter", QStringLiteral("&Quitter"), QKeySequence(QStringLiteral("Ctrl+Q")), &TMainForm::ActionQuitterExecute);
 
-    ActionAddArme = MakeAction("ActionAddArme", QStringLiteral("Ajouter une arme"), QKeySequence(QStringLiteral("Ctrl+F2")));
-    ActionEditArme = MakeAction("ActionEditArme", QStringLiteral("Modifier une arme"), QKeySequence(QStringLiteral("Ctrl+F3")));
-    ActionDellArme = MakeAction("ActionDellArme", QStringLiteral("Supprimer une arme"), QKeySequence(QStringLiteral("Ctrl+F4")));
+    ActionAddArme = MakeAction("ActionAddArme", QStringLiteral("Ajouter une arme"), QKeySequence(QStringLiteral("Ctrl+F2")), &TMainForm::ActionAddArmeExecute);
+    ActionEditArme = MakeAction("ActionEditArme", QStringLiteral("Modifier une arme"), QKeySequence(QStringLiteral("Ctrl+F3")), &TMainForm::ActionEditArmeExecute);
+    ActionDellArme = MakeAction("ActionDellArme", QStringLiteral("Supprimer une arme"), QKeySequence(QStringLiteral("Ctrl+F4")), &TMainForm::ActionDellArmeExecute);
     ActionAddSession = MakeAction("ActionAddSession", QStringLiteral("Ajouter une session de tir"), QKeySequence(Qt::Key_F2));
     ActionEditSession = MakeAction("ActionEditSession", QStringLiteral("Modifier une session de tir"), QKeySequence(Qt::Key_F3));
     ActionDellSession = MakeAction("ActionDellSession", QStringLiteral("Supprimer une session de tir"), QKeySequence(Qt::Key_F4));

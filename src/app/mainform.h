@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QToolButton;
 class TStringGrid;
 class TDataModule1;
+class TIdARM;
 
 
 // The main window: weapon list, session views, statistics, maintenance counters and every command.
@@ -74,6 +75,13 @@ public:
     void ActionOpenSampleExecute();
     bool OpenChosenDatabase();
     void UpdateCaption();
+
+    // Weapon commands.
+    void ActionAddArmeExecute();
+    void ActionEditArmeExecute();
+    void ActionDellArmeExecute();
+    // The weapon of the current row of the weapon list, or nullptr when it shows none.
+    const TIdARM *SelectedWeapon() const;
 
     // Exports.
     void ActionExportArmePDFExecute();
