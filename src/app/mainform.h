@@ -93,6 +93,7 @@ public:
 
     // Windows and photos.
     void ActionShowConvertisseurExecute();
+    void ActionShowGraphScoreExecute();
     void ActionShowPhotoArmeExecute();
     void ActionShowPhotoSeanceExecute();
     void ActionHelpExecute();

@@ -3,14 +3,32 @@
 #include "app/prompts.h"
 #include "app/stringgrid.h"
 #include "data/rowids.h"
+#include "charts/formgraphiques.h"
 #include "tools/formconvertisseur.h"
 #include "tools/formphoto.h"
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 
 void TMainForm::ActionShowConvertisseurExecute()
 {
     TFormConvertisseur form(this);
+    form.exec();
+}
+
+void TMainForm::ActionShowGraphScoreExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const TIdARM *arme = SelectedWeapon();
+    if (!arme)
+        return;
+    TFormGraphiques form(this);
+    form.SetIdArme(arme->Idx);
+    form.SetTitreSession(LabelTitleSession->text());
+    form.SetPeriodeAffichee(ComboBoxAffiche->currentIndex());
+    form.SetPhotosGraphiques(m_settings.Photos_Graphiques);
     form.exec();
 }
 

@@ -125,7 +125,11 @@ QStringList TQtPrompts::QtFilters(const QString &filter)
         if (name.endsWith(QLatin1Char(',')))
             name.chop(1);
         const QString patterns = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
-        result << QStringLiteral("%1 (%2)").arg(name, patterns);
+        // "Image PNG (*.png)" already names its pattern.
+        if (name.endsWith(QLatin1String("(") + patterns + QLatin1String(")")))
+            result << name;
+        else
+            result << QStringLiteral("%1 (%2)").arg(name, patterns);
     }
     return result;
 }

@@ -149,6 +149,24 @@ private slots:
         QVERIFY(fx.prompts.Shown.empty());
     }
 
+    void windowsOpenModally()
+    {
+        TExportFixture fx;
+        TMainForm &form = fx.Start();
+        for (QAction *action : {form.ActionShowGraphScore, form.ActionShowConvertisseur}) {
+            QString shown;
+            QTimer::singleShot(0, [&shown] {
+                if (QWidget *w = QApplication::activeModalWidget()) {
+                    shown = QString::fromLatin1(w->metaObject()->className());
+                    w->close();
+                }
+            });
+            action->trigger();
+            QVERIFY2(!shown.isEmpty(), qPrintable(action->objectName()));
+        }
+        QVERIFY(fx.prompts.Shown.empty());
+    }
+
     void manualMissing()
     {
         TExportFixture fx;
