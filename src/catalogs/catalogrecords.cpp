@@ -65,58 +65,141 @@ QStringList NoteLines(const QString &notes)
     return notes.split(breaks);
 }
 
+QString TrimText(const QString &text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
+    return text.mid(b, e - b);
+}
+
+// ---- columns and statements
+
+const char *const TOptiqueValues::kInsertSQL =
+    "INSERT INTO T_OPTIQUES (F_marque, F_modele, F_hauteur, F_zoom, F_dateachat, F_reticule, F_planfocal, "
+    "F_illumination, F_typereglage, F_valeurreglage100, F_notes, F_image) VALUES (:marque, :modele, :hauteur, :zoom, "
+    ":dateachat, :reticule, :planfocal, :illumination, :typereglage, :valeurreglage100, :notes, :image)";
+const char *const TOptiqueValues::kUpdateSQL =
+    "UPDATE T_OPTIQUES SET F_marque = :marque, F_modele = :modele, F_hauteur = :hauteur, F_zoom = :zoom, "
+    "F_dateachat = :dateachat, F_reticule = :reticule, F_planfocal = :planfocal, F_illumination = :illumination, "
+    "F_typereglage = :typereglage, F_valeurreglage100 = :valeurreglage100, F_notes = :notes, F_image = :image "
+    "WHERE F_idx = :idx";
+
+const std::vector<TRecordColumn<TOptiqueValues>> &TOptiqueValues::Columns()
+{
+    using V = TOptiqueValues;
+    static const std::vector<TRecordColumn<V>> columns = {
+        {"F_marque", &V::Marque},         {"F_modele", &V::Modele},
+        {"F_hauteur", &V::Hauteur},       {"F_zoom", &V::Zoom},
+        {"F_dateachat", &V::DateAchat},   {"F_reticule", &V::Reticule},
+        {"F_planfocal", &V::PlanFocal},   {"F_illumination", &V::Illumination},
+        {"F_typereglage", &V::TypeReglage}, {"F_valeurreglage100", &V::ValeurReglage},
+        {"F_notes", &V::Notes},           {"F_image", &V::Image},
+    };
+    return columns;
+}
+
+const char *const TMunitionValues::kInsertSQL =
+    "INSERT INTO T_MUNITIONS (F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, F_balistique, "
+    "F_fcttrainee, F_energie, F_balle, F_typeballe, F_diametreballe, F_longueurballe, F_amorce, F_poudre, "
+    "F_poidspoudre, F_longueurtotale, F_longueuretui, F_diametreetui, F_diametrecollet, F_prixunitaire, F_notes, "
+    "F_image) VALUES (:fabriquant, :reference, :calibre, :poidsballe, :velocite, :balistique, :fcttrainee, :energie, "
+    ":balle, :typeballe, :diametreballe,:longueurballe,:amorce, :poudre, :poidspoudre, :longueurtotale, "
+    ":longueuretui, :diametreetui, :diametrecollet, :prixunitaire, :notes, :image)";
+const char *const TMunitionValues::kUpdateSQL =
+    "UPDATE T_MUNITIONS SET F_fabriquant = :fabriquant, F_reference = :reference, F_calibre = :calibre, "
+    "F_poidsballe = :poidsballe, F_velocite = :velocite, F_balistique = :balistique, F_fcttrainee = :fcttrainee, "
+    "F_energie = :energie, F_balle = :balle, F_typeballe = :typeballe, F_diametreballe = :diametreballe, "
+    "F_longueurballe = :longueurballe, F_amorce = :amorce, F_poudre = :poudre, F_poidspoudre = :poidspoudre, "
+    "F_longueurtotale = :longueurtotale, F_longueuretui = :longueuretui, F_diametreetui = :diametreetui, "
+    "F_diametrecollet = :diametrecollet, F_prixunitaire = :prixunitaire, F_notes = :notes,  F_image = :image "
+    "WHERE F_idx = :idx";
+
+const std::vector<TRecordColumn<TMunitionValues>> &TMunitionValues::Columns()
+{
+    using V = TMunitionValues;
+    static const std::vector<TRecordColumn<V>> columns = {
+        {"F_fabriquant", &V::Fabriquant},         {"F_reference", &V::Reference},
+        {"F_calibre", &V::Calibre},               {"F_poidsballe", &V::PoidsBalle},
+        {"F_velocite", &V::Velocite},             {"F_balistique", &V::Balistique},
+        {"F_fcttrainee", &V::FctTrainee},         {"F_energie", &V::Energie},
+        {"F_balle", &V::Balle},                   {"F_typeballe", &V::TypeBalle},
+        {"F_diametreballe", &V::DiametreBalle},   {"F_longueurballe", &V::LongueurBalle},
+        {"F_amorce", &V::Amorce},                 {"F_poudre", &V::Poudre},
+        {"F_poidspoudre", &V::PoidsPoudre},       {"F_longueurtotale", &V::LongueurTotale},
+        {"F_longueuretui", &V::LongueurEtui},     {"F_diametreetui", &V::DiametreEtui},
+        {"F_diametrecollet", &V::DiametreCollet}, {"F_prixunitaire", &V::PrixUnitaire},
+        {"F_notes", &V::Notes},                   {"F_image", &V::Image},
+    };
+    return columns;
+}
+
+const char *const TEpreuveValues::kInsertSQL =
+    "INSERT INTO T_EPREUVES (F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, F_url, F_descriptif, "
+    "F_image) VALUES (:epreuve, :categorie, :distance, :calibre, :positiontir, :url, :descriptif, :image)";
+const char *const TEpreuveValues::kUpdateSQL =
+    "UPDATE T_EPREUVES SET F_epreuve = :epreuve, F_categorie = :categorie, F_distance = :distance, F_calibre = "
+    ":calibre, F_positiontir = :positiontir, F_url = :url, F_descriptif = :descriptif, F_image = :image WHERE F_idx "
+    "= :idx";
+
+const std::vector<TRecordColumn<TEpreuveValues>> &TEpreuveValues::Columns()
+{
+    using V = TEpreuveValues;
+    static const std::vector<TRecordColumn<V>> columns = {
+        {"F_epreuve", &V::Epreuve},         {"F_categorie", &V::Categorie}, {"F_distance", &V::Distance},
+        {"F_calibre", &V::Calibre},         {"F_positiontir", &V::PositionTir}, {"F_url", &V::Url},
+        {"F_descriptif", &V::Descriptif},   {"F_image", &V::Image},
+    };
+    return columns;
+}
+
+const char *const TStandValues::kInsertSQL =
+    "INSERT INTO T_STANDS (F_name, F_adresse, F_departement, F_ville, F_pays, F_telephone, F_mail, F_url, F_notes, "
+    "F_image, F_favori) VALUES (:name, :adresse, :departement, :ville, :pays, :telephone, :mail, :url, :notes, "
+    ":image, :favori)";
+const char *const TStandValues::kUpdateSQL =
+    "UPDATE T_STANDS SET F_name = :name, F_adresse = :adresse, F_departement = :departement, F_ville = :ville, "
+    "F_pays = :pays, F_telephone = :telephone, F_mail = :mail, F_url = :url, F_notes = :notes, F_image = :image, "
+    "F_favori = :favori WHERE F_idx = :idx";
+
+const std::vector<TRecordColumn<TStandValues>> &TStandValues::Columns()
+{
+    using V = TStandValues;
+    static const std::vector<TRecordColumn<V>> columns = {
+        {"F_name", &V::Name},           {"F_adresse", &V::Adresse}, {"F_departement", &V::Departement},
+        {"F_ville", &V::Ville},         {"F_pays", &V::Pays},       {"F_telephone", &V::Telephone},
+        {"F_mail", &V::Mail},           {"F_url", &V::Url},         {"F_notes", &V::Notes},
+        {"F_image", &V::Image},         {"F_favori", &V::Favori},
+    };
+    return columns;
+}
+
+// ---- required fields
+
+bool TOptiqueValues::HasRequiredFields() const
+{
+    return !TrimText(Marque).isEmpty() && !TrimText(Modele).isEmpty();
+}
+
+bool TMunitionValues::HasRequiredFields(bool calibreRequired) const
+{
+    return !TrimText(Fabriquant).isEmpty() && !TrimText(Reference).isEmpty()
+           && (!calibreRequired || !TrimText(Calibre).isEmpty());
+}
+
+bool TEpreuveValues::HasRequiredFields() const
+{
+    return !TrimText(Epreuve).isEmpty();
+}
+
+bool TStandValues::HasRequiredFields() const
+{
+    return !TrimText(Name).isEmpty();
+}
+
 // ---- optics
-
-TOptiqueValues TOptiqueValues::FromQuery(const TSqlQuery &q)
-{
-    TOptiqueValues v;
-    v.Marque = q.AsText("F_marque");
-    v.Modele = q.AsText("F_modele");
-    v.Hauteur = q.AsReal("F_hauteur");
-    v.Zoom = q.AsText("F_zoom");
-    v.DateAchat = q.AsDate("F_dateachat");
-    v.Reticule = q.AsText("F_reticule");
-    v.PlanFocal = q.AsText("F_planfocal");
-    v.Illumination = static_cast<qint32>(q.AsInt("F_illumination"));
-    v.TypeReglage = q.AsText("F_typereglage");
-    v.ValeurReglage = q.AsText("F_valeurreglage100");
-    v.Notes = q.AsText("F_notes");
-    v.Image = q.AsText("F_image");
-    return v;
-}
-
-QString TOptiqueValues::InsertSQL() const
-{
-    return QStringLiteral(
-        "INSERT INTO T_OPTIQUES (F_marque, F_modele, F_hauteur, F_zoom, F_dateachat, F_reticule, F_planfocal, "
-        "F_illumination, F_typereglage, F_valeurreglage100, F_notes, F_image) VALUES (:marque, :modele, :hauteur, "
-        ":zoom, :dateachat, :reticule, :planfocal, :illumination, :typereglage, :valeurreglage100, :notes, :image)");
-}
-
-QString TOptiqueValues::UpdateSQL() const
-{
-    return QStringLiteral(
-        "UPDATE T_OPTIQUES SET F_marque = :marque, F_modele = :modele, F_hauteur = :hauteur, F_zoom = :zoom, "
-        "F_dateachat = :dateachat, F_reticule = :reticule, F_planfocal = :planfocal, F_illumination = :illumination, "
-        "F_typereglage = :typereglage, F_valeurreglage100 = :valeurreglage100, F_notes = :notes, F_image = :image "
-        "WHERE F_idx = :idx");
-}
-
-void TOptiqueValues::Bind(TSqlQuery &q) const
-{
-    q.BindText(":marque", Marque);
-    q.BindText(":modele", Modele);
-    q.BindReal(":hauteur", Hauteur);
-    q.BindText(":zoom", Zoom);
-    q.BindDate(":dateachat", DateAchat);
-    q.BindText(":reticule", Reticule);
-    q.BindText(":planfocal", PlanFocal);
-    q.BindInt(":illumination", Illumination);
-    q.BindText(":typereglage", TypeReglage);
-    q.BindText(":valeurreglage100", ValeurReglage);
-    q.BindText(":notes", Notes);
-    q.BindText(":image", Image);
-}
 
 QStringList TOptiqueValues::Lines(bool forFile) const
 {
@@ -149,83 +232,6 @@ QStringList TOptiqueValues::TextLines() const
 
 // ---- ammunition
 
-TMunitionValues TMunitionValues::FromQuery(const TSqlQuery &q)
-{
-    TMunitionValues v;
-    v.Fabriquant = q.AsText("F_fabriquant");
-    v.Reference = q.AsText("F_reference");
-    v.Calibre = q.AsText("F_calibre");
-    v.PoidsBalle = q.AsReal("F_poidsballe");
-    v.Velocite = q.AsReal("F_velocite");
-    v.Balistique = q.AsReal("F_balistique");
-    v.FctTrainee = q.AsText("F_fcttrainee");
-    v.Energie = static_cast<qint32>(q.AsInt("F_energie"));
-    v.Balle = q.AsText("F_balle");
-    v.TypeBalle = q.AsText("F_typeballe");
-    v.DiametreBalle = q.AsReal("F_diametreballe");
-    v.LongueurBalle = q.AsReal("F_longueurballe");
-    v.Amorce = q.AsText("F_amorce");
-    v.Poudre = q.AsText("F_poudre");
-    v.PoidsPoudre = q.AsReal("F_poidspoudre");
-    v.LongueurTotale = q.AsReal("F_longueurtotale");
-    v.LongueurEtui = q.AsReal("F_longueuretui");
-    v.DiametreEtui = q.AsReal("F_diametreetui");
-    v.DiametreCollet = q.AsReal("F_diametrecollet");
-    v.PrixUnitaire = q.AsReal("F_prixunitaire");
-    v.Notes = q.AsText("F_notes");
-    v.Image = q.AsText("F_image");
-    return v;
-}
-
-QString TMunitionValues::InsertSQL() const
-{
-    return QStringLiteral(
-        "INSERT INTO T_MUNITIONS (F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, F_balistique, "
-        "F_fcttrainee, F_energie, F_balle, F_typeballe, F_diametreballe, F_longueurballe, F_amorce, F_poudre, "
-        "F_poidspoudre, F_longueurtotale, F_longueuretui, F_diametreetui, F_diametrecollet, F_prixunitaire, F_notes, "
-        "F_image) VALUES (:fabriquant, :reference, :calibre, :poidsballe, :velocite, :balistique, :fcttrainee, "
-        ":energie, :balle, :typeballe, :diametreballe,:longueurballe,:amorce, :poudre, :poidspoudre, "
-        ":longueurtotale, :longueuretui, :diametreetui, :diametrecollet, :prixunitaire, :notes, :image)");
-}
-
-QString TMunitionValues::UpdateSQL() const
-{
-    return QStringLiteral(
-        "UPDATE T_MUNITIONS SET F_fabriquant = :fabriquant, F_reference = :reference, F_calibre = :calibre, "
-        "F_poidsballe = :poidsballe, F_velocite = :velocite, F_balistique = :balistique, F_fcttrainee = :fcttrainee, "
-        "F_energie = :energie, F_balle = :balle, F_typeballe = :typeballe, F_diametreballe = :diametreballe, "
-        "F_longueurballe = :longueurballe, F_amorce = :amorce, F_poudre = :poudre, F_poidspoudre = :poidspoudre, "
-        "F_longueurtotale = :longueurtotale, F_longueuretui = :longueuretui, F_diametreetui = :diametreetui, "
-        "F_diametrecollet = :diametrecollet, F_prixunitaire = :prixunitaire, F_notes = :notes,  F_image = :image "
-        "WHERE F_idx = :idx");
-}
-
-void TMunitionValues::Bind(TSqlQuery &q) const
-{
-    q.BindText(":fabriquant", Fabriquant);
-    q.BindText(":reference", Reference);
-    q.BindText(":calibre", Calibre);
-    q.BindReal(":poidsballe", PoidsBalle);
-    q.BindReal(":velocite", Velocite);
-    q.BindReal(":balistique", Balistique);
-    q.BindText(":fcttrainee", FctTrainee);
-    q.BindInt(":energie", Energie);
-    q.BindText(":balle", Balle);
-    q.BindText(":typeballe", TypeBalle);
-    q.BindReal(":diametreballe", DiametreBalle);
-    q.BindReal(":longueurballe", LongueurBalle);
-    q.BindText(":amorce", Amorce);
-    q.BindText(":poudre", Poudre);
-    q.BindReal(":poidspoudre", PoidsPoudre);
-    q.BindReal(":longueurtotale", LongueurTotale);
-    q.BindReal(":longueuretui", LongueurEtui);
-    q.BindReal(":diametreetui", DiametreEtui);
-    q.BindReal(":diametrecollet", DiametreCollet);
-    q.BindReal(":prixunitaire", PrixUnitaire);
-    q.BindText(":notes", Notes);
-    q.BindText(":image", Image);
-}
-
 QStringList TMunitionValues::Lines(bool forFile) const
 {
     const int dashes = forFile ? kFileDashes : kPaneDashes;
@@ -257,57 +263,7 @@ QStringList TMunitionValues::Lines(bool forFile) const
            + TextBlock(S("Notes"), Notes, dashes);
 }
 
-QStringList TMunitionValues::DetailLines() const
-{
-    return Lines(false);
-}
-
-QStringList TMunitionValues::TextLines() const
-{
-    return Lines(true);
-}
-
 // ---- events
-
-TEpreuveValues TEpreuveValues::FromQuery(const TSqlQuery &q)
-{
-    TEpreuveValues v;
-    v.Epreuve = q.AsText("F_epreuve");
-    v.Categorie = q.AsText("F_categorie");
-    v.Distance = static_cast<qint32>(q.AsInt("F_distance"));
-    v.Calibre = q.AsText("F_calibre");
-    v.PositionTir = q.AsText("F_positiontir");
-    v.Url = q.AsText("F_url");
-    v.Descriptif = q.AsText("F_descriptif");
-    v.Image = q.AsText("F_image");
-    return v;
-}
-
-QString TEpreuveValues::InsertSQL() const
-{
-    return QStringLiteral("INSERT INTO T_EPREUVES (F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, "
-                          "F_url, F_descriptif, F_image) VALUES (:epreuve, :categorie, :distance, :calibre, "
-                          ":positiontir, :url, :descriptif, :image)");
-}
-
-QString TEpreuveValues::UpdateSQL() const
-{
-    return QStringLiteral("UPDATE T_EPREUVES SET F_epreuve = :epreuve, F_categorie = :categorie, F_distance = "
-                          ":distance, F_calibre = :calibre, F_positiontir = :positiontir, F_url = :url, "
-                          "F_descriptif = :descriptif, F_image = :image WHERE F_idx = :idx");
-}
-
-void TEpreuveValues::Bind(TSqlQuery &q) const
-{
-    q.BindText(":epreuve", Epreuve);
-    q.BindText(":categorie", Categorie);
-    q.BindInt(":distance", Distance);
-    q.BindText(":calibre", Calibre);
-    q.BindText(":positiontir", PositionTir);
-    q.BindText(":url", Url);
-    q.BindText(":descriptif", Descriptif);
-    q.BindText(":image", Image);
-}
 
 QStringList TEpreuveValues::DetailLines() const
 {
@@ -337,58 +293,12 @@ QStringList TEpreuveValues::TextLines() const
 
 // ---- ranges
 
-TStandValues TStandValues::FromQuery(const TSqlQuery &q)
-{
-    TStandValues v;
-    v.Name = q.AsText("F_name");
-    v.Adresse = q.AsText("F_adresse");
-    v.Departement = static_cast<qint32>(q.AsInt("F_departement"));
-    v.Ville = q.AsText("F_ville");
-    v.Pays = q.AsText("F_pays");
-    v.Telephone = q.AsText("F_telephone");
-    v.Mail = q.AsText("F_mail");
-    v.Url = q.AsText("F_url");
-    v.Notes = q.AsText("F_notes");
-    v.Image = q.AsText("F_image");
-    v.Favori = static_cast<qint32>(q.AsInt("F_favori"));
-    return v;
-}
-
-QString TStandValues::InsertSQL() const
-{
-    return QStringLiteral("INSERT INTO T_STANDS (F_name, F_adresse, F_departement, F_ville, F_pays, F_telephone, "
-                          "F_mail, F_url, F_notes, F_image, F_favori) VALUES (:name, :adresse, :departement, :ville, "
-                          ":pays, :telephone, :mail, :url, :notes, :image, :favori)");
-}
-
-QString TStandValues::UpdateSQL() const
-{
-    return QStringLiteral("UPDATE T_STANDS SET F_name = :name, F_adresse = :adresse, F_departement = :departement, "
-                          "F_ville = :ville, F_pays = :pays, F_telephone = :telephone, F_mail = :mail, F_url = :url, "
-                          "F_notes = :notes, F_image = :image, F_favori = :favori WHERE F_idx = :idx");
-}
-
 QStringList TStandValues::PreStatements() const
 {
     // At most one favourite: the new one takes the flag from the others.
     if (Favori == 1)
         return {QStringLiteral("UPDATE T_STANDS SET F_favori = 0")};
     return {};
-}
-
-void TStandValues::Bind(TSqlQuery &q) const
-{
-    q.BindText(":name", Name);
-    q.BindText(":adresse", Adresse);
-    q.BindInt(":departement", Departement);
-    q.BindText(":ville", Ville);
-    q.BindText(":pays", Pays);
-    q.BindText(":telephone", Telephone);
-    q.BindText(":mail", Mail);
-    q.BindText(":url", Url);
-    q.BindText(":notes", Notes);
-    q.BindText(":image", Image);
-    q.BindInt(":favori", Favori);
 }
 
 QStringList TStandValues::DetailLines() const

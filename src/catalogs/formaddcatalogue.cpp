@@ -1,9 +1,12 @@
 #include "catalogs/formaddcatalogue.h"
 
+#include "app/clock.h"
 #include "app/numformat.h"
 #include "app/prompts.h"
+#include "editors/dateedit.h"
 #include "tools/formconvertisseur.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -11,18 +14,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
-
-QString TrimText(const QString &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 32)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 32)
-        --e;
-    return text.mid(b, e - b);
-}
 
 TFormAddCatalogue::TFormAddCatalogue(const TOptions &options, QWidget *parent) : QDialog(parent)
 {
@@ -133,9 +128,45 @@ QVBoxLayout *TFormAddCatalogue::Labelled(const QString &caption, QWidget *contro
     return box;
 }
 
-void TFormAddCatalogue::SelectText(QComboBox *combo, const QString &text)
+void TFormAddCatalogue::SelectTextQuietly(QComboBox *combo, const QString &text)
 {
+    const QSignalBlocker blocker(combo);
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+QPlainTextEdit *TFormAddCatalogue::NewMemo()
+{
+    auto *memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("MemoNotes"));
+    return memo;
+}
+
+QCheckBox *TFormAddCatalogue::NewCheck(const char *name, const QString &caption)
+{
+    auto *box = new QCheckBox(caption, this);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+TDateEdit *TFormAddCatalogue::NewDate(const char *name)
+{
+    auto *edit = new TDateEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QString TFormAddCatalogue::DecimalText(double value, const char *pattern)
+{
+    if (value <= 0)
+        return QString();
+    return pattern ? FormatFloat(QString::fromLatin1(pattern), value) : FormatGeneral(value);
+}
+
+QDate TFormAddCatalogue::DateOrDefault(const TDateEdit *edit, bool useStored, const QDate &stored)
+{
+    if (!edit->IsEmpty())
+        return edit->Date();
+    return useStored ? stored : Clock::Today();
 }
 
 void TFormAddCatalogue::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@
 #include "tools/formphoto.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
@@ -312,6 +313,32 @@ void TFormCatalogue::BuildToolBar()
     }
 }
 
+QComboBox *TFormCatalogue::AddFilter(const char *labelName, const QString &caption, const char *comboName)
+{
+    LabelFilter = new QLabel(caption, PanelToolBar);
+    LabelFilter->setObjectName(QString::fromLatin1(labelName));
+    ComboBoxFilter = new QComboBox(PanelToolBar);
+    ComboBoxFilter->setObjectName(QString::fromLatin1(comboName));
+    ComboBoxFilter->setEditable(false);
+    ComboBoxFilter->setMaxVisibleItems(35);
+    ComboBoxFilter->setFixedWidth(190);
+    m_filterArea->addWidget(LabelFilter);
+    m_filterArea->addWidget(ComboBoxFilter);
+    connect(ComboBoxFilter, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { FilterChange(); }); });
+    return ComboBoxFilter;
+}
+
+void TFormCatalogue::FilterChange()
+{
+    FillList();
+    GridClick();
+    if (!m_texts.FilterHint)
+        return;
+    const QString text = ComboBoxFilter->currentText();
+    const bool tooWide = ComboBoxFilter->fontMetrics().horizontalAdvance(text) > ComboBoxFilter->width() - 20;
+    ComboBoxFilter->setToolTip(tooWide ? text : QString());
+}
+
 void TFormCatalogue::BuildPopup()
 {
     PopupMenu = new QMenu(this);
@@ -401,6 +428,17 @@ void TFormCatalogue::ClearList()
     Memo->clear();
 }
 
+void TFormCatalogue::PrepareListQuery(TSqlQuery &q) const
+{
+    const QString filter = ComboBoxFilter ? ComboBoxFilter->currentText().trimmed() : QString();
+    if (filter.isEmpty() || filter == QLatin1String("TOUTES")) {
+        q.SetSQL(m_texts.ListSQL);
+        return;
+    }
+    q.SetSQL(m_texts.FilteredListSQL);
+    q.BindText(m_texts.FilterParam, filter);
+}
+
 void TFormCatalogue::FillList()
 {
     ClearList();
@@ -413,11 +451,15 @@ void TFormCatalogue::FillList()
         while (!q.Eof()) {
             const qint32 key = static_cast<qint32>(q.AsInt("F_idx"));
             const QString image = q.AsText("F_image");
-            const TListRow row = ListRow(q);
+            QStringList parts;
+            for (const QString &column : m_texts.LabelColumns)
+                parts << q.AsText(column);
+            const QString label = parts.join(QStringLiteral(" - "));
             // " *" marks the records that have a photo.
-            std::vector<QString> cells = {row.Label + (TrimText(image).isEmpty() ? QString() : QStringLiteral(" *")),
-                                          row.Second};
-            Grid->AppendRow(std::move(cells), NewRowObject(key, row.Label, image));
+            std::vector<QString> cells = {label + (TrimText(image).isEmpty() ? QString() : QStringLiteral(" *"))};
+            if (!m_texts.SecondColumn.isEmpty())
+                cells.push_back(q.AsText(m_texts.SecondColumn));
+            Grid->AppendRow(std::move(cells), NewRowObject(key, label, image));
             ++count;
             q.Next();
         }
@@ -435,6 +477,14 @@ TIdCatalogue *TFormCatalogue::SelectedObject() const
 {
     auto *object = Grid->ObjectAs<TIdCatalogue>(Grid->Row());
     return object && object->Idx > 0 ? object : nullptr;
+}
+
+TIdCatalogue *TFormCatalogue::SelectedOrSay() const
+{
+    TIdCatalogue *object = SelectedObject();
+    if (!object)
+        Prompts().Information(m_texts.NothingSelected);
+    return object;
 }
 
 bool TFormCatalogue::SelectKey(qint32 key)
@@ -514,21 +564,29 @@ void TFormCatalogue::PopupMenuPopup()
         PopupItems[i]->setEnabled(onRecord);
 }
 
+std::unique_ptr<ICatalogueRecord> TFormCatalogue::RunDialog(const QString &caption, const ICatalogueRecord *stored)
+{
+    const std::unique_ptr<TFormAddCatalogue> dialog = NewDialog();
+    dialog->setWindowTitle(caption);
+    if (stored)
+        dialog->LoadRecord(*stored);
+    else
+        dialog->SetNewDefaults();
+    if (dialog->exec() != QDialog::Accepted)
+        return nullptr;
+    // The typed values are lost: the dialog is not shown again.
+    if (!dialog->RecordHasRequiredFields()) {
+        Prompts().Information(m_texts.Dialog.Required);
+        return nullptr;
+    }
+    return dialog->ReadRecord();
+}
+
 void TFormCatalogue::ActionAddExecute()
 {
-    std::unique_ptr<ICatalogueRecord> values;
-    {
-        const std::unique_ptr<TFormAddCatalogue> dialog = NewDialog();
-        dialog->setWindowTitle(m_texts.AddCaption);
-        dialog->SetNewDefaults();
-        if (dialog->exec() != QDialog::Accepted)
-            return;
-        if (!dialog->RecordHasRequiredFields()) {
-            Prompts().Information(m_texts.Required);
-            return;
-        }
-        values = dialog->ReadRecord();
-    }
+    const std::unique_ptr<ICatalogueRecord> values = RunDialog(m_texts.Dialog.AddCaption, nullptr);
+    if (!values)
+        return;
     const bool saved = WriteRecord(TWriteKind::Insert, *values, -1, m_texts.InsertError);
     FillList();
     if (!saved) {
@@ -544,11 +602,9 @@ void TFormCatalogue::ActionAddExecute()
 
 void TFormCatalogue::ActionEditExecute()
 {
-    const TIdCatalogue *object = SelectedObject();
-    if (!object) {
-        Prompts().Information(m_texts.NothingSelected);
+    const TIdCatalogue *object = SelectedOrSay();
+    if (!object)
         return;
-    }
     const qint32 key = object->Idx;
     const std::unique_ptr<ICatalogueRecord> stored = ReadRecord(key);
     if (!stored) {
@@ -558,19 +614,9 @@ void TFormCatalogue::ActionEditExecute()
         GridClick();
         return;
     }
-    std::unique_ptr<ICatalogueRecord> values;
-    {
-        const std::unique_ptr<TFormAddCatalogue> dialog = NewDialog();
-        dialog->setWindowTitle(m_texts.EditCaption);
-        dialog->LoadRecord(*stored);
-        if (dialog->exec() != QDialog::Accepted)
-            return;
-        if (!dialog->RecordHasRequiredFields()) {
-            Prompts().Information(m_texts.Required);
-            return;
-        }
-        values = dialog->ReadRecord();
-    }
+    const std::unique_ptr<ICatalogueRecord> values = RunDialog(m_texts.Dialog.EditCaption, stored.get());
+    if (!values)
+        return;
     WriteRecord(TWriteKind::Update, *values, key, m_texts.UpdateError);
     FillList();
     SelectKey(key);
@@ -578,11 +624,9 @@ void TFormCatalogue::ActionEditExecute()
 
 void TFormCatalogue::ActionDellExecute()
 {
-    const TIdCatalogue *object = SelectedObject();
-    if (!object) {
-        Prompts().Information(m_texts.NothingSelected);
+    const TIdCatalogue *object = SelectedOrSay();
+    if (!object)
         return;
-    }
     const qint32 key = object->Idx;
     if (!Prompts().ConfirmYesCancel(m_texts.DeleteQuestion + Grid->Cells(0, Grid->Row()) + QStringLiteral(" ?")))
         return;

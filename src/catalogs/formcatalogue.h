@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogs/formaddcatalogue.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QList>
@@ -14,6 +16,7 @@
 
 class ICatalogueRecord;
 class QAction;
+class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -36,6 +39,13 @@ struct TCatalogueTexts {
     QString ToolBarCaption;
     QString Category; // of the actions
     QString Table;    // "T_OPTIQUES"
+    // The list: all records, or those whose filter column equals the filter's choice (bound to
+    // FilterParam) unless that choice is empty or "TOUTES".
+    QString ListSQL;
+    QString FilteredListSQL;
+    QString FilterParam;
+    QStringList LabelColumns; // joined by " - " into the row's name
+    QString SecondColumn;     // the grid's second column, if any
     const char *GridName;
     const char *TitleName;
     const char *MemoName;
@@ -48,7 +58,8 @@ struct TCatalogueTexts {
     };
     std::vector<TColumn> Columns;
     bool VerticalLines = false;
-    bool Search = true; // the events have a category filter instead
+    bool Search = true;      // the events have a category filter instead
+    bool FilterHint = false; // a filter choice too wide for its box shows as the box's hint
 
     // Hints of the add, edit, delete, text and PDF buttons.
     std::array<QString, 5> ButtonHints;
@@ -61,8 +72,7 @@ struct TCatalogueTexts {
     // Add, edit, delete, text export, PDF export, show photo.
     std::array<TAction, 6> Actions;
 
-    QString AddCaption, EditCaption; // of the edit dialog
-    QString Required;                // required fields missing after OK
+    TDialogTexts Dialog; // captions and required-fields message of the edit dialog
     QString InsertError, UpdateError, DeleteError;
     QString NothingSelected;
     QString DeleteQuestion; // followed by the row's text and " ?"
@@ -104,6 +114,9 @@ public:
     void EditSearchChange();
     void PopupMenuPopup();
     bool Splitter1CanResize(int newGridWidth) const { return newGridWidth > 200; }
+    // Another choice in the filter: its list, the current row's details, and the filter's hint
+    // when the catalogue wants one.
+    void FilterChange();
 
     // Empties and refills the grid with the list statement; selects nothing but the first row.
     void FillList();
@@ -124,6 +137,8 @@ public:
     QToolButton *SpeedBShowPhoto = nullptr;
     QLabel *LabelSearch = nullptr;
     QLineEdit *EditSearch = nullptr; // none in the events window
+    QLabel *LabelFilter = nullptr;     // the filter of the ammunition and events windows
+    QComboBox *ComboBoxFilter = nullptr;
     TStringGrid *Grid = nullptr;
     QSplitter *Splitter1 = nullptr;
     QLabel *PanelTitle = nullptr;
@@ -143,14 +158,6 @@ public:
 protected:
     TFormCatalogue(TCatalogueTexts texts, QWidget *parent);
 
-    // Sets the list statement and its parameters on the query.
-    virtual void PrepareListQuery(TSqlQuery &q) const = 0;
-    // Display name and second column of a listed row.
-    struct TListRow {
-        QString Label;
-        QString Second;
-    };
-    virtual TListRow ListRow(const TSqlQuery &q) const = 0;
     virtual std::unique_ptr<TIdCatalogue> NewRowObject(qint32 key, const QString &label,
                                                        const QString &image) const = 0;
     virtual std::unique_ptr<ICatalogueRecord> RecordFromQuery(const TSqlQuery *q) const = 0;
@@ -159,8 +166,10 @@ protected:
     // After the first fill of FormShow (the ammunition fills its filter then).
     virtual void AfterFirstFill() {}
 
-    // Where a filter goes: in the tool bar, left of the search.
-    QHBoxLayout *FilterArea() const { return m_filterArea; }
+    // Adds the filter list with its label to the tool bar, left of the search. FilterChange
+    // runs on each choice the user makes (not on the window's own fills, which block its
+    // signals).
+    QComboBox *AddFilter(const char *labelName, const QString &caption, const char *comboName);
     // Runs a handler; an error that escapes it is shown in the error box.
     void Guard(const std::function<void()> &handler);
 
@@ -168,6 +177,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The selected row's object, or nullptr after the catalogue's "nothing selected" message.
+    TIdCatalogue *SelectedOrSay() const;
+    void PrepareListQuery(TSqlQuery &q) const;
+    // The edit dialog filled with `stored` (a new record when null), shown; the values read
+    // after OK, or nullptr when cancelled or incomplete (after saying so).
+    std::unique_ptr<ICatalogueRecord> RunDialog(const QString &caption, const ICatalogueRecord *stored);
     void BuildToolBar();
     void BuildActions();
     void BuildPopup();
@@ -184,6 +199,28 @@ private:
     QString m_reportFolder;
     int m_sizeNotes = 9;
     QList<int> m_splitterSizes;
+};
+
+// The window of one catalogue: its row objects, records and edit dialog by type.
+template<class TId, class TValues, class TDialog> class TFormCatalogueOf : public TFormCatalogue
+{
+protected:
+    using TFormCatalogue::TFormCatalogue;
+
+    std::unique_ptr<TIdCatalogue> NewRowObject(qint32 key, const QString &label, const QString &image) const override
+    {
+        return std::make_unique<TId>(key, label, image);
+    }
+    std::unique_ptr<ICatalogueRecord> RecordFromQuery(const TSqlQuery *q) const override
+    {
+        return std::make_unique<TValues>(q ? TValues::FromQuery(*q) : TValues());
+    }
+    std::unique_ptr<TFormAddCatalogue> NewDialog() override
+    {
+        auto dialog = std::make_unique<TDialog>(this);
+        dialog->SetPhotoFolder(PhotoFolder());
+        return dialog;
+    }
 };
 
 // The monospaced face of the notes and details panes ("Consolas" where it exists, else a

@@ -1,7 +1,5 @@
 #include "catalogs/formoptic.h"
 
-#include "catalogs/formaddoptic.h"
-#include "data/rowids.h"
 #include "reports/sheetexports.h"
 
 namespace {
@@ -15,6 +13,9 @@ TCatalogueTexts OpticTexts()
     t.ToolBarCaption = QStringLiteral("Optiques de visées");
     t.Category = QStringLiteral("Optiques");
     t.Table = QStringLiteral("T_OPTIQUES");
+    t.ListSQL = QStringLiteral("SELECT F_idx, F_marque, F_modele, F_typereglage, F_image FROM T_OPTIQUES ORDER BY F_marque, F_modele");
+    t.LabelColumns = {QStringLiteral("F_marque"), QStringLiteral("F_modele")};
+    t.SecondColumn = QStringLiteral("F_typereglage");
     t.GridName = "GridOptiques";
     t.TitleName = "PanelTitleOptiques";
     t.MemoName = "MemoOptiques";
@@ -39,9 +40,7 @@ TCatalogueTexts OpticTexts()
         {"ActionShowPhotoOptique", QStringLiteral("Afficher la photo de l'optique"),
          QStringLiteral("Afficher la photo de l'optique"), "MenuPopupShowPhotoOptique"},
     }};
-    t.AddCaption = TFormAddOptic::AddCaption();
-    t.EditCaption = TFormAddOptic::EditCaption();
-    t.Required = TFormAddOptic::RequiredMessage();
+    t.Dialog = TFormAddOptic::Texts();
     t.InsertError = QStringLiteral("Erreur insertion de l'optique : ");
     t.UpdateError = QStringLiteral("Erreur modification de l'optique : ");
     t.DeleteError = QStringLiteral("Erreur de suppression de l'OPTIQUE : ");
@@ -59,32 +58,4 @@ TCatalogueTexts OpticTexts()
 
 } // namespace
 
-TFormOptic::TFormOptic(QWidget *parent) : TFormCatalogue(OpticTexts(), parent) {}
-
-void TFormOptic::PrepareListQuery(TSqlQuery &q) const
-{
-    q.SetSQL(QStringLiteral(
-        "SELECT F_idx, F_marque, F_modele, F_typereglage, F_image FROM T_OPTIQUES ORDER BY F_marque, F_modele"));
-}
-
-TFormCatalogue::TListRow TFormOptic::ListRow(const TSqlQuery &q) const
-{
-    return {q.AsText("F_marque") + QStringLiteral(" - ") + q.AsText("F_modele"), q.AsText("F_typereglage")};
-}
-
-std::unique_ptr<TIdCatalogue> TFormOptic::NewRowObject(qint32 key, const QString &label, const QString &image) const
-{
-    return std::make_unique<TIdOPTICS>(key, label, image);
-}
-
-std::unique_ptr<ICatalogueRecord> TFormOptic::RecordFromQuery(const TSqlQuery *q) const
-{
-    return std::make_unique<TOptiqueValues>(q ? TOptiqueValues::FromQuery(*q) : TOptiqueValues());
-}
-
-std::unique_ptr<TFormAddCatalogue> TFormOptic::NewDialog()
-{
-    auto dialog = std::make_unique<TFormAddOptic>(this);
-    dialog->SetPhotoFolder(PhotoFolder());
-    return dialog;
-}
+TFormOptic::TFormOptic(QWidget *parent) : TFormCatalogueOf(OpticTexts(), parent) {}

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "catalogs/formaddoptic.h"
 #include "catalogs/formcatalogue.h"
+#include "data/rowids.h"
 
 // The optics catalogue: the list of sights and red dots.
-class TFormOptic : public TFormCatalogue
+class TFormOptic : public TFormCatalogueOf<TIdOPTICS, TOptiqueValues, TFormAddOptic>
 {
     Q_OBJECT
 public:
     explicit TFormOptic(QWidget *parent = nullptr);
-
-protected:
-    void PrepareListQuery(TSqlQuery &q) const override;
-    TListRow ListRow(const TSqlQuery &q) const override;
-    std::unique_ptr<TIdCatalogue> NewRowObject(qint32 key, const QString &label, const QString &image) const override;
-    std::unique_ptr<ICatalogueRecord> RecordFromQuery(const TSqlQuery *q) const override;
-    std::unique_ptr<TFormAddCatalogue> NewDialog() override;
 };
