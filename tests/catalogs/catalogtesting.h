@@ -43,6 +43,10 @@ void AnswerDialog(std::function<void(TDialog *)> fill, bool ok = true, bool *see
                 w->close();
             return;
         }
+        // Active, so that moving the focus runs the edits' exit rules as a user's move would.
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("the dialog did not become active");
         if (fill)
             fill(dialog);
         (ok ? dialog->ButtonOk : dialog->ButtonCancel)->click();
