@@ -139,7 +139,7 @@ TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog
     Grid->setItemDelegate(new TRowLinesDelegate(m_texts.VerticalLines, Grid));
     Grid->setMinimumWidth(201);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    Grid->installEventFilter(this);
+    Grid->viewport()->installEventFilter(this);
 
     PanelTitle = new QLabel(m_texts.TitleEmpty, this);
     PanelTitle->setObjectName(QString::fromLatin1(m_texts.TitleName));
@@ -378,7 +378,7 @@ void TFormCatalogue::showEvent(QShowEvent *event)
 
 bool TFormCatalogue::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Grid && event->type() == QEvent::Resize)
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize)
         FitColumns();
     return QDialog::eventFilter(watched, event);
 }
