@@ -75,34 +75,31 @@ QString UpperAscii(QString text)
     return text;
 }
 
-bool IsBlankOrControl(QChar c)
-{
-    return c.unicode() <= 32;
-}
+} // namespace
 
-QString TrimBlanksAndControls(const QString &text)
+QString TrimText(const QString &text)
 {
-    int b = 0, e = text.size();
-    while (b < e && IsBlankOrControl(text[b]))
+    const auto blankOrControl = [](QChar c) { return c.unicode() <= 32; };
+    qsizetype b = 0, e = text.size();
+    while (b < e && blankOrControl(text[b]))
         ++b;
-    while (e > b && IsBlankOrControl(text[e - 1]))
+    while (e > b && blankOrControl(text[e - 1]))
         --e;
     return text.mid(b, e - b);
 }
-} // namespace
 
 QString NormalizeSearchText(const QString &text)
 {
     QString t = UpperAscii(text);
     t.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    return TrimBlanksAndControls(t);
+    return TrimText(t);
 }
 
 void GridSearchText(TStringGrid *grid, const QString &text)
 {
     if (!grid)
         return;
-    const QString wanted = UpperAscii(TrimBlanksAndControls(text));
+    const QString wanted = UpperAscii(TrimText(text));
     for (int row = grid->FixedRows(); row < grid->RowCount(); ++row) {
         const QString cell = NormalizeSearchText(grid->Cells(0, row));
         if (!cell.isEmpty() && cell.left(wanted.size()) == wanted) {

@@ -11,6 +11,9 @@ class TStringGrid;
 // Shared helpers of every window: the same input gives the same stored value and the same
 // exported text everywhere.
 
+// Removes blanks and control characters at both ends (what the program calls trimming).
+QString TrimText(const QString &text);
+
 qint32 EditToInteger(const QLineEdit *edit, qint32 def);
 double EditToFloat(const QLineEdit *edit, double def);
 

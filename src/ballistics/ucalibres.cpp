@@ -1,3 +1,4 @@
+#include "app/formhelpers.h"
 #include "ballistics/ucalibres.h"
 
 #include <iterator>
@@ -180,21 +181,6 @@ constexpr TRawCalibre kRows[] = {
 };
 static_assert(std::size(kRows) == 166, "the calibre table has 166 rows");
 
-bool IsBlankOrControl(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-QString Trimmed(const QString &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && IsBlankOrControl(text[b]))
-        ++b;
-    while (e > b && IsBlankOrControl(text[e - 1]))
-        --e;
-    return text.mid(b, e - b);
-}
-
 // Only a-z and A-Z are folded: the names are matched the same way on every locale.
 bool SameTextAscii(const QString &a, const QString &b)
 {
@@ -237,9 +223,9 @@ QStringList CalibreNames()
 
 bool TrouverCalibre(const QString &name, TCalibre &calibre)
 {
-    const QString wanted = Trimmed(name);
+    const QString wanted = TrimText(name);
     for (const TCalibre &c : TableCalibres()) {
-        if (SameTextAscii(Trimmed(c.Name), wanted)) {
+        if (SameTextAscii(TrimText(c.Name), wanted)) {
             calibre = c;
             return true;
         }

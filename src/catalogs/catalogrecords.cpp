@@ -65,16 +65,6 @@ QStringList NoteLines(const QString &notes)
     return notes.split(breaks);
 }
 
-QString TrimText(const QString &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 32)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 32)
-        --e;
-    return text.mid(b, e - b);
-}
-
 // ---- columns and statements
 
 const char *const TOptiqueValues::kInsertSQL =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/formhelpers.h" // TrimText
+
 #include "data/datamodule.h"
 
 #include <QDate>
@@ -189,5 +191,3 @@ bool WriteRecord(TWriteKind kind, const ICatalogueRecord &record, qint32 idx, co
 // Line breaks of stored notes (CR LF, LF or CR) as separate lines.
 QStringList NoteLines(const QString &notes);
 
-// Trims blanks and control characters at both ends, as the dialogs' readings do.
-QString TrimText(const QString &text);

@@ -24,21 +24,6 @@
 
 namespace {
 
-bool IsBlankOrControl(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-QString Trimmed(const QString &text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && IsBlankOrControl(text[b]))
-        ++b;
-    while (e > b && IsBlankOrControl(text[e - 1]))
-        --e;
-    return text.mid(b, e - b);
-}
-
 // A control with its caption above it, as a labelled edit shows it.
 QVBoxLayout *Labelled(const QString &caption, QWidget *control)
 {
@@ -302,7 +287,7 @@ void TFormArm::LabeledEditUppercaseOneExit(QLineEdit *edit)
 {
     if (!edit)
         return;
-    QString text = Trimmed(edit->text());
+    QString text = TrimText(edit->text());
     // Only an ASCII first letter changes; an accented one stays as typed.
     if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z'))
         text[0] = QChar(text[0].unicode() - 32);
@@ -314,7 +299,7 @@ void TFormArm::LabeledEditIntegerExit(QLineEdit *edit)
 {
     if (!edit)
         return;
-    const QString text = Trimmed(edit->text());
+    const QString text = TrimText(edit->text());
     if (text.isEmpty()) {
         edit->clear();
         return;
@@ -345,7 +330,7 @@ void TFormArm::ButtonRechercherPhotoClick()
 
 void TFormArm::ButtonSupprimerPhotosClick()
 {
-    if (Trimmed(LabeledEditDirPhotos->text()).isEmpty())
+    if (TrimText(LabeledEditDirPhotos->text()).isEmpty())
         return;
     if (Prompts().ConfirmYesCancel(QStringLiteral("Etes vous sûr(e) de supprimer le lien vers la photo ?")))
         LabeledEditDirPhotos->clear();
@@ -395,13 +380,13 @@ void TFormArm::LoadValues(const TArmValues &v)
 TArmValues TFormArm::ReadValues(const QDate &dateWhenEmpty) const
 {
     TArmValues v;
-    v.Marque = Trimmed(LabeledEditMarque->text());
-    v.Modele = Trimmed(LabeledEditModele->text());
-    v.Type = Trimmed(LabeledEditType->text());
+    v.Marque = TrimText(LabeledEditMarque->text());
+    v.Modele = TrimText(LabeledEditModele->text());
+    v.Type = TrimText(LabeledEditType->text());
     v.Calibre = ComboBoxCalibre->currentText();
     // A stored rank outside A-Z shows no letter; keep it rather than lose it.
     v.Rang = ComboBoxRang->currentIndex() >= 0 ? ComboBoxRang->currentText() : m_loadedRang;
-    v.Notes = Trimmed(MemoNotes->toPlainText());
+    v.Notes = TrimText(MemoNotes->toPlainText());
     v.Image = LabeledEditDirPhotos->text();
     v.DateAchat = DateEditAchat->IsEmpty() ? dateWhenEmpty : DateEditAchat->Date();
     v.LongueurCanon = EditToInteger(LabeledEditCanonLength, 0);
@@ -420,7 +405,7 @@ TArmValues TFormArm::ReadValues(const QDate &dateWhenEmpty) const
 
 bool TFormArm::HasRequiredFields(const TArmValues &v)
 {
-    return !Trimmed(v.Marque).isEmpty() && !Trimmed(v.Modele).isEmpty() && !Trimmed(v.Calibre).isEmpty();
+    return !TrimText(v.Marque).isEmpty() && !TrimText(v.Modele).isEmpty() && !TrimText(v.Calibre).isEmpty();
 }
 
 void TFormArm::accept()
