@@ -293,8 +293,8 @@ bool TFormAddCatalogue::eventFilter(QObject *watched, QEvent *event)
         const QString text = key->text();
         // Only typed characters are filtered; navigation, deletion and shortcuts such as paste
         // go through (the exit rule checks what a paste brings).
-        const bool typed = text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F)
-                           && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        const bool typed = text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F) &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
         if (typed) {
             auto *edit = static_cast<QLineEdit *>(watched);
             return (rules & Decimal) ? LabeledEditFloatKeyPress(edit, text) : LabeledEditIntegerKeyPress(text);

@@ -113,7 +113,7 @@ private:
 
 // A dialog whose controls are linked to the fields of its record type T: loading a stored
 // record and reading the controls back are the same loops for every catalogue.
-template<class T> class TFormAddCatalogueOf : public TFormAddCatalogue
+template <class T> class TFormAddCatalogueOf : public TFormAddCatalogue
 {
 public:
     // Fills the controls from a stored record: lists select the item whose text equals the
@@ -171,8 +171,7 @@ protected:
     QComboBox *TextList(const char *name, const QStringList &items, int visibleItems, QString T::*member)
     {
         QComboBox *combo = NewList(name, items, visibleItems);
-        Link([=](const T &v) { SelectTextQuietly(combo, v.*member); },
-             [=](T &v) { v.*member = combo->currentText(); });
+        Link([=](const T &v) { SelectTextQuietly(combo, v.*member); }, [=](T &v) { v.*member = combo->currentText(); });
         return combo;
     }
     // A "Non"/"Oui" list whose position is stored; any value but 0 shows "Oui".
@@ -201,8 +200,12 @@ protected:
     TDateEdit *DateEdit(const char *name, QDate T::*member)
     {
         TDateEdit *edit = NewDate(name);
-        Link([=, this](const T &v) { m_loadedDate = v.*member; edit->SetDate(v.*member); },
-             [=, this](T &v) { v.*member = DateOrDefault(edit, m_loaded, m_loadedDate); });
+        Link(
+            [=, this](const T &v) {
+                m_loadedDate = v.*member;
+                edit->SetDate(v.*member);
+            },
+            [=, this](T &v) { v.*member = DateOrDefault(edit, m_loaded, m_loadedDate); });
         return edit;
     }
 

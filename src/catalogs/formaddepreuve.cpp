@@ -73,7 +73,8 @@ void TFormAddEpreuve::FormCreate()
 
 const TDialogTexts &TFormAddEpreuve::Texts()
 {
-    static const TDialogTexts texts = {QStringLiteral("Ajouter une épreuve de tir sportif"), QStringLiteral("Modifier une épreuve tir sportif"),
-                                        QStringLiteral("Le nom de l'épreuve est obligatoire")};
+    static const TDialogTexts texts = {QStringLiteral("Ajouter une épreuve de tir sportif"),
+                                       QStringLiteral("Modifier une épreuve tir sportif"),
+                                       QStringLiteral("Le nom de l'épreuve est obligatoire")};
     return texts;
 }

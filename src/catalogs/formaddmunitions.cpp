@@ -74,9 +74,10 @@ TFormAddMunitions::TFormAddMunitions(QWidget *parent)
 
 const TDialogTexts &TFormAddMunitions::Texts()
 {
-    static const TDialogTexts texts = {QStringLiteral("Ajouter une munition"), QStringLiteral("Modifier une munition"),
-                                        QStringLiteral("Le fabriquant, la référence et le calibre de la munition sont obligatoires\r\n"
-                                        "Enregistrement de la munition non valide")};
+    static const TDialogTexts texts = {
+        QStringLiteral("Ajouter une munition"), QStringLiteral("Modifier une munition"),
+        QStringLiteral("Le fabriquant, la référence et le calibre de la munition sont obligatoires\r\n"
+                       "Enregistrement de la munition non valide")};
     return texts;
 }
 

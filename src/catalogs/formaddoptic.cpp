@@ -55,8 +55,11 @@ TFormAddOptic::TFormAddOptic(QWidget *parent)
 
 const TDialogTexts &TFormAddOptic::Texts()
 {
-    static const TDialogTexts texts = {QStringLiteral("Ajouter une optique de visée ou un point rouge"), QStringLiteral("Modifier une Optique de visée ou un point rouge"),
-                                        QStringLiteral("La marque ET le modèle de l'optique sont obligatoires\r\nEnregistrement de l'optique non valide")};
+    static const TDialogTexts texts = {
+        QStringLiteral("Ajouter une optique de visée ou un point rouge"),
+        QStringLiteral("Modifier une Optique de visée ou un point rouge"),
+        QStringLiteral(
+            "La marque ET le modèle de l'optique sont obligatoires\r\nEnregistrement de l'optique non valide")};
     return texts;
 }
 

@@ -42,7 +42,8 @@ TFormAddStands::TFormAddStands(QWidget *parent)
 
 const TDialogTexts &TFormAddStands::Texts()
 {
-    static const TDialogTexts texts = {QStringLiteral("Ajouter un Stand ou lieu de tir"), QStringLiteral("Modifier un stand ou lieu de tir sportif"),
-                                        QStringLiteral("Le nom du stand ou lieu de tir est obligatoire\r\nEnregistrement du stand non valide")};
+    static const TDialogTexts texts = {
+        QStringLiteral("Ajouter un Stand ou lieu de tir"), QStringLiteral("Modifier un stand ou lieu de tir sportif"),
+        QStringLiteral("Le nom du stand ou lieu de tir est obligatoire\r\nEnregistrement du stand non valide")};
     return texts;
 }

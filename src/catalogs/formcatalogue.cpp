@@ -39,8 +39,7 @@ const QColor kTitleBackground(0x5C, 0x5C, 0x5C);
 class TRowLinesDelegate : public QStyledItemDelegate
 {
 public:
-    TRowLinesDelegate(bool verticalLines, QObject *parent)
-        : QStyledItemDelegate(parent), m_vertical(verticalLines) {}
+    TRowLinesDelegate(bool verticalLines, QObject *parent) : QStyledItemDelegate(parent), m_vertical(verticalLines) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -224,16 +223,20 @@ TFormCatalogue::~TFormCatalogue()
 void TFormCatalogue::BuildActions()
 {
     const std::array<void (TFormCatalogue::*)(), 6> handlers = {
-        &TFormCatalogue::ActionAddExecute,      &TFormCatalogue::ActionEditExecute,
-        &TFormCatalogue::ActionDellExecute,     &TFormCatalogue::ActionSaveTextExecute,
-        &TFormCatalogue::ActionSavePDFExecute,  &TFormCatalogue::ActionShowPhotoExecute,
+        &TFormCatalogue::ActionAddExecute,     &TFormCatalogue::ActionEditExecute,
+        &TFormCatalogue::ActionDellExecute,    &TFormCatalogue::ActionSaveTextExecute,
+        &TFormCatalogue::ActionSavePDFExecute, &TFormCatalogue::ActionShowPhotoExecute,
     };
     const std::array<QKeySequence, 6> keys = {
-        QKeySequence(Qt::Key_F2),           QKeySequence(Qt::Key_F3),           QKeySequence(Qt::Key_F4),
-        QKeySequence(QStringLiteral("Ctrl+S")), QKeySequence(QStringLiteral("Ctrl+P")), QKeySequence(Qt::Key_F10),
+        QKeySequence(Qt::Key_F2),
+        QKeySequence(Qt::Key_F3),
+        QKeySequence(Qt::Key_F4),
+        QKeySequence(QStringLiteral("Ctrl+S")),
+        QKeySequence(QStringLiteral("Ctrl+P")),
+        QKeySequence(Qt::Key_F10),
     };
-    std::array<QAction **, 6> targets = {&ActionAdd, &ActionEdit, &ActionDell, &ActionSaveText, &ActionSavePDF,
-                                       &ActionShowPhoto};
+    std::array<QAction **, 6> targets = {&ActionAdd,      &ActionEdit,    &ActionDell,
+                                         &ActionSaveText, &ActionSavePDF, &ActionShowPhoto};
     for (size_t i = 0; i < targets.size(); ++i) {
         const TCatalogueTexts::TAction &t = m_texts.Actions[i];
         auto *action = new QAction(t.Caption, this);
@@ -273,9 +276,12 @@ void TFormCatalogue::BuildToolBar()
         return b;
     };
     const auto &hints = m_texts.ButtonHints;
-    SpeedButtonAdd = button("SpeedButtonAdd", hints[0], ActionAdd, Glyph(QStringLiteral("+"), QColor(0x2E, 0x8B, 0x3E)));
-    SpeedButtonEdit = button("SpeedButtonEdit", hints[1], ActionEdit, Glyph(QString(QChar(0x270E)), QColor(0x2F, 0x6D, 0xB5)));
-    SpeedButtonDell = button("SpeedButtonDell", hints[2], ActionDell, Glyph(QString(QChar(0x2715)), QColor(0xC0, 0x39, 0x2B)));
+    SpeedButtonAdd =
+        button("SpeedButtonAdd", hints[0], ActionAdd, Glyph(QStringLiteral("+"), QColor(0x2E, 0x8B, 0x3E)));
+    SpeedButtonEdit =
+        button("SpeedButtonEdit", hints[1], ActionEdit, Glyph(QString(QChar(0x270E)), QColor(0x2F, 0x6D, 0xB5)));
+    SpeedButtonDell =
+        button("SpeedButtonDell", hints[2], ActionDell, Glyph(QString(QChar(0x2715)), QColor(0xC0, 0x39, 0x2B)));
     auto *separator = new QFrame(PanelToolBar);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
@@ -283,7 +289,8 @@ void TFormCatalogue::BuildToolBar()
     bar->addWidget(separator);
     bar->addSpacing(4);
     SpeedBSave = button("SpeedBSave", hints[3], ActionSaveText, Glyph(QStringLiteral("TXT"), QColor(0x55, 0x55, 0x55)));
-    SpeedBSavePDF = button("SpeedBSavePDF", hints[4], ActionSavePDF, Glyph(QStringLiteral("PDF"), QColor(0xA9, 0x32, 0x26)));
+    SpeedBSavePDF =
+        button("SpeedBSavePDF", hints[4], ActionSavePDF, Glyph(QStringLiteral("PDF"), QColor(0xA9, 0x32, 0x26)));
     SpeedBShowPhoto = button("SpeedBShowPhoto", QStringLiteral("Afficher la photo liée"), ActionShowPhoto,
                              Glyph(QStringLiteral("IMG"), QColor(0x8E, 0x6C, 0x2B)));
 
@@ -343,8 +350,8 @@ void TFormCatalogue::BuildPopup()
 {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QString::fromLatin1(m_texts.PopupName));
-    const std::array<QAction *, 6> actions = {ActionAdd, ActionEdit, ActionDell, ActionSaveText, ActionSavePDF,
-                                              ActionShowPhoto};
+    const std::array<QAction *, 6> actions = {ActionAdd,      ActionEdit,    ActionDell,
+                                              ActionSaveText, ActionSavePDF, ActionShowPhoto};
     for (size_t i = 0; i < actions.size(); ++i) {
         // add, edit | delete | | text, PDF | photo
         if (i == 2 || i == 5)

@@ -137,7 +137,7 @@ public:
     QToolButton *SpeedBShowPhoto = nullptr;
     QLabel *LabelSearch = nullptr;
     QLineEdit *EditSearch = nullptr; // none in the events window
-    QLabel *LabelFilter = nullptr;     // the filter of the ammunition and events windows
+    QLabel *LabelFilter = nullptr;   // the filter of the ammunition and events windows
     QComboBox *ComboBoxFilter = nullptr;
     TStringGrid *Grid = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -202,7 +202,7 @@ private:
 };
 
 // The window of one catalogue: its row objects, records and edit dialog by type.
-template<class TId, class TValues, class TDialog> class TFormCatalogueOf : public TFormCatalogue
+template <class TId, class TValues, class TDialog> class TFormCatalogueOf : public TFormCatalogue
 {
 protected:
     using TFormCatalogue::TFormCatalogue;

@@ -20,8 +20,9 @@ TCatalogueTexts EpreuveTexts()
     t.Category = QStringLiteral("Epreuves");
     t.Table = QStringLiteral("T_EPREUVES");
     t.ListSQL = QStringLiteral("SELECT F_idx, F_epreuve, F_categorie, F_image FROM T_EPREUVES ORDER BY F_epreuve");
-    t.FilteredListSQL = QStringLiteral("SELECT F_idx, F_epreuve, F_categorie, F_image FROM T_EPREUVES WHERE F_categorie "
-                                       "=:categorie ORDER BY F_epreuve");
+    t.FilteredListSQL =
+        QStringLiteral("SELECT F_idx, F_epreuve, F_categorie, F_image FROM T_EPREUVES WHERE F_categorie "
+                       "=:categorie ORDER BY F_epreuve");
     t.FilterParam = QStringLiteral(":categorie");
     t.LabelColumns = {QStringLiteral("F_epreuve")};
     t.GridName = "GridEpreuves";
@@ -37,8 +38,8 @@ TCatalogueTexts EpreuveTexts()
                      QStringLiteral("Enregistrer l'épreuve sélectionnée dans un fichier TEXTE"),
                      QStringLiteral("Enregistrer l'épreuve sélectionnée dans un fichier PDF")};
     t.Actions = {{
-        {"ActionAddEpreuve", QStringLiteral("Ajouter une épreuve"), QStringLiteral("Ajouter une épreuve de tir sportif"),
-         "PopupMenuAddEpreuve"},
+        {"ActionAddEpreuve", QStringLiteral("Ajouter une épreuve"),
+         QStringLiteral("Ajouter une épreuve de tir sportif"), "PopupMenuAddEpreuve"},
         {"ActionEditEpreuve", QStringLiteral("Modifier une épreuve"),
          QStringLiteral("Modifier une épreuve de tir sportif"), "PopupMenuEditEpreuve"},
         {"ActionDellEpreuve", QStringLiteral("Supprimer une épreuve"),

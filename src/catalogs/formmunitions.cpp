@@ -19,10 +19,12 @@ TCatalogueTexts MunitionTexts()
     t.ToolBarCaption = QStringLiteral("Munitions");
     t.Category = QStringLiteral("Munitions");
     t.Table = QStringLiteral("T_MUNITIONS");
-    t.ListSQL = QStringLiteral("SELECT F_idx, F_fabriquant, F_reference, F_calibre, F_image FROM T_MUNITIONS ORDER BY F_fabriquant, "
-                               "F_calibre, F_reference");
-    t.FilteredListSQL = QStringLiteral("SELECT F_idx, F_fabriquant, F_reference, F_calibre, F_image FROM T_MUNITIONS WHERE "
-                                       "F_calibre =:tricalibre ORDER BY F_fabriquant, F_calibre, F_reference");
+    t.ListSQL = QStringLiteral(
+        "SELECT F_idx, F_fabriquant, F_reference, F_calibre, F_image FROM T_MUNITIONS ORDER BY F_fabriquant, "
+        "F_calibre, F_reference");
+    t.FilteredListSQL =
+        QStringLiteral("SELECT F_idx, F_fabriquant, F_reference, F_calibre, F_image FROM T_MUNITIONS WHERE "
+                       "F_calibre =:tricalibre ORDER BY F_fabriquant, F_calibre, F_reference");
     t.FilterParam = QStringLiteral(":tricalibre");
     t.LabelColumns = {QStringLiteral("F_fabriquant"), QStringLiteral("F_reference")};
     t.SecondColumn = QStringLiteral("F_calibre");

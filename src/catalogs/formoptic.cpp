@@ -13,7 +13,8 @@ TCatalogueTexts OpticTexts()
     t.ToolBarCaption = QStringLiteral("Optiques de visées");
     t.Category = QStringLiteral("Optiques");
     t.Table = QStringLiteral("T_OPTIQUES");
-    t.ListSQL = QStringLiteral("SELECT F_idx, F_marque, F_modele, F_typereglage, F_image FROM T_OPTIQUES ORDER BY F_marque, F_modele");
+    t.ListSQL = QStringLiteral(
+        "SELECT F_idx, F_marque, F_modele, F_typereglage, F_image FROM T_OPTIQUES ORDER BY F_marque, F_modele");
     t.LabelColumns = {QStringLiteral("F_marque"), QStringLiteral("F_modele")};
     t.SecondColumn = QStringLiteral("F_typereglage");
     t.GridName = "GridOptiques";
@@ -58,4 +59,6 @@ TCatalogueTexts OpticTexts()
 
 } // namespace
 
-TFormOptic::TFormOptic(QWidget *parent) : TFormCatalogueOf(OpticTexts(), parent) {}
+TFormOptic::TFormOptic(QWidget *parent) : TFormCatalogueOf(OpticTexts(), parent)
+{
+}

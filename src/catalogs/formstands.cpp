@@ -58,4 +58,6 @@ TCatalogueTexts StandTexts()
 
 } // namespace
 
-TFormStands::TFormStands(QWidget *parent) : TFormCatalogueOf(StandTexts(), parent) {}
+TFormStands::TFormStands(QWidget *parent) : TFormCatalogueOf(StandTexts(), parent)
+{
+}

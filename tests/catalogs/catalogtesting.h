@@ -31,8 +31,7 @@ using K = TScriptedPrompts::Kind;
 
 // Runs `fill` on the next modal dialog once the event loop runs it, then presses its OK (or
 // its Cancel). A missing dialog fails the test.
-template<class TDialog>
-void AnswerDialog(std::function<void(TDialog *)> fill, bool ok = true, bool *seen = nullptr)
+template <class TDialog> void AnswerDialog(std::function<void(TDialog *)> fill, bool ok = true, bool *seen = nullptr)
 {
     QTimer::singleShot(0, [fill, ok, seen] {
         auto *dialog = qobject_cast<TDialog *>(QApplication::activeModalWidget());
@@ -50,18 +49,6 @@ void AnswerDialog(std::function<void(TDialog *)> fill, bool ok = true, bool *see
         if (fill)
             fill(dialog);
         (ok ? dialog->ButtonOk : dialog->ButtonCancel)->click();
-    });
-}
-
-// Closes the next modal window (the photo viewer) and tells what it was.
-inline void CloseNextModal(QString *className)
-{
-    QTimer::singleShot(0, [className] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (className)
-            *className = w ? QString::fromLatin1(w->metaObject()->className()) : QString();
-        if (w)
-            w->close();
     });
 }
 
@@ -104,7 +91,7 @@ public:
     QString Text(const QString &sql) const { return TestLogbook::ScalarText(Path, sql); }
 
     // The window, with the folders and notes size, shown (so its FormShow has filled it).
-    template<class TForm> std::unique_ptr<TForm> Show(int sizeNotes = 10)
+    template <class TForm> std::unique_ptr<TForm> Show(int sizeNotes = 10)
     {
         auto form = std::make_unique<TForm>();
         form->SetPhotoFolder(Photos);

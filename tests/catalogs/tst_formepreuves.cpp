@@ -51,8 +51,7 @@ private slots:
         QCOMPARE(form->ComboBoxCategorie->itemText(0), QStringLiteral("TOUTES"));
         QCOMPARE(form->ComboBoxCategorie->currentIndex(), 0);
         QCOMPARE(form->ComboBoxCategorie->itemText(1), QStringLiteral("ARBALÈTE"));
-        QCOMPARE(Column(form->Grid, 0),
-                 (QStringList{"Ancienne", "Carabine couché", "Libre", "Pistolet vitesse *"}));
+        QCOMPARE(Column(form->Grid, 0), (QStringList{"Ancienne", "Carabine couché", "Libre", "Pistolet vitesse *"}));
         QCOMPARE(form->PanelTitle->text(), QStringLiteral("Ancienne"));
 
         form->ComboBoxCategorie->setCurrentText(QStringLiteral("PISTOLET 25 M"));
@@ -103,9 +102,10 @@ private slots:
         });
         form->ActionAdd->trigger();
         QCOMPARE(shown, (QStringList{"Ajouter une épreuve de tir sportif", "-1", "", "167", ""}));
-        QCOMPARE(fx.Text("SELECT F_epreuve || '|' || F_categorie || '|' || F_distance || '|' || F_positiontir || '|' || "
-                         "F_calibre FROM T_EPREUVES WHERE F_idx = 5"),
-                 QStringLiteral("Carabine 3 positions|CARABINE 50 M|0|SUR APPUI|"));
+        QCOMPARE(
+            fx.Text("SELECT F_epreuve || '|' || F_categorie || '|' || F_distance || '|' || F_positiontir || '|' || "
+                    "F_calibre FROM T_EPREUVES WHERE F_idx = 5"),
+            QStringLiteral("Carabine 3 positions|CARABINE 50 M|0|SUR APPUI|"));
         QCOMPARE(Column(form->Grid, 0), QStringList{"Pistolet vitesse *"});
         QCOMPARE(form->Grid->Row(), 0);
         QCOMPARE(form->PanelTitle->text(), QStringLiteral("Epreuve de tir sportif"));
@@ -141,9 +141,10 @@ private slots:
         });
         form->ActionEdit->trigger();
         QCOMPARE(shown, (QStringList{"PISTOLET 25 M", ".22 LR", "DEBOUT", "25"}));
-        QCOMPARE(fx.Text("SELECT F_categorie || '|' || F_calibre || '|' || F_positiontir || '|' || F_distance || '|' || "
-                         "F_image FROM T_EPREUVES WHERE F_idx = 1"),
-                 QStringLiteral("PISTOLET 25 M|.22 LR|DEBOUT|25|pv.jpg"));
+        QCOMPARE(
+            fx.Text("SELECT F_categorie || '|' || F_calibre || '|' || F_positiontir || '|' || F_distance || '|' || "
+                    "F_image FROM T_EPREUVES WHERE F_idx = 1"),
+            QStringLiteral("PISTOLET 25 M|.22 LR|DEBOUT|25|pv.jpg"));
     }
 
     void missingNameSavesNothing()
@@ -165,9 +166,17 @@ private slots:
         auto form = fx.Show<TFormEpreuves>();
         QVERIFY(form->SelectKey(1));
         const QStringList pane = {
-            L("Nom de l'épreuve", "Pistolet vitesse"), L("Catégorie", "PISTOLET 25 M"), L("Distance de tir", "25"),
-            L("Calibre", ".22 LR"), L("Position de tir", "DEBOUT"), L("Règlement officiel", "https://regles"),
-            "", QString(52, '-'), "Descriptif", "", "Deux séries",
+            L("Nom de l'épreuve", "Pistolet vitesse"),
+            L("Catégorie", "PISTOLET 25 M"),
+            L("Distance de tir", "25"),
+            L("Calibre", ".22 LR"),
+            L("Position de tir", "DEBOUT"),
+            L("Règlement officiel", "https://regles"),
+            "",
+            QString(52, '-'),
+            "Descriptif",
+            "",
+            "Deux séries",
         };
         QCOMPARE(form->Memo->toPlainText(), pane.join('\n'));
 
@@ -178,8 +187,17 @@ private slots:
         fx.Prompts.AnswerFile(path);
         form->ActionSaveText->trigger();
         const QStringList file = {
-            L("Nom de l'épreuve", "Libre"), L("Catégorie", ""), L("Distance", "0"), L("Calibre", ""),
-            L("Position de tir", ""), L("Règlement officiel", ""), "", QString(60, '-'), "Descriptif", "", "",
+            L("Nom de l'épreuve", "Libre"),
+            L("Catégorie", ""),
+            L("Distance", "0"),
+            L("Calibre", ""),
+            L("Position de tir", ""),
+            L("Règlement officiel", ""),
+            "",
+            QString(60, '-'),
+            "Descriptif",
+            "",
+            "",
         };
         QCOMPARE(FileBytes(path), (file.join("\r\n") + "\r\n").toUtf8());
         QCOMPARE(fx.Prompts.Shown.at(0).request.Title,

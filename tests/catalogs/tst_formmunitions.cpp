@@ -80,21 +80,19 @@ private slots:
         auto form = fx.Show<TFormMunitions>();
         QVERIFY(SelectRow(*form, 2));
         const QStringList fields1 = {
-            L("Fabriquant", "Lapua"),         L("Référence", "Scenar 155"), L("Calibre", ".308 Winchester"),
-            L("Poids de la balle", "155"),    L("Vélocité", "870,5"),        L("Balistique", "0,457"),
-            L("Fonction trainée", "G7"),      L("Energie", "3400"),
+            L("Fabriquant", "Lapua"),      L("Référence", "Scenar 155"), L("Calibre", ".308 Winchester"),
+            L("Poids de la balle", "155"), L("Vélocité", "870,5"),       L("Balistique", "0,457"),
+            L("Fonction trainée", "G7"),   L("Energie", "3400"),
         };
         const QStringList fields2 = {
-            L("Nom de la balle", "Scenar"),      L("Type de balle", "HPBT"),
-            L("Diamètre de balle", "7,82"),       L("Longueur de balle", "31,2"),
-            L("Nom de l'amorce", "CCI BR2"),      L("Nom de la poudre", "N140"),
-            L("Poids de la poudre", "44,5"),      L("Longueur totale", "71,1"),
-            L("Longueur de l'étui", "51,18"),     L("Diamètre de l'étui", "11,9"),
-            L("Diamètre du collet", "8,7"),       L("Prix unitaire", "1,50"),
+            L("Nom de la balle", "Scenar"),  L("Type de balle", "HPBT"),      L("Diamètre de balle", "7,82"),
+            L("Longueur de balle", "31,2"),  L("Nom de l'amorce", "CCI BR2"), L("Nom de la poudre", "N140"),
+            L("Poids de la poudre", "44,5"), L("Longueur totale", "71,1"),    L("Longueur de l'étui", "51,18"),
+            L("Diamètre de l'étui", "11,9"), L("Diamètre du collet", "8,7"),  L("Prix unitaire", "1,50"),
         };
         const auto lines = [&](int dashes) {
-            return fields1 + QStringList{QString(dashes, '-')} + fields2
-                   + QStringList{"", QString(dashes, '-'), "Notes", "", "Lot 12"};
+            return fields1 + QStringList{QString(dashes, '-')} + fields2 +
+                   QStringList{"", QString(dashes, '-'), "Notes", "", "Lot 12"};
         };
         QCOMPARE(form->Memo->toPlainText(), lines(52).join('\n'));
 
@@ -159,7 +157,8 @@ private slots:
         auto form = fx.Show<TFormMunitions>();
         QVERIFY(SelectRow(*form, 3)); // "7,5 Suisse" is not in the table
         int calibreIndex = 0;
-        AnswerDialog<TFormAddMunitions>([&](TFormAddMunitions *d) { calibreIndex = d->ComboBoxCalibre->currentIndex(); });
+        AnswerDialog<TFormAddMunitions>(
+            [&](TFormAddMunitions *d) { calibreIndex = d->ComboBoxCalibre->currentIndex(); });
         form->ActionEdit->trigger();
         QCOMPARE(calibreIndex, -1);
         QCOMPARE(fx.Prompts.Texts(K::Information),

@@ -145,7 +145,8 @@ private slots:
             QCOMPARE(c.action->text(), QString::fromUtf8(c.caption));
             QVERIFY(form->actions().contains(c.action));
         }
-        QCOMPARE(form->ActionSavePDF->toolTip(), QStringLiteral("Enregistrer l'optique sélectionné dans un fichier PDF"));
+        QCOMPARE(form->ActionSavePDF->toolTip(),
+                 QStringLiteral("Enregistrer l'optique sélectionné dans un fichier PDF"));
         QCOMPARE(form->SpeedBShowPhoto->toolTip(), QStringLiteral("Afficher la photo liée"));
         QCOMPARE(form->SpeedButtonDell->toolTip(), QStringLiteral("Supprimer une optique"));
         QCOMPARE(form->EditSearch->maxLength(), 30);
@@ -200,8 +201,8 @@ private slots:
         AnswerDialog<TFormAddOptic>([&](TFormAddOptic *d) {
             caption = d->windowTitle();
             proposedDate = d->DateEditAchat->Date();
-            defaults = d->ComboBoxPlanFocal->currentText() + d->ComboBoxIllumination->currentText()
-                       + d->ComboBoxSystMesure->currentText() + d->ComboBoValeurClic->currentText();
+            defaults = d->ComboBoxPlanFocal->currentText() + d->ComboBoxIllumination->currentText() +
+                       d->ComboBoxSystMesure->currentText() + d->ComboBoValeurClic->currentText();
             d->LabeledEditMarque->setText(QStringLiteral("  nightforce "));
             d->LabeledEditModele->setText(QStringLiteral("NX8"));
             d->LabeledEditHauteur->setText(QStringLiteral("3,8"));
@@ -221,7 +222,8 @@ private slots:
         QCOMPARE(fx.Text("SELECT F_marque || '|' || F_modele || '|' || F_hauteur || '|' || F_reticule || '|' || "
                          "F_planfocal || '|' || F_illumination || '|' || F_typereglage || '|' || F_valeurreglage100 "
                          "|| '|' || F_notes || '|' || F_image || '|' || F_dateachat FROM T_OPTIQUES WHERE F_idx = 4"),
-                 QStringLiteral("Nightforce|NX8|3.8|MOAR|FFP|1|MRAD|1/4|Réglée à 100 m||") + TestLogbook::Jd(QDate(2024, 3, 15)));
+                 QStringLiteral("Nightforce|NX8|3.8|MOAR|FFP|1|MRAD|1/4|Réglée à 100 m||") +
+                     TestLogbook::Jd(QDate(2024, 3, 15)));
         // The new optic is listed, selected and shown.
         QCOMPARE(CurrentKey(*form), 4);
         QCOMPARE(form->PanelTitle->text(), QStringLiteral("Nightforce - NX8"));
@@ -232,8 +234,10 @@ private slots:
     {
         QTest::addColumn<QString>("marque");
         QTest::addColumn<QString>("modele");
-        QTest::newRow("no brand") << "   " << "NX8";
-        QTest::newRow("no model") << "Nightforce" << "";
+        QTest::newRow("no brand") << "   "
+                                  << "NX8";
+        QTest::newRow("no model") << "Nightforce"
+                                  << "";
     }
     void requiredFieldsMissing()
     {
@@ -264,7 +268,12 @@ private slots:
         TFixture fx;
         fx.Open();
         auto form = fx.Show<TFormOptic>();
-        AnswerDialog<TFormAddOptic>([](TFormAddOptic *d) { d->LabeledEditMarque->setText("A"); d->LabeledEditModele->setText("B"); }, false);
+        AnswerDialog<TFormAddOptic>(
+            [](TFormAddOptic *d) {
+                d->LabeledEditMarque->setText("A");
+                d->LabeledEditModele->setText("B");
+            },
+            false);
         form->ActionAdd->trigger();
         QCOMPARE(fx.Int("SELECT COUNT(*) FROM T_OPTIQUES"), 0);
         QVERIFY(fx.Prompts.Shown.empty());
@@ -275,9 +284,15 @@ private slots:
         QTest::addColumn<QString>("planfocal");
         QTest::addColumn<QString>("clic");
         QTest::addColumn<QString>("saved"); // plan focal|click value
-        QTest::newRow("both in the lists") << "SFP" << "1/8" << "SFP|1/8";
-        QTest::newRow("click value unknown") << "FFP" << "0,25" << "FFP|";
-        QTest::newRow("focal plane unknown") << "ffp" << "1" << "|1";
+        QTest::newRow("both in the lists") << "SFP"
+                                           << "1/8"
+                                           << "SFP|1/8";
+        QTest::newRow("click value unknown") << "FFP"
+                                             << "0,25"
+                                             << "FFP|";
+        QTest::newRow("focal plane unknown") << "ffp"
+                                             << "1"
+                                             << "|1";
     }
     void editKeepsWhatTheListsCannotShowOnlyIfChosen()
     {
@@ -372,9 +387,12 @@ private slots:
     {
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("message");
-        QTest::newRow("insert") << "INSERT" << "Erreur insertion de l'optique : refusé";
-        QTest::newRow("update") << "UPDATE" << "Erreur modification de l'optique : refusé";
-        QTest::newRow("delete") << "DELETE" << "Erreur de suppression de l'OPTIQUE : refusé";
+        QTest::newRow("insert") << "INSERT"
+                                << "Erreur insertion de l'optique : refusé";
+        QTest::newRow("update") << "UPDATE"
+                                << "Erreur modification de l'optique : refusé";
+        QTest::newRow("delete") << "DELETE"
+                                << "Erreur de suppression de l'OPTIQUE : refusé";
     }
     void failedWritesAreRolledBackAndReported()
     {
@@ -530,8 +548,8 @@ private slots:
         form->ActionShowPhoto->trigger();
         QVERIFY(SelectRow(*form, 3)); // a name that leaves the photo folder
         form->ActionShowPhoto->trigger();
-        QCOMPARE(fx.Prompts.Texts(), (QStringList{"Aucune photo associée à cette optique !",
-                                                  "La photo n'existe pas ou a été déplacée !"}));
+        QCOMPARE(fx.Prompts.Texts(),
+                 (QStringList{"Aucune photo associée à cette optique !", "La photo n'existe pas ou a été déplacée !"}));
 
         QVERIFY(SelectRow(*form, 2));
         QString shown;
@@ -540,7 +558,8 @@ private slots:
             QWidget *w = QApplication::activeModalWidget();
             if (w) {
                 title = w->findChild<QLabel *>("LabelTitle") ? w->findChild<QLabel *>("LabelTitle")->text() : QString();
-                subtitle = w->findChild<QLabel *>("LabeSubTitle") ? w->findChild<QLabel *>("LabeSubTitle")->text() : QString();
+                subtitle =
+                    w->findChild<QLabel *>("LabeSubTitle") ? w->findChild<QLabel *>("LabeSubTitle")->text() : QString();
             }
             shown = w ? QString::fromLatin1(w->metaObject()->className()) : QString();
             if (w)

@@ -54,12 +54,22 @@ private slots:
         QCOMPARE(Column(form->Grid, 0), (QStringList{"Club de la Vallée *", "Stand des Chênes", "Étang"}));
         QCOMPARE(form->PanelTitle->text(), QStringLiteral("Détails : Club de la Vallée"));
         const QStringList favourite = {
-            L("Nom du stand", "Club de la Vallée", 20), L("Adresse", "1 chemin du Stand", 20),
-            L("Département", "38500", 20),              L("Ville", "Voiron", 20),
-            L("Pays", "France", 20),                    L("Téléphone", "04 76 00 00 00", 20),
-            L("Email", "club@vallee.fr", 20),           L("Site web", "https://vallee.fr", 20),
-            "", QString(52, '-'), "Notes", "", "Ouvert le samedi",
-            "", QString(52, '-'), "Ce stand est classé comme favori",
+            L("Nom du stand", "Club de la Vallée", 20),
+            L("Adresse", "1 chemin du Stand", 20),
+            L("Département", "38500", 20),
+            L("Ville", "Voiron", 20),
+            L("Pays", "France", 20),
+            L("Téléphone", "04 76 00 00 00", 20),
+            L("Email", "club@vallee.fr", 20),
+            L("Site web", "https://vallee.fr", 20),
+            "",
+            QString(52, '-'),
+            "Notes",
+            "",
+            "Ouvert le samedi",
+            "",
+            QString(52, '-'),
+            "Ce stand est classé comme favori",
         };
         QCOMPARE(form->Memo->toPlainText(), favourite.join('\n'));
         // Only the favourite ends with that line; a code of 0 shows 0.
@@ -127,8 +137,10 @@ private slots:
     {
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("message");
-        QTest::newRow("insert") << "INSERT" << "Erreur insertion du stand de tir : refusé";
-        QTest::newRow("update") << "UPDATE OF F_name" << "Erreur de modification du stand de tir : refusé";
+        QTest::newRow("insert") << "INSERT"
+                                << "Erreur insertion du stand de tir : refusé";
+        QTest::newRow("update") << "UPDATE OF F_name"
+                                << "Erreur de modification du stand de tir : refusé";
     }
     void failedSaveKeepsThePreviousFavourite()
     {
@@ -181,6 +193,23 @@ private slots:
         QCOMPARE(shown, shownAgain);
     }
 
+    void missingNameSavesNothing()
+    {
+        TFixture fx;
+        fx.Exec(kRanges);
+        fx.Open();
+        auto form = fx.Show<TFormStands>();
+        AnswerDialog<TFormAddStands>([](TFormAddStands *d) {
+            d->LabeledEditNom->setText(QStringLiteral("   "));
+            d->CheckBoxFavori->setChecked(true);
+        });
+        form->ActionEdit->trigger();
+        QCOMPARE(fx.Prompts.Texts(),
+                 QStringList{"Le nom du stand ou lieu de tir est obligatoire\r\nEnregistrement du stand non valide"});
+        QCOMPARE(fx.Text("SELECT F_name FROM T_STANDS WHERE F_idx = 1"), QStringLiteral("Club de la Vallée"));
+        QCOMPARE(Favourites(fx), QStringLiteral("1"));
+    }
+
     void postalCodeTakesDigitsOnly()
     {
         TFixture fx;
@@ -205,11 +234,18 @@ private slots:
         fx.Prompts.AnswerFile(path);
         form->ActionSaveText->trigger();
         const QStringList lines = {
-            L("Nom", "Club de la Vallée", 24),    L("Adresse", "1 chemin du Stand", 24),
-            L("Code postal", "38500", 24),        L("Ville", "Voiron", 24),
-            L("pays", "France", 24),              L("Téléphone", "04 76 00 00 00", 24),
-            L("Email", "club@vallee.fr", 24),     L("Site web", "https://vallee.fr", 24),
-            QString(60, '-'), "Notes", "", "Ouvert le samedi",
+            L("Nom", "Club de la Vallée", 24),
+            L("Adresse", "1 chemin du Stand", 24),
+            L("Code postal", "38500", 24),
+            L("Ville", "Voiron", 24),
+            L("pays", "France", 24),
+            L("Téléphone", "04 76 00 00 00", 24),
+            L("Email", "club@vallee.fr", 24),
+            L("Site web", "https://vallee.fr", 24),
+            QString(60, '-'),
+            "Notes",
+            "",
+            "Ouvert le samedi",
         };
         QCOMPARE(FileBytes(path), (lines.join("\r\n") + "\r\n").toUtf8());
         QCOMPARE(fx.Prompts.Shown.at(0).request.Title, QStringLiteral("Enregistrer les infos du stand de tir sous..."));
