@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-sqlite
   qt6-translations-l10n libsqlite3-dev libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
-  fonts-anonymous-pro poppler-utils xvfb xauth xdotool imagemagick)
+  fonts-anonymous-pro fonts-noto-color-emoji poppler-utils xvfb xauth xdotool imagemagick)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
