@@ -3,6 +3,7 @@
 
 #include "catalogtesting.h"
 
+#include "catalogs/catalogrecords.h"
 #include "catalogs/formaddoptic.h"
 #include "catalogs/formoptic.h"
 #include "editors/dateedit.h"
@@ -423,6 +424,28 @@ private slots:
         QCOMPARE(fx.Int("SELECT COUNT(*) FROM T_OPTIQUES"), 3);
         QCOMPARE(fx.Int("SELECT COUNT(*) FROM T_OPTIQUES WHERE F_marque = 'Autre'"), 0);
         QCOMPARE(form->Grid->RowCount(), 4);
+    }
+
+    void failedInsertSelectsNoOtherRecord()
+    {
+        TFixture fx;
+        fx.Exec(kThreeOptics.arg("NULL"));
+        fx.Exec(RefuseTrigger("T_OPTIQUES", "INSERT"));
+        fx.Open();
+        // The connection's last inserted row id is now 1, which is also an optic's key.
+        TStandValues range;
+        range.Name = QStringLiteral("Stand");
+        ExecRecordWrite(TWriteKind::Insert, range);
+        auto form = fx.Show<TFormOptic>();
+        QVERIFY(SelectRow(*form, 3));
+        AnswerDialog<TFormAddOptic>([](TFormAddOptic *d) {
+            d->LabeledEditMarque->setText(QStringLiteral("Autre"));
+            d->LabeledEditModele->setText(QStringLiteral("Modèle"));
+        });
+        form->ActionAdd->trigger();
+        QCOMPARE(fx.Prompts.Texts(K::Error), QStringList{"Erreur insertion de l'optique : refusé"});
+        QCOMPARE(CurrentKey(*form), 2); // the first row, not the optic that happens to carry key 1
+        QCOMPARE(form->PanelTitle->text(), QStringLiteral("Vortex - Viper"));
     }
 
     void exportsTheTextFile()
