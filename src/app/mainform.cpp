@@ -168,10 +168,10 @@ void TMainForm::BuildActions()
     ActionExportStatsTexte = MakeAction("ActionExportStatsTexte", QStringLiteral("Exporter la grille des statistiques dans un fichier Texte"), {}, &TMainForm::ActionExportStatsTexteExecute);
     ActionExportStatsPdf = MakeAction("ActionExportStatsPdf", QStringLiteral("Exporter la grille des statistiques au format PDF"), {}, &TMainForm::ActionExportStatsPdfExecute);
 
-    ActionShowOptique = MakeAction("ActionShowOptique", QStringLiteral("Afficher les optiques"), QKeySequence(Qt::Key_F5));
-    ActionShowEpreuves = MakeAction("ActionShowEpreuves", QStringLiteral("Afficher les épreuves de tir sportif"), QKeySequence(Qt::Key_F6));
-    ActionShowMunitions = MakeAction("ActionShowMunitions", QStringLiteral("Afficher les munitions"), QKeySequence(Qt::Key_F7));
-    ActionShowStands = MakeAction("ActionShowStands", QStringLiteral("Afficher les stands de tir"), QKeySequence(Qt::Key_F8));
+    ActionShowOptique = MakeAction("ActionShowOptique", QStringLiteral("Afficher les optiques"), QKeySequence(Qt::Key_F5), &TMainForm::ActionShowOptiqueExecute);
+    ActionShowEpreuves = MakeAction("ActionShowEpreuves", QStringLiteral("Afficher les épreuves de tir sportif"), QKeySequence(Qt::Key_F6), &TMainForm::ActionShowEpreuvesExecute);
+    ActionShowMunitions = MakeAction("ActionShowMunitions", QStringLiteral("Afficher les munitions"), QKeySequence(Qt::Key_F7), &TMainForm::ActionShowMunitionsExecute);
+    ActionShowStands = MakeAction("ActionShowStands", QStringLiteral("Afficher les stands de tir"), QKeySequence(Qt::Key_F8), &TMainForm::ActionShowStandsExecute);
     ActionShowNotes = MakeAction("ActionShowNotes", QStringLiteral("Afficher le Bloc-Notes"), QKeySequence(Qt::Key_F9));
     ActionShowGraphScore = MakeAction("ActionShowGraphScore", QStringLiteral("Afficher le graphique des scores"), QKeySequence(QStringLiteral("Ctrl+G")), &TMainForm::ActionShowGraphScoreExecute);
     ActionShowBalistique = MakeAction("ActionShowBalistique", QStringLiteral("Afficher le module balistique"), QKeySequence(QStringLiteral("Ctrl+B")));

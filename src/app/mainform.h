@@ -92,6 +92,12 @@ public:
     static QString CsvLine(const QStringList &cells);
 
     // Windows and photos.
+    void ActionShowOptiqueExecute();
+    void ActionShowEpreuvesExecute();
+    void ActionShowMunitionsExecute();
+    void ActionShowStandsExecute();
+    // Rebuilds the right side after a catalogue changed, keeping the current session.
+    void RefreshSessionView();
     void ActionShowConvertisseurExecute();
     void ActionShowGraphScoreExecute();
     void ActionShowPhotoArmeExecute();

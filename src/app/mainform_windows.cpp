@@ -3,6 +3,10 @@
 #include "app/prompts.h"
 #include "app/stringgrid.h"
 #include "data/rowids.h"
+#include "catalogs/formepreuves.h"
+#include "catalogs/formmunitions.h"
+#include "catalogs/formoptic.h"
+#include "catalogs/formstands.h"
 #include "charts/formgraphiques.h"
 #include "tools/formconvertisseur.h"
 #include "tools/formphoto.h"
@@ -10,6 +14,65 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+
+namespace {
+// Opens a catalogue window on the settings of its kind.
+template<class TForm>
+void ShowCatalogue(TMainForm *owner, const QString &photos, const QString &reports, int sizeNotes)
+{
+    TForm form(owner);
+    form.SetPhotoFolder(photos);
+    form.SetReportFolder(reports);
+    form.SetSizeNotes(sizeNotes);
+    form.exec();
+}
+} // namespace
+
+void TMainForm::RefreshSessionView()
+{
+    const auto *current = GridSessions->ObjectAs<TIdSESSION>(GridSessions->Row());
+    const qint32 key = current ? current->Idx : -1;
+    GridArmesClick();
+    for (int row = 1; key > 0 && row < GridSessions->RowCount(); ++row) {
+        if (const auto *s = GridSessions->ObjectAs<TIdSESSION>(row); s && s->Idx == key) {
+            GridSessions->SetRow(row);
+            GridSessionsClick();
+            break;
+        }
+    }
+}
+
+void TMainForm::ActionShowOptiqueExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    ShowCatalogue<TFormOptic>(this, m_settings.Photos_Optiques, m_settings.Rapports_Optiques, m_settings.SizeNotes);
+    RefreshSessionView();
+}
+
+void TMainForm::ActionShowEpreuvesExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    ShowCatalogue<TFormEpreuves>(this, m_settings.Photos_Epreuves, m_settings.Rapports_Epreuves, m_settings.SizeNotes);
+    RefreshSessionView();
+}
+
+void TMainForm::ActionShowMunitionsExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    ShowCatalogue<TFormMunitions>(this, m_settings.Photos_Munitions, m_settings.Rapports_Munitions, m_settings.SizeNotes);
+    RefreshSessionView();
+}
+
+void TMainForm::ActionShowStandsExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    ShowCatalogue<TFormStands>(this, m_settings.Photos_Stands, m_settings.Rapports_Stands, m_settings.SizeNotes);
+    RefreshSessionView();
+}
 
 void TMainForm::ActionShowConvertisseurExecute()
 {

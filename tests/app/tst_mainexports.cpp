@@ -167,6 +167,34 @@ private slots:
         QVERIFY(fx.prompts.Shown.empty());
     }
 
+    void cataloguesOpenAndRefreshTheView()
+    {
+        TExportFixture fx;
+        TMainForm &form = fx.Start();
+        QCOMPARE(form.GridSessions->Cells(1, 1), QStringLiteral("Stand; des \"Pins\" *"));
+        const struct {
+            QAction *action;
+            const char *cls;
+        } windows[] = {{form.ActionShowOptique, "TFormOptic"}, {form.ActionShowEpreuves, "TFormEpreuves"},
+                       {form.ActionShowMunitions, "TFormMunitions"}, {form.ActionShowStands, "TFormStands"}};
+        for (const auto &w : windows) {
+            QString shown;
+            QTimer::singleShot(0, [&shown] {
+                if (QWidget *win = QApplication::activeModalWidget()) {
+                    shown = QString::fromLatin1(win->metaObject()->className());
+                    // What the user changes in a catalogue shows in the main window afterwards.
+                    DataModule1->Write(TWriteKind::Update, QStringLiteral("UPDATE T_STANDS SET F_name = 'Nouveau nom'"),
+                                       {}, QStringLiteral("Erreur : "));
+                    win->close();
+                }
+            });
+            w.action->trigger();
+            QCOMPARE(shown, QString::fromLatin1(w.cls));
+        }
+        QCOMPARE(form.GridSessions->Cells(1, 1), QStringLiteral("Nouveau nom *"));
+        QVERIFY(fx.prompts.Shown.empty());
+    }
+
     void manualMissing()
     {
         TExportFixture fx;
