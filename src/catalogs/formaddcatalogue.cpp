@@ -4,6 +4,7 @@
 #include "app/numformat.h"
 #include "app/prompts.h"
 #include "editors/dateedit.h"
+#include "tools/photopath.h"
 #include "tools/formconvertisseur.h"
 
 #include <QCheckBox>
@@ -231,24 +232,14 @@ bool TFormAddCatalogue::LabeledEditIntegerKeyPress(const QString &typed)
 
 void TFormAddCatalogue::ButtonRechercherPhotoClick()
 {
-    TFileDialogRequest request;
-    request.Title = QStringLiteral("Sélectionner une photo");
-    request.Filter = QStringLiteral("Tous les fichiers images|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Images JPEG "
-                                    "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Images PNG (*.png)|*.png|Images Bitmap "
-                                    "(*.bmp)|*.bmp|Images GIF (*.gif)|*.gif|");
-    request.InitialDir = m_photoFolder;
-    const QString chosen = Prompts().OpenFileName(request);
-    if (chosen.isEmpty())
-        return;
-    // Linked by bare name, looked up in the photo folder when shown: never copied.
-    LabeledEditDirPhotos->setText(QFileInfo(chosen).fileName());
+    const QString name = ChoosePhotoName(m_photoFolder);
+    if (!name.isEmpty())
+        LabeledEditDirPhotos->setText(name);
 }
 
 void TFormAddCatalogue::ButtonSupprimerPhotosClick()
 {
-    if (TrimText(LabeledEditDirPhotos->text()).isEmpty())
-        return;
-    if (Prompts().ConfirmYesCancel(QStringLiteral("Etes vous sûr(e) de supprimer le lien vers la photo ?")))
+    if (ConfirmPhotoUnlink(LabeledEditDirPhotos->text()))
         LabeledEditDirPhotos->clear();
 }
 

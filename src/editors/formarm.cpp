@@ -7,6 +7,7 @@
 #include "data/datamodule.h"
 #include "editors/colorbox.h"
 #include "editors/dateedit.h"
+#include "tools/photopath.h"
 #include "tools/formconvertisseur.h"
 
 #include <QComboBox>
@@ -315,24 +316,14 @@ void TFormArm::LabeledEditIntegerExit(QLineEdit *edit)
 
 void TFormArm::ButtonRechercherPhotoClick()
 {
-    TFileDialogRequest request;
-    request.Title = QStringLiteral("Sélectionner une photo");
-    request.Filter = QStringLiteral("Tous les fichiers images|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Images JPEG "
-                                    "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Images PNG (*.png)|*.png|Images Bitmap "
-                                    "(*.bmp)|*.bmp|Images GIF (*.gif)|*.gif|");
-    request.InitialDir = m_photoFolder;
-    const QString chosen = Prompts().OpenFileName(request);
-    if (chosen.isEmpty())
-        return;
-    // Linked by bare name, looked up in the weapon photo folder when shown: never copied.
-    LabeledEditDirPhotos->setText(QFileInfo(chosen).fileName());
+    const QString name = ChoosePhotoName(m_photoFolder);
+    if (!name.isEmpty())
+        LabeledEditDirPhotos->setText(name);
 }
 
 void TFormArm::ButtonSupprimerPhotosClick()
 {
-    if (TrimText(LabeledEditDirPhotos->text()).isEmpty())
-        return;
-    if (Prompts().ConfirmYesCancel(QStringLiteral("Etes vous sûr(e) de supprimer le lien vers la photo ?")))
+    if (ConfirmPhotoUnlink(LabeledEditDirPhotos->text()))
         LabeledEditDirPhotos->clear();
 }
 

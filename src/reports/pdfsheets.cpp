@@ -35,7 +35,7 @@ struct TGroup {
     int Width = 23;
 };
 
-struct TSheetSpec {
+struct TSheetLayout {
     const char *Sql;
     std::vector<const char *> TitleColumns; // joined by " - "
     std::vector<TGroup> Groups;
@@ -111,51 +111,51 @@ template <class F> bool ReadRecord(const QString &sql, qint32 key, F read)
 }
 
 // A key that matches no record gives the sheet with its labels and empty values.
-TSheetData ReadSheet(const TSheetSpec &spec, qint32 key)
+TSheetData ReadSheet(const TSheetLayout &layout, qint32 key)
 {
     TSheetData data;
-    for (const TGroup &g : spec.Groups)
+    for (const TGroup &g : layout.Groups)
         data.Values.emplace_back(g.Fields.size());
-    ReadRecord(U(spec.Sql), key, [&](const TSqlQuery &q) {
+    ReadRecord(U(layout.Sql), key, [&](const TSqlQuery &q) {
         QStringList title;
-        for (const char *column : spec.TitleColumns)
+        for (const char *column : layout.TitleColumns)
             title << q.AsText(U(column));
         data.Title = title.join(QStringLiteral(" - "));
-        for (size_t g = 0; g < spec.Groups.size(); ++g)
-            for (size_t f = 0; f < spec.Groups[g].Fields.size(); ++f) {
-                const TField &field = spec.Groups[g].Fields[f];
+        for (size_t g = 0; g < layout.Groups.size(); ++g)
+            for (size_t f = 0; f < layout.Groups[g].Fields.size(); ++f) {
+                const TField &field = layout.Groups[g].Fields[f];
                 data.Values[g][f] = Value(q, field);
                 if (field.Form == TForm::Optic && q.AsInt(U(field.Column)) == 1) {
                     data.HasOptic = true;
                     data.DefaultOptic = static_cast<qint32>(q.AsInt(QStringLiteral("F_optiquedefaut")));
                 }
             }
-        if (spec.NotesColumn)
-            data.Notes = q.AsText(U(spec.NotesColumn));
+        if (layout.NotesColumn)
+            data.Notes = q.AsText(U(layout.NotesColumn));
     });
     return data;
 }
 
-bool BuildSheet(const TSheetSpec &spec, const TSheetData &data, const QString &fileName)
+bool BuildSheet(const TSheetLayout &layout, const TSheetData &data, const QString &fileName)
 {
     TPdfDocument doc(TPdfFontSet::Monospace);
     TRecordSheet sheet(doc);
     sheet.Title({data.Title});
-    for (size_t g = 0; g < spec.Groups.size(); ++g) {
-        const TGroup &group = spec.Groups[g];
+    for (size_t g = 0; g < layout.Groups.size(); ++g) {
+        const TGroup &group = layout.Groups[g];
         for (size_t f = 0; f < group.Fields.size(); ++f)
             sheet.Row(U(group.Fields[f].Label), data.Values[g][f], group.Width);
         sheet.EndGroup();
     }
-    if (spec.NotesHeading)
-        sheet.Notes(U(spec.NotesHeading), data.Notes);
+    if (layout.NotesHeading)
+        sheet.Notes(U(layout.NotesHeading), data.Notes);
     sheet.Footer();
     return doc.SaveToFile(fileName);
 }
 
-const TSheetSpec &ArmeSpec()
+const TSheetLayout &ArmeSpec()
 {
-    static const TSheetSpec spec{"SELECT * FROM T_ARMES WHERE F_idx = :idx",
+    static const TSheetLayout layout{"SELECT * FROM T_ARMES WHERE F_idx = :idx",
                                  {"F_marque", "F_modele"},
                                  {
                                      {{{"Marque", "F_marque"},
@@ -176,12 +176,12 @@ const TSheetSpec &ArmeSpec()
                                  },
                                  "Notes",
                                  "F_notes"};
-    return spec;
+    return layout;
 }
 
-const TSheetSpec &MunitionSpec()
+const TSheetLayout &MunitionSpec()
 {
-    static const TSheetSpec spec{"SELECT * FROM T_MUNITIONS WHERE F_idx = :idx",
+    static const TSheetLayout layout{"SELECT * FROM T_MUNITIONS WHERE F_idx = :idx",
                                  {"F_fabriquant", "F_reference"},
                                  {
                                      {{{"Fabriquant", "F_fabriquant"},
@@ -207,12 +207,12 @@ const TSheetSpec &MunitionSpec()
                                  },
                                  "Notes",
                                  "F_notes"};
-    return spec;
+    return layout;
 }
 
-const TSheetSpec &OptiqueSpec()
+const TSheetLayout &OptiqueSpec()
 {
-    static const TSheetSpec spec{"SELECT * FROM T_OPTIQUES WHERE F_idx = :idx",
+    static const TSheetLayout layout{"SELECT * FROM T_OPTIQUES WHERE F_idx = :idx",
                                  {"F_marque", "F_modele"},
                                  {
                                      {{{"Marque", "F_marque"},
@@ -228,12 +228,12 @@ const TSheetSpec &OptiqueSpec()
                                  },
                                  "Notes",
                                  "F_notes"};
-    return spec;
+    return layout;
 }
 
-const TSheetSpec &StandSpec()
+const TSheetLayout &StandSpec()
 {
-    static const TSheetSpec spec{"SELECT * FROM T_STANDS WHERE F_idx = :idx",
+    static const TSheetLayout layout{"SELECT * FROM T_STANDS WHERE F_idx = :idx",
                                  {"F_name"},
                                  {
                                      {{{"Nom du stand", "F_name"},
@@ -247,12 +247,12 @@ const TSheetSpec &StandSpec()
                                  },
                                  "Notes",
                                  "F_notes"};
-    return spec;
+    return layout;
 }
 
-const TSheetSpec &EpreuveSpec()
+const TSheetLayout &EpreuveSpec()
 {
-    static const TSheetSpec spec{"SELECT * FROM T_EPREUVES WHERE F_idx = :idx",
+    static const TSheetLayout layout{"SELECT * FROM T_EPREUVES WHERE F_idx = :idx",
                                  {"F_epreuve"},
                                  {
                                      {{{"Nom de l'épreuve", "F_epreuve"},
@@ -264,20 +264,20 @@ const TSheetSpec &EpreuveSpec()
                                  },
                                  "Descriptif",
                                  "F_descriptif"};
-    return spec;
+    return layout;
 }
 
-bool RecordSheet(const TSheetSpec &spec, qint32 key, const QString &fileName)
+bool RecordSheet(const TSheetLayout &layout, qint32 key, const QString &fileName)
 {
-    return BuildSheet(spec, ReadSheet(spec, key), fileName);
+    return BuildSheet(layout, ReadSheet(layout, key), fileName);
 }
 
 } // namespace
 
 bool PdfArme(qint32 key, const QString &fileName)
 {
-    const TSheetSpec &spec = ArmeSpec();
-    TSheetData data = ReadSheet(spec, key);
+    const TSheetLayout &layout = ArmeSpec();
+    TSheetData data = ReadSheet(layout, key);
     if (data.HasOptic && data.DefaultOptic >= 0) {
         // Same shared query, now that the weapon's statement is closed.
         QString optic;
@@ -288,7 +288,7 @@ bool PdfArme(qint32 key, const QString &fileName)
                    });
         data.Values[1][3] += optic;
     }
-    return BuildSheet(spec, data, fileName);
+    return BuildSheet(layout, data, fileName);
 }
 
 bool PdfMunition(qint32 key, const QString &fileName)

@@ -1,4 +1,6 @@
 #include "tools/photopath.h"
+#include "app/formhelpers.h"
+#include "app/prompts.h"
 
 #include "app/settings.h"
 
@@ -19,4 +21,23 @@ QString PhotoPathInFolder(const QString &folder, const QString &storedName)
     if (QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath()))
         return {};
     return path;
+}
+
+QString ChoosePhotoName(const QString &photoFolder)
+{
+    TFileDialogRequest request;
+    request.Title = QStringLiteral("Sélectionner une photo");
+    request.Filter = QStringLiteral("Tous les fichiers images|*.jpg;*.jpeg;*.png;*.bmp;*.gif|Images JPEG "
+                                    "(*.jpg;*.jpeg)|*.jpg;*.jpeg|Images PNG (*.png)|*.png|Images Bitmap "
+                                    "(*.bmp)|*.bmp|Images GIF (*.gif)|*.gif|");
+    request.InitialDir = photoFolder;
+    const QString chosen = Prompts().OpenFileName(request);
+    return chosen.isEmpty() ? QString() : QFileInfo(chosen).fileName();
+}
+
+bool ConfirmPhotoUnlink(const QString &currentName)
+{
+    if (TrimText(currentName).isEmpty())
+        return false;
+    return Prompts().ConfirmYesCancel(QStringLiteral("Etes vous sûr(e) de supprimer le lien vers la photo ?"));
 }
