@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+// External ballistics of one shot: a point mass under gravity and air drag (G1 or G7 drag
+// function scaled by the ballistic coefficient), zeroed at the sight's zero distance, then flown
+// once more with wind; each output distance becomes one row of twelve formatted cells. No
+// widgets here: the caller hands in its result table through TTableResultat.
+
+// A computation the engine refuses; Message() is the French text the error box shows.
+class TBalistiqueError : public std::runtime_error
+{
+public:
+    explicit TBalistiqueError(const QString &message) : std::runtime_error(message.toUtf8().toStdString()) {}
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+struct TPointDrag {
+    double Mach = 0.0;
+    double Cd = 0.0;
+};
+
+// Ascending Mach order.
+using TTableDrag = std::vector<TPointDrag>;
+
+// Drag models, in the order of the window's model list.
+constexpr int ModeleG1 = 0;
+constexpr int ModeleG7 = 1;
+
+// Twist directions, in the order of the window's list ("Gauche", "Droite").
+constexpr int SensGauche = 0;
+constexpr int SensDroite = 1;
+
+struct TParamsArme {
+    double PasRayures = 0.0; // inches per turn (one turn in N)
+    int SensRayures = SensDroite;
+    double Diametre = 0.0; // bullet diameter, mm
+};
+
+struct TParamsMunition {
+    int ModeleTrainee = ModeleG1;
+    double PoidsBalle = 0.0;      // grains
+    double LongueurBalle = 0.0;   // mm
+    double VitesseInitiale = 0.0; // m/s
+    double CoefBalistique = 0.0;  // lb/in², for the chosen drag model
+};
+
+struct TParamsOptique {
+    double HauteurOptique = 0.0;            // cm, sight axis above the bore axis
+    double DistanceZero = 0.0;              // m
+    QString Unite = QStringLiteral("MRAD"); // "MRAD", anything else counts as MOA
+    double ValeurClic = 0.1;                // angular units per click
+};
+
+struct TParamsTir {
+    double DistanceDebut = 0.0; // m, first output distance
+    double DistanceFin = 0.0;   // m, final distance
+    int Pas = 50;               // m between output rows
+    double Temperature = 15.0;  // °C
+    double Pression = 1013.25;  // hPa
+    double Humidite = 0.0;      // %
+    double VitesseVent = 0.0;   // m/s
+    double DirectionVent = 0.0; // degrees; 0 = from the target, 90 = from the shooter's right
+};
+
+// x downrange, y up, z across with positive z on the shooter's left; the muzzle at the origin.
+struct TEtatBalle {
+    double x = 0.0, y = 0.0, z = 0.0;
+    double vx = 0.0, vy = 0.0, vz = 0.0;
+    double t = 0.0;
+};
+
+// The table the engine writes into: row 0 is the caller's header, which the engine leaves alone.
+class TTableResultat
+{
+public:
+    virtual ~TTableResultat() = default;
+    virtual void SetRowCount(int rows) = 0; // header row included
+    virtual void SetCells(int col, int row, const QString &text) = 0;
+};
+
+// Lets any grid with SetRowCount(int) and SetCells(int, int, QString) receive the table, so the
+// ballistics window passes its grid without this module knowing about widgets.
+template <class Grid> class TGrilleResultat : public TTableResultat
+{
+public:
+    explicit TGrilleResultat(Grid &grid) : m_grid(grid) {}
+    void SetRowCount(int rows) override { m_grid.SetRowCount(rows); }
+    void SetCells(int col, int row, const QString &text) override { m_grid.SetCells(col, row, text); }
+
+private:
+    Grid &m_grid;
+};
+
+// A plain in-memory table; rows keep what SetRowCount leaves of them.
+class TTableTexte : public TTableResultat
+{
+public:
+    TTableTexte();
+    void SetRowCount(int rows) override;
+    void SetCells(int col, int row, const QString &text) override;
+    int RowCount() const { return int(m_rows.size()); }
+    QString Cells(int col, int row) const;
+
+private:
+    std::vector<std::vector<QString>> m_rows;
+};
+
+constexpr int ColonnesBalistique = 12;
+
+// A fresh table of the model's points; an unknown model gives an empty table.
+TTableDrag ChargerTableDrag(int modele);
+
+// Linear interpolation, clamped to the first and last points. Throws on an empty table.
+double CdPourMach(const TTableDrag &table, double mach);
+
+// Moist air density, kg/m³.
+double DensiteAir(double pressionHPa, double temperatureC, double humidite);
+
+// m/s; depends on temperature only.
+double VitesseSon(double temperatureC);
+
+// Miller's gyroscopic stability factor, corrected for velocity, temperature and pressure;
+// 0 when the diameter or the twist is not positive.
+double StabiliteMiller(double poidsGrains, double diametreMm, double longueurMm, double pasRayures, double vitesse,
+                       double temperatureC, double pressionHPa);
+
+// Spin drift along z (m) after a time of flight; a right twist drifts towards negative z.
+double DeriveSpin(double stabilite, double tempsVol, int sensRayures);
+
+// One semi-implicit Euler step (velocity first, then position with the new velocity).
+void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+              double ventX, double ventZ, double dt);
+
+// Height y (m) of a windless trajectory at the first step reaching the zero distance.
+double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+                     double vitesseInitiale, double distanceZero);
+
+// Bore angle (rad, 0 to 5°) that brings the trajectory back to the bore-axis height at the zero
+// distance; 0 when the zero distance is not positive.
+double AngleDeZero(const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+                   double vitesseInitiale, double distanceZero);
+
+// The state at distance x, linear between two successive states.
+TEtatBalle InterpolerEtat(const TEtatBalle &avant, const TEtatBalle &apres, double x);
+
+// A correction cell: under 0.1 in the column's unit, the format of 0 with no letter; otherwise
+// the direction to turn the sight ("U"/"D", "R"/"L") and the magnitude, e.g. "U12,5", "L0,35".
+QString FormatUD(double value, const QString &format);
+QString FormatLR(double value, const QString &format);
+
+// Fills the table (rows 1 and beyond) or throws TBalistiqueError before touching it.
+void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition, const TParamsOptique &optique,
+                             const TParamsTir &tir, TTableResultat &table);
