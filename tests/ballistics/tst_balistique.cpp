@@ -173,6 +173,39 @@ private slots:
         QCOMPARE(s.t, 0.01);
     }
 
+    void eulerStep()
+    {
+        const TTableDrag g1 = ChargerTableDrag(ModeleG1);
+        // At rest (under 0.1 m/s through the air) only gravity acts; the position moves with the
+        // velocity already updated.
+        TEtatBalle repos;
+        PasEuler(repos, g1, 355.0, 1.225, 340.0, 0.0, 0.0, 0.001);
+        QCOMPARE(repos.vy, -9.80665e-3);
+        QCOMPARE(repos.y, -9.80665e-6);
+        QCOMPARE(repos.x, 0.0);
+        QCOMPARE(repos.t, 0.001);
+        // At Mach 2.35 (G1 Cd 0.5527) with still air, drag slows along the line of flight.
+        TEtatBalle balle;
+        balle.vx = 2.35 * 340.0;
+        PasEuler(balle, g1, 355.0, 1.2, 340.0, 0.0, 0.0, 0.001);
+        const double freinage = 2.35 * 340.0 * 2.35 * 340.0 * 0.6 * 0.5527 * 0.7853981633974483 / 355.0;
+        QVERIFY(std::fabs((2.35 * 340.0 - balle.vx) / 0.001 - freinage) < 1e-6);
+        QVERIFY(std::fabs(balle.x - balle.vx * 0.001) < 1e-12);
+        QCOMPARE(balle.vz, 0.0);
+        // A wind towards +z drags the bullet towards +z; a tail wind lowers the drag.
+        TEtatBalle travers;
+        travers.vx = 800;
+        PasEuler(travers, g1, 355.0, 1.2, 340.0, 0.0, 5.0, 0.001);
+        QVERIFY(travers.vz > 0 && travers.z > 0);
+        TEtatBalle arriere;
+        arriere.vx = 800;
+        PasEuler(arriere, g1, 355.0, 1.2, 340.0, 10.0, 0.0, 0.001);
+        TEtatBalle calme;
+        calme.vx = 800;
+        PasEuler(calme, g1, 355.0, 1.2, 340.0, 0.0, 0.0, 0.001);
+        QVERIFY(arriere.vx > calme.vx);
+    }
+
     void formatCorrections_data()
     {
         QTest::addColumn<bool>("vertical");
