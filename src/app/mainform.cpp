@@ -177,7 +177,7 @@ void TMainForm::BuildActions()
     ActionShowBalistique = MakeAction("ActionShowBalistique", QStringLiteral("Afficher le module balistique"), QKeySequence(QStringLiteral("Ctrl+B")));
     ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11));
     ActionShowConvertisseur = MakeAction("ActionShowConvertisseur", QStringLiteral("Convertisseur de mesures"), QKeySequence(QStringLiteral("Ctrl+F11")), &TMainForm::ActionShowConvertisseurExecute);
-    ActionShowDbUpdater = MakeAction("ActionShowDbUpdater", QStringLiteral("Outils de mise à niveau de la base de données"), {});
+    ActionShowDbUpdater = MakeAction("ActionShowDbUpdater", QStringLiteral("Outils de mise à niveau de la base de données"), {}, &TMainForm::ActionShowDbUpdaterExecute);
     ActionShowOptions = MakeAction("ActionShowOptions", QStringLiteral("Options du programme"), QKeySequence(Qt::Key_F12));
     ActionHelp = MakeAction("ActionHelp", QStringLiteral("Ouvrir la documentation PDF"), QKeySequence(Qt::Key_F1), &TMainForm::ActionHelpExecute);
     ActionAbout = MakeAction("ActionAbout", QStringLiteral("A propos de..."), {});

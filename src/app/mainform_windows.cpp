@@ -9,6 +9,7 @@
 #include "catalogs/formstands.h"
 #include "charts/formgraphiques.h"
 #include "tools/formconvertisseur.h"
+#include "tools/formdbupdater.h"
 #include "tools/formphoto.h"
 
 #include <QComboBox>
@@ -92,6 +93,15 @@ void TMainForm::ActionShowGraphScoreExecute()
     form.SetTitreSession(LabelTitleSession->text());
     form.SetPeriodeAffichee(ComboBoxAffiche->currentIndex());
     form.SetPhotosGraphiques(m_settings.Photos_Graphiques);
+    form.exec();
+}
+
+void TMainForm::ActionShowDbUpdaterExecute()
+{
+    // The upgrader works on the data module's single connection.
+    if (DatabaseOpen)
+        return;
+    TFormDbUpdater form(m_settings.Datas, this);
     form.exec();
 }
 

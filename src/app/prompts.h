@@ -40,8 +40,9 @@ public:
 
 // The prompts in force; TQtPrompts unless a test installed its own.
 IPrompts &Prompts();
-// Installs prompts (not owned); nullptr goes back to the production ones.
-void SetPrompts(IPrompts *prompts);
+// Installs prompts (not owned); nullptr goes back to the production ones. Returns the prompts
+// installed before (nullptr for the production ones), so a caller can put them back.
+IPrompts *SetPrompts(IPrompts *prompts);
 
 // Title of every message box of the program.
 QString AppTitle();

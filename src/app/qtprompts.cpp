@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 TQtPrompts g_qtPrompts;
 IPrompts *g_prompts = nullptr;
@@ -48,9 +50,9 @@ IPrompts &Prompts()
     return g_prompts ? *g_prompts : static_cast<IPrompts &>(g_qtPrompts);
 }
 
-void SetPrompts(IPrompts *prompts)
+IPrompts *SetPrompts(IPrompts *prompts)
 {
-    g_prompts = prompts;
+    return std::exchange(g_prompts, prompts);
 }
 
 QString AppTitle()

@@ -1,13 +1,10 @@
 #include "scriptedprompts.h"
 
-TScriptedPrompts::TScriptedPrompts()
-{
-    SetPrompts(this);
-}
+TScriptedPrompts::TScriptedPrompts() : m_previous(SetPrompts(this)) {}
 
 TScriptedPrompts::~TScriptedPrompts()
 {
-    SetPrompts(nullptr);
+    SetPrompts(m_previous);
 }
 
 QStringList TScriptedPrompts::Texts() const

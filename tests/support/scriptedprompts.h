@@ -20,7 +20,7 @@ public:
         TFileDialogRequest request; // for file dialogs
     };
 
-    TScriptedPrompts();
+    TScriptedPrompts(); // installs itself
     ~TScriptedPrompts() override;
 
     // Planned answers, used in order by the questions (confirmations, dialogs, input).
@@ -54,4 +54,5 @@ private:
     QString NextText();
     std::deque<std::variant<bool, QString>> m_answers;
     int m_unanswered = 0;
+    IPrompts *m_previous = nullptr; // put back on destruction, so fakes can nest
 };
