@@ -175,7 +175,7 @@ void TMainForm::BuildActions()
     ActionShowNotes = MakeAction("ActionShowNotes", QStringLiteral("Afficher le Bloc-Notes"), QKeySequence(Qt::Key_F9));
     ActionShowGraphScore = MakeAction("ActionShowGraphScore", QStringLiteral("Afficher le graphique des scores"), QKeySequence(QStringLiteral("Ctrl+G")), &TMainForm::ActionShowGraphScoreExecute);
     ActionShowBalistique = MakeAction("ActionShowBalistique", QStringLiteral("Afficher le module balistique"), QKeySequence(QStringLiteral("Ctrl+B")));
-    ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11));
+    ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11), &TMainForm::ActionShowCalcExecute);
     ActionShowConvertisseur = MakeAction("ActionShowConvertisseur", QStringLiteral("Convertisseur de mesures"), QKeySequence(QStringLiteral("Ctrl+F11")), &TMainForm::ActionShowConvertisseurExecute);
     ActionShowDbUpdater = MakeAction("ActionShowDbUpdater", QStringLiteral("Outils de mise à niveau de la base de données"), {}, &TMainForm::ActionShowDbUpdaterExecute);
     ActionShowOptions = MakeAction("ActionShowOptions", QStringLiteral("Options du programme"), QKeySequence(Qt::Key_F12));

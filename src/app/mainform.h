@@ -99,6 +99,7 @@ public:
     // Rebuilds the right side after a catalogue changed, keeping the current session.
     void RefreshSessionView();
     void ActionShowConvertisseurExecute();
+    void ActionShowCalcExecute();
     void ActionShowDbUpdaterExecute();
     void ActionShowGraphScoreExecute();
     void ActionShowPhotoArmeExecute();

@@ -8,6 +8,7 @@
 #include "catalogs/formoptic.h"
 #include "catalogs/formstands.h"
 #include "charts/formgraphiques.h"
+#include "tools/formcalc.h"
 #include "tools/formconvertisseur.h"
 #include "tools/formdbupdater.h"
 #include "tools/formphoto.h"
@@ -94,6 +95,12 @@ void TMainForm::ActionShowGraphScoreExecute()
     form.SetPeriodeAffichee(ComboBoxAffiche->currentIndex());
     form.SetPhotosGraphiques(m_settings.Photos_Graphiques);
     form.exec();
+}
+
+void TMainForm::ActionShowCalcExecute()
+{
+    // Non-modal; ignored while one is shown.
+    ShowCalculator(this, CalculatorOpen);
 }
 
 void TMainForm::ActionShowDbUpdaterExecute()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -193,6 +194,26 @@ private slots:
         }
         QCOMPARE(form.GridSessions->Cells(1, 1), QStringLiteral("Nouveau nom *"));
         QVERIFY(fx.prompts.Shown.empty());
+    }
+
+    void calculatorIsNotModal()
+    {
+        TExportFixture fx;
+        TMainForm &form = fx.Start();
+        form.ActionShowCalc->trigger();
+        QVERIFY(form.CalculatorOpen);
+        QVERIFY(!QApplication::activeModalWidget());
+        form.MenuOutilsClick();
+        QVERIFY(!form.MenuOutils->findChild<QAction *>(QStringLiteral("MenuShowCalc"))->isEnabled());
+        form.ActionShowCalc->trigger(); // a second one is refused
+        QWidget *calc = nullptr;
+        int shown = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != &form && w->inherits("TFormCalc"))
+                ++shown, calc = w;
+        QCOMPARE(shown, 1);
+        calc->close();
+        QVERIFY(!form.CalculatorOpen);
     }
 
     void manualMissing()
