@@ -178,7 +178,7 @@ void TMainForm::BuildActions()
     ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11), &TMainForm::ActionShowCalcExecute);
     ActionShowConvertisseur = MakeAction("ActionShowConvertisseur", QStringLiteral("Convertisseur de mesures"), QKeySequence(QStringLiteral("Ctrl+F11")), &TMainForm::ActionShowConvertisseurExecute);
     ActionShowDbUpdater = MakeAction("ActionShowDbUpdater", QStringLiteral("Outils de mise à niveau de la base de données"), {}, &TMainForm::ActionShowDbUpdaterExecute);
-    ActionShowOptions = MakeAction("ActionShowOptions", QStringLiteral("Options du programme"), QKeySequence(Qt::Key_F12));
+    ActionShowOptions = MakeAction("ActionShowOptions", QStringLiteral("Options du programme"), QKeySequence(Qt::Key_F12), &TMainForm::ActionShowOptionsExecute);
     ActionHelp = MakeAction("ActionHelp", QStringLiteral("Ouvrir la documentation PDF"), QKeySequence(Qt::Key_F1), &TMainForm::ActionHelpExecute);
     ActionAbout = MakeAction("ActionAbout", QStringLiteral("A propos de..."), {});
     ActionShowPhotoArme = MakeAction("ActionShowPhotoArme", QStringLiteral("Afficher la photo de l'arme"), QKeySequence(QStringLiteral("Ctrl+F10")), &TMainForm::ActionShowPhotoArmeExecute);

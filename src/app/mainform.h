@@ -99,6 +99,7 @@ public:
     // Rebuilds the right side after a catalogue changed, keeping the current session.
     void RefreshSessionView();
     void ActionShowConvertisseurExecute();
+    void ActionShowOptionsExecute();
     void ActionShowCalcExecute();
     void ActionShowDbUpdaterExecute();
     void ActionShowGraphScoreExecute();

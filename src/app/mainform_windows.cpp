@@ -11,6 +11,7 @@
 #include "tools/formcalc.h"
 #include "tools/formconvertisseur.h"
 #include "tools/formdbupdater.h"
+#include "tools/formoptions.h"
 #include "tools/formphoto.h"
 
 #include <QComboBox>
@@ -101,6 +102,20 @@ void TMainForm::ActionShowCalcExecute()
 {
     // Non-modal; ignored while one is shown.
     ShowCalculator(this, CalculatorOpen);
+}
+
+void TMainForm::ActionShowOptionsExecute()
+{
+    TFormOptions form(this);
+    form.LoadSettings(m_settings, m_settings.DBName, DatabaseOpen);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    form.SaveSettings(m_settings);
+    m_settings.Datas = WithTrailingSeparator(m_settings.Datas);
+    for (const auto &f : TAppSettings::Folders())
+        m_settings.*(f.Value) = WithTrailingSeparator(m_settings.*(f.Value));
+    // A new sort order shows at once.
+    GridArmesClick();
 }
 
 void TMainForm::ActionShowDbUpdaterExecute()

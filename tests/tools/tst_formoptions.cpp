@@ -1,0 +1,147 @@
+#include "app/clock.h"
+#include "app/stringgrid.h"
+#include "mainfixture.h"
+#include "testlogbook.h"
+#include "tools/formoptions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace TestLogbook;
+using K = TScriptedPrompts::Kind;
+
+namespace {
+// Runs `act` on the options window once it shows, then OK or Cancel.
+void AnswerOptions(const std::function<void(TFormOptions &)> &act, bool ok)
+{
+    QTimer::singleShot(0, [=] {
+        auto *form = qobject_cast<TFormOptions *>(QApplication::activeModalWidget());
+        if (!form)
+            qFatal("the options window is not shown");
+        act(*form);
+        (ok ? form->ButtonOk : form->ButtonCancel)->click();
+    });
+}
+
+struct TOptionsFixture : TMainFixture {
+    QString db;
+    TOptionsFixture()
+    {
+        db = CopyTemplate(Logbooks(), QStringLiteral("Club.db"));
+        Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
+                 "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " + Jd(QDate(2026, 1, 1)) + ", 1), (1, "
+                 + Jd(QDate(2026, 1, 2)) + ", 2);");
+        WriteSettings(db);
+    }
+};
+} // namespace
+
+class TstFormOptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        PinFrenchLocale();
+        Clock::SetToday(QDate(2026, 3, 15));
+    }
+
+    void showsTheOpenLogbook()
+    {
+        TOptionsFixture fx;
+        Exec(fx.db, "UPDATE T_SYSTEM SET F_datecompress = " + Jd(QDate(2024, 3, 5)));
+        TMainForm &form = fx.Start();
+        QString name, version, compressed;
+        AnswerOptions([&](TFormOptions &o) {
+            name = o.EditDataBaseName->text();
+            version = o.EditVersionDataBase->text();
+            compressed = o.EditOptimisationDataBase->text();
+            // Only the buttons change folders; the note size stays within 9 to 12.
+            QVERIFY(o.FolderEdit("Photos_Notes")->isReadOnly());
+            QVERIFY(o.EditDirDataBase->isReadOnly());
+            o.SpinEditSizeNotes->setValue(20);
+            QCOMPARE(o.SpinEditSizeNotes->value(), 12);
+            o.SpinEditSizeNotes->setValue(2);
+            QCOMPARE(o.SpinEditSizeNotes->value(), 9);
+            o.ButtonGoDirDB->click();
+        }, false);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(name, fx.db);
+        QCOMPARE(version, QStringLiteral("1.5"));
+        QCOMPARE(compressed, QStringLiteral("05/03/2024"));
+        QCOMPARE(fx.prompts.Opened, QStringList{fx.Logbooks()});
+    }
+
+    void neverCompactedAndNoLogbook()
+    {
+        TOptionsFixture fx;
+        TMainForm &form = fx.Start();
+        QString compressed;
+        AnswerOptions([&](TFormOptions &o) { compressed = o.EditOptimisationDataBase->text(); }, false);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(compressed, QStringLiteral("Jamais"));
+
+        fx.prompts.AnswerYes();
+        form.ActionCloseDatabase->trigger();
+        QString name, version;
+        AnswerOptions([&](TFormOptions &o) {
+            name = o.EditDataBaseName->text();
+            version = o.EditVersionDataBase->text();
+            o.ButtonGoDirDB->click();
+        }, false);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(name, QStringLiteral("Aucune base de données ouverte"));
+        QCOMPARE(version, QString());
+        QVERIFY(fx.prompts.Opened.isEmpty());
+    }
+
+    void foldersComeBackOnlyAfterOk()
+    {
+        TOptionsFixture fx;
+        TMainForm &form = fx.Start();
+        const QString before = form.Settings().Rapports_Armes;
+        fx.prompts.AnswerFile(QStringLiteral("/tmp/ailleurs/"));
+        AnswerOptions([](TFormOptions &o) { o.FolderButton("Rapports_Armes")->click(); }, false);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Folder), QStringList{QStringLiteral("Sélectionner le dossier des rapports-Armes")});
+        QCOMPARE(fx.prompts.Shown.back().request.InitialDir, before);
+        QCOMPARE(form.Settings().Rapports_Armes, before); // Cancel keeps the setting
+
+        fx.prompts.AnswerFile(QStringLiteral("/tmp/ailleurs/"));
+        fx.prompts.AnswerCancel(); // a cancelled folder dialog keeps the edit
+        QString shown;
+        AnswerOptions([&](TFormOptions &o) {
+            o.FolderButton("Photos_Graphiques")->click();
+            shown = o.FolderEdit("Photos_Graphiques")->text();
+            o.FolderButton("Rapports_Notes")->click();
+            o.CheckExitAppli->setChecked(false);
+        }, true);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(shown, QStringLiteral("/tmp/ailleurs")); // as the dialog returns it, no separator
+        QCOMPARE(form.Settings().Photos_Graphiques, QStringLiteral("/tmp/ailleurs/"));
+        QVERIFY(form.Settings().Rapports_Notes.endsWith(QStringLiteral("Rapports/Notes/")));
+        QVERIFY(!form.Settings().ExitAppli);
+    }
+
+    void sortOrderShowsAtOnce()
+    {
+        TOptionsFixture fx;
+        TMainForm &form = fx.Start();
+        QCOMPARE(form.GridSessions->Cells(4, 1), QStringLiteral("1"));
+        AnswerOptions([](TFormOptions &o) { o.CheckBoxTriSesssionsAsc->setChecked(false); }, true);
+        form.ActionShowOptions->trigger();
+        QVERIFY(!form.Settings().TriSesssionsAsc);
+        QCOMPARE(form.GridSessions->Cells(4, 1), QStringLiteral("2"));
+    }
+};
+
+QTEST_MAIN(TstFormOptions)
+#include "tst_formoptions.moc"
