@@ -155,12 +155,12 @@ void TMainForm::BuildActions()
     ActionReplaceValue = MakeAction("ActionReplaceValue", QStringLiteral("Remplacer une valeur dans la sélection"), QKeySequence(QStringLiteral("Ctrl+R")));
     ActionSearchBestScore = MakeAction("ActionSearchBestScore", QStringLiteral("Selectionner la séance meilleur score de la vue"), QKeySequence(QStringLiteral("Ctrl+F")));
 
-    ActionShowArmesInfos = MakeAction("ActionShowArmesInfos", QStringLiteral("Afficher les informations de l'arme sélectionnée"), QKeySequence(QStringLiteral("Ctrl+I")));
-    ActionShowLineSession = MakeAction("ActionShowLineSession", QStringLiteral("Afficher les informations de la session sélectionnée"), QKeySequence(QStringLiteral("Ctrl+E")));
-    ActionShowOptiquesInfos = MakeAction("ActionShowOptiquesInfos", QStringLiteral("Afficher les informations de l'optique de visée"), QKeySequence(QStringLiteral("Ctrl+F5")));
-    ActionShowMunitionsInfos = MakeAction("ActionShowMunitionsInfos", QStringLiteral("Afficher les informations de la munition"), QKeySequence(QStringLiteral("Ctrl+F7")));
-    ActionShowEpreuvesInfos = MakeAction("ActionShowEpreuvesInfos", QStringLiteral("Afficher les informations de l'épreuve"), QKeySequence(QStringLiteral("Ctrl+F6")));
-    ActionShowStandsInfos = MakeAction("ActionShowStandsInfos", QStringLiteral("Afficher les informations du stand de tir"), QKeySequence(QStringLiteral("Ctrl+F8")));
+    ActionShowArmesInfos = MakeAction("ActionShowArmesInfos", QStringLiteral("Afficher les informations de l'arme sélectionnée"), QKeySequence(QStringLiteral("Ctrl+I")), &TMainForm::ActionShowArmesInfosExecute);
+    ActionShowLineSession = MakeAction("ActionShowLineSession", QStringLiteral("Afficher les informations de la session sélectionnée"), QKeySequence(QStringLiteral("Ctrl+E")), &TMainForm::ActionShowLineSessionExecute);
+    ActionShowOptiquesInfos = MakeAction("ActionShowOptiquesInfos", QStringLiteral("Afficher les informations de l'optique de visée"), QKeySequence(QStringLiteral("Ctrl+F5")), &TMainForm::ActionShowOptiquesInfosExecute);
+    ActionShowMunitionsInfos = MakeAction("ActionShowMunitionsInfos", QStringLiteral("Afficher les informations de la munition"), QKeySequence(QStringLiteral("Ctrl+F7")), &TMainForm::ActionShowMunitionsInfosExecute);
+    ActionShowEpreuvesInfos = MakeAction("ActionShowEpreuvesInfos", QStringLiteral("Afficher les informations de l'épreuve"), QKeySequence(QStringLiteral("Ctrl+F6")), &TMainForm::ActionShowEpreuvesInfosExecute);
+    ActionShowStandsInfos = MakeAction("ActionShowStandsInfos", QStringLiteral("Afficher les informations du stand de tir"), QKeySequence(QStringLiteral("Ctrl+F8")), &TMainForm::ActionShowStandsInfosExecute);
 
     ActionExportArmePDF = MakeAction("ActionExportArmePDF", QStringLiteral("Exporter les informations de l'arme au format PDF"), {}, &TMainForm::ActionExportArmePDFExecute);
     ActionExportSessionsPDF = MakeAction("ActionExportSessionsPDF", QStringLiteral("Exporter les sessions affichées au format PDF"), QKeySequence(QStringLiteral("Ctrl+P")));

@@ -21,6 +21,9 @@ class QToolButton;
 class TStringGrid;
 class TDataModule1;
 class TIdARM;
+class TIdSESSION;
+class TSqlQuery;
+enum class TInfoKind;
 
 
 // The main window: weapon list, session views, statistics, maintenance counters and every command.
@@ -82,6 +85,16 @@ public:
     void ActionDellArmeExecute();
     // The weapon of the current row of the weapon list, or nullptr when it shows none.
     const TIdARM *SelectedWeapon() const;
+
+    // Information commands.
+    void ActionShowArmesInfosExecute();
+    void ActionShowLineSessionExecute();
+    void ActionShowOptiquesInfosExecute();
+    void ActionShowMunitionsInfosExecute();
+    void ActionShowEpreuvesInfosExecute();
+    void ActionShowStandsInfosExecute();
+    // The session of the current row of the session grid, or nullptr when it shows none.
+    const TIdSESSION *SelectedSession() const;
 
     // Exports.
     void ActionExportArmePDFExecute();
@@ -232,6 +245,16 @@ private:
     void CloseConnection();
     // Actions whose window is not part of the program yet stay visible and disabled.
     void DisableUnbuilt();
+
+    // What a catalogue's information shows.
+    struct TLinesOut {
+        QString Title;
+        QStringList Lines;
+    };
+    void ShowInfos(TInfoKind kind, const QString &caption, const QString &title, const QStringList &lines);
+    bool ShowCatalogueInfos(const char *column, const char *table, const QString &notFound,
+                            const std::function<void(TSqlQuery &, TLinesOut &)> &fill, TInfoKind kind,
+                            const QString &caption);
 
     TAppSettings m_settings;
     bool m_shown = false;

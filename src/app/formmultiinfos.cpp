@@ -1,0 +1,123 @@
+#include "app/formmultiinfos.h"
+
+#include "app/prompts.h"
+#include "app/textfile.h"
+#include "app/fonts.h"
+#include "reports/exportflow.h"
+#include "reports/sheetexports.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QIcon Mark(const QString &text, const QColor &color)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(color);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
+    QFont f = p.font();
+    f.setPixelSize(8);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, text);
+    return QIcon(pixmap);
+}
+} // namespace
+
+TFormMultiInfos::TFormMultiInfos(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormMultiInfos"));
+    resize(700, 543);
+    auto *col = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    SpeedBSaveText = new QToolButton;
+    SpeedBSaveText->setObjectName(QStringLiteral("SpeedBSaveText"));
+    SpeedBSaveText->setAutoRaise(true);
+    SpeedBSaveText->setIcon(Mark(QStringLiteral("TXT"), QColor(0x55, 0x55, 0x55)));
+    SpeedBSaveText->setToolTip(QStringLiteral("Enregistrer les informations dans un fichier TEXTE"));
+    SpeedBSavePDF = new QToolButton;
+    SpeedBSavePDF->setObjectName(QStringLiteral("SpeedBSavePDF"));
+    SpeedBSavePDF->setAutoRaise(true);
+    SpeedBSavePDF->setIcon(Mark(QStringLiteral("PDF"), QColor(0xB0, 0x20, 0x20)));
+    SpeedBSavePDF->setToolTip(QStringLiteral("Enregistrer les informations dans un fichier PDF"));
+    PanelInfos = new QLabel;
+    PanelInfos->setObjectName(QStringLiteral("PanelInfos"));
+    PanelInfos->setFixedHeight(40);
+    PanelInfos->setAlignment(Qt::AlignCenter);
+    bar->addWidget(SpeedBSaveText);
+    bar->addWidget(SpeedBSavePDF);
+    bar->addWidget(PanelInfos, 1);
+    col->addLayout(bar);
+    MemoNotes = new QPlainTextEdit;
+    MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
+    MemoNotes->setReadOnly(true);
+    MemoNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    col->addWidget(MemoNotes, 1);
+    auto *buttons = new QHBoxLayout;
+    ButtonFermer = new QPushButton(QStringLiteral("&Fermer"));
+    ButtonFermer->setObjectName(QStringLiteral("ButtonFermer"));
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonFermer);
+    col->addLayout(buttons);
+    connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::reject);
+    const auto guarded = [this](void (TFormMultiInfos::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception &e) {
+                Prompts().Error(QString::fromUtf8(e.what()));
+            }
+        };
+    };
+    connect(SpeedBSaveText, &QToolButton::clicked, this, guarded(&TFormMultiInfos::SpeedBSaveTextClick));
+    connect(SpeedBSavePDF, &QToolButton::clicked, this, guarded(&TFormMultiInfos::SpeedBSavePDFClick));
+    SetSizeNotes(9);
+}
+
+void TFormMultiInfos::SetTitle(const QString &title)
+{
+    PanelInfos->setText(title);
+}
+
+void TFormMultiInfos::SetLines(const QStringList &lines)
+{
+    MemoNotes->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TFormMultiInfos::SetSizeNotes(int size)
+{
+    MemoNotes->setFont(MonospaceFont(size));
+    QFont f = PanelInfos->font();
+    f.setBold(true);
+    f.setPointSize(size);
+    PanelInfos->setFont(f);
+}
+
+void TFormMultiInfos::SpeedBSaveTextClick()
+{
+    const QString folder = DataModule1 ? DataModule1->ReportFolderOf(m_kind) : QString();
+    const QStringList lines = MemoNotes->toPlainText().split(QLatin1Char('\n'));
+    RunExport(TextExportDialog(QStringLiteral("Enregistrer les infos sous..."), folder, PanelInfos->text()),
+              [&lines](const QString &path) {
+                  if (SaveTextLines(path, lines))
+                      return true;
+                  Prompts().Error(QStringLiteral("Impossible d'enregistrer le fichier !"));
+                  return false;
+              });
+}
+
+void TFormMultiInfos::SpeedBSavePDFClick()
+{
+    const QString folder = DataModule1 ? DataModule1->ReportFolderOf(m_kind) : QString();
+    ExportInfosPdf(PanelInfos->text(), MemoNotes->toPlainText(), folder);
+}
