@@ -150,10 +150,10 @@ void TMainForm::BuildActions()
     ActionDellArme = MakeAction("ActionDellArme", QStringLiteral("Supprimer une arme"), QKeySequence(QStringLiteral("Ctrl+F4")), &TMainForm::ActionDellArmeExecute);
     ActionAddSession = MakeAction("ActionAddSession", QStringLiteral("Ajouter une session de tir"), QKeySequence(Qt::Key_F2));
     ActionEditSession = MakeAction("ActionEditSession", QStringLiteral("Modifier une session de tir"), QKeySequence(Qt::Key_F3));
-    ActionDellSession = MakeAction("ActionDellSession", QStringLiteral("Supprimer une session de tir"), QKeySequence(Qt::Key_F4));
-    ActionDellMultiSessions = MakeAction("ActionDellMultiSessions", QStringLiteral("Supprimer plusieurs sessions sélectionnées"), {});
-    ActionReplaceValue = MakeAction("ActionReplaceValue", QStringLiteral("Remplacer une valeur dans la sélection"), QKeySequence(QStringLiteral("Ctrl+R")));
-    ActionSearchBestScore = MakeAction("ActionSearchBestScore", QStringLiteral("Selectionner la séance meilleur score de la vue"), QKeySequence(QStringLiteral("Ctrl+F")));
+    ActionDellSession = MakeAction("ActionDellSession", QStringLiteral("Supprimer une session de tir"), QKeySequence(Qt::Key_F4), &TMainForm::ActionDellSessionExecute);
+    ActionDellMultiSessions = MakeAction("ActionDellMultiSessions", QStringLiteral("Supprimer plusieurs sessions sélectionnées"), {}, &TMainForm::ActionDellMultiSessionsExecute);
+    ActionReplaceValue = MakeAction("ActionReplaceValue", QStringLiteral("Remplacer une valeur dans la sélection"), QKeySequence(QStringLiteral("Ctrl+R")), &TMainForm::ActionReplaceValueExecute);
+    ActionSearchBestScore = MakeAction("ActionSearchBestScore", QStringLiteral("Selectionner la séance meilleur score de la vue"), QKeySequence(QStringLiteral("Ctrl+F")), &TMainForm::ActionSearchBestScoreExecute);
 
     ActionShowArmesInfos = MakeAction("ActionShowArmesInfos", QStringLiteral("Afficher les informations de l'arme sélectionnée"), QKeySequence(QStringLiteral("Ctrl+I")), &TMainForm::ActionShowArmesInfosExecute);
     ActionShowLineSession = MakeAction("ActionShowLineSession", QStringLiteral("Afficher les informations de la session sélectionnée"), QKeySequence(QStringLiteral("Ctrl+E")), &TMainForm::ActionShowLineSessionExecute);

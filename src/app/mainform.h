@@ -86,6 +86,12 @@ public:
     // The weapon of the current row of the weapon list, or nullptr when it shows none.
     const TIdARM *SelectedWeapon() const;
 
+    // Session commands.
+    void ActionDellSessionExecute();
+    void ActionDellMultiSessionsExecute();
+    void ActionReplaceValueExecute();
+    void ActionSearchBestScoreExecute();
+
     // Information commands.
     void ActionShowArmesInfosExecute();
     void ActionShowLineSessionExecute();

@@ -1,0 +1,139 @@
+// Session commands that work on the session grid: delete one or several, replace a value in a
+// selection, select the best score.
+#include "app/formhelpers.h"
+#include "app/formreplacevalue.h"
+#include "app/mainform.h"
+#include "app/numformat.h"
+#include "app/prompts.h"
+#include "app/stringgrid.h"
+#include "data/datamodule.h"
+#include "data/rowids.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+namespace {
+// Runs one statement per selected session in a single transaction; a failure rolls every row back
+// and goes on to the general error box.
+void ForEachSelectedSession(TStringGrid *grid, int top, int bottom, const QString &sql,
+                            const std::function<void(TSqlQuery &, qint32)> &bind)
+{
+    TDataModule1 &dm = *DataModule1;
+    try {
+        dm.StartTransaction();
+        for (int row = top; row <= bottom; ++row) {
+            const auto *s = grid->ObjectAs<TIdSESSION>(row);
+            if (!s || s->Idx <= 0)
+                continue;
+            dm.SQLQuery1.SetSQL(sql);
+            bind(dm.SQLQuery1, s->Idx);
+            dm.SQLQuery1.ExecSQL();
+        }
+        dm.Commit();
+    } catch (const TDbError &) {
+        dm.EndTransaction();
+        throw;
+    }
+}
+} // namespace
+
+void TMainForm::ActionDellSessionExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const TIdSESSION *session = SelectedSession();
+    if (!session)
+        return;
+    const qint32 key = session->Idx;
+    if (!Prompts().ConfirmYesCancel(QStringLiteral("Etes-vous sûr(e) de vouloir supprimer la session du ")
+                                    + GridSessions->Cells(0, GridSessions->Row()) + QStringLiteral(" ?")))
+        return;
+    DataModule1->Write(
+        TWriteKind::Delete, QStringLiteral("DELETE FROM T_SESSIONS WHERE F_idx = :idx"),
+        [key](TSqlQuery &q) { q.BindInt(QStringLiteral(":idx"), key); }, QString());
+    GridArmesClick();
+}
+
+void TMainForm::ActionDellMultiSessionsExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const auto sel = GridSessions->Selection();
+    if (sel.Top < 1)
+        return;
+    if (sel.Bottom == sel.Top) {
+        Prompts().Information(QStringLiteral("La sélection des sessions à supprimer doit être > à 2.\r\nPour supprimer "
+                                             "une seule session, utilisez la fonction \"Supprimer une session\""));
+        return;
+    }
+    if (!Prompts().ConfirmYesCancel(
+            QStringLiteral("Etes-vous sûr(e) de vouloir supprimer les Sessions de tir sélectionnées ?")))
+        return;
+    ForEachSelectedSession(GridSessions, sel.Top, sel.Bottom, QStringLiteral("DELETE FROM T_SESSIONS WHERE F_idx = :idx"),
+                           [](TSqlQuery &q, qint32 key) { q.BindInt(QStringLiteral(":idx"), key); });
+    GridArmesClick();
+}
+
+void TMainForm::ActionReplaceValueExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const auto sel = GridSessions->Selection();
+    if (sel.Top < 1)
+        return;
+    if (sel.Bottom == sel.Top) {
+        Prompts().Information(QStringLiteral("La sélection des sessions à modifier doit être > à 2.\r\nPour modifier "
+                                             "une seule session, utilisez la fonction \"Modifier une session\""));
+        return;
+    }
+    const int currentRow = GridSessions->Row();
+    TFormReplaceValue form(this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const char *column = "F_idstand";
+    QComboBox *list = form.ComboBoxStands;
+    if (form.PageControl->currentIndex() == 1) {
+        column = "F_idepreuve";
+        list = form.ComboBoxEpreuves;
+    } else if (form.PageControl->currentIndex() == 2) {
+        column = "F_idmunition";
+        list = form.ComboBoxMunitions;
+    }
+    if (list->currentIndex() < 0) {
+        Prompts().Information(QStringLiteral("Valeur non sélectionnée"));
+        return;
+    }
+    const int value = ComboGetId(list);
+    ForEachSelectedSession(GridSessions, sel.Top, sel.Bottom,
+                           QStringLiteral("UPDATE T_SESSIONS SET ") + QLatin1String(column)
+                               + QStringLiteral(" = :val WHERE F_idx = :idx"),
+                           [value](TSqlQuery &q, qint32 key) {
+                               q.BindInt(QStringLiteral(":val"), value);
+                               q.BindInt(QStringLiteral(":idx"), key);
+                           });
+    GridArmesClick();
+    if (currentRow < GridSessions->RowCount())
+        GridSessions->SetRow(currentRow);
+    GridSessionsClick();
+}
+
+void TMainForm::ActionSearchBestScoreExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    double best = 0;
+    int bestRow = -1;
+    for (int row = 1; row < GridSessions->RowCount(); ++row) {
+        const QString text = GridSessions->Cells(5, row);
+        double score = 0;
+        if (!text.isEmpty() && TryStrToFloat(text, score) && score > best) {
+            best = score;
+            bestRow = row;
+        }
+    }
+    if (bestRow < 0)
+        return;
+    GridSessions->SetRow(bestRow);
+    GridSessions->SetTopRow(bestRow);
+    GridSessionsClick();
+}

@@ -1,0 +1,158 @@
+#include "app/clock.h"
+#include "app/formreplacevalue.h"
+#include "app/stringgrid.h"
+#include "mainfixture.h"
+#include "testlogbook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace TestLogbook;
+using K = TScriptedPrompts::Kind;
+
+namespace {
+struct TSessionsFixture : TMainFixture {
+    QString db;
+    explicit TSessionsFixture(const QString &scores = QStringLiteral("95, 98, 98"))
+    {
+        db = CopyTemplate(Logbooks(), QStringLiteral("Sessions.db"));
+        const QStringList s = scores.split(", ");
+        QString sql = "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
+                      "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Ancien'), (2, 'Nouveau');"
+                      "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, 'E');"
+                      "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre) VALUES (1, 'RWS', 'R50', '.22 LR');";
+        for (int i = 0; i < s.size(); ++i)
+            sql += QStringLiteral("INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idepreuve, F_idmunition, "
+                                  "F_tirs, F_score, F_notes) VALUES (%1, 1, %2, 1, 1, 1, %3, %4, 'note %1');")
+                       .arg(i + 1)
+                       .arg(Jd(QDate(2026, 1, 1 + i)))
+                       .arg(10 * (i + 1))
+                       .arg(s[i]);
+        Exec(db, sql);
+        WriteSettings(db);
+    }
+    QStringList Shots() const
+    {
+        QStringList out;
+        for (int r = 1; r < form->GridSessions->RowCount(); ++r)
+            out << form->GridSessions->Cells(4, r);
+        return out;
+    }
+};
+} // namespace
+
+class TstMainSessions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        PinFrenchLocale();
+        Clock::SetToday(QDate(2026, 3, 15));
+    }
+
+    void deleteOne()
+    {
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        form.GridSessions->SetRow(2);
+        fx.prompts.AnswerNo();
+        form.ActionDellSession->trigger();
+        QCOMPARE(fx.prompts.Texts(K::ConfirmYesCancel),
+                 QStringList{QStringLiteral("Etes-vous sûr(e) de vouloir supprimer la session du 02/01/2026 ?")});
+        QCOMPARE(fx.Shots(), (QStringList{"10", "20", "30"}));
+        fx.prompts.AnswerYes();
+        form.ActionDellSession->trigger();
+        QCOMPARE(fx.Shots(), (QStringList{"10", "30"}));
+    }
+
+    void deleteSeveral()
+    {
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        form.ActionDellMultiSessions->trigger(); // one row selected
+        QCOMPARE(fx.prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("La sélection des sessions à supprimer doit être > à 2.\r\nPour supprimer une "
+                                            "seule session, utilisez la fonction \"Supprimer une session\"")});
+        form.GridSessions->SelectRange(2, 3);
+        fx.prompts.AnswerYes();
+        form.ActionDellMultiSessions->trigger();
+        QCOMPARE(fx.Shots(), QStringList{"10"});
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 1);
+    }
+
+    void failedDeleteLeavesEveryRow()
+    {
+        TSessionsFixture fx;
+        Exec(fx.db, "CREATE TRIGGER T_REFUS BEFORE DELETE ON T_SESSIONS WHEN OLD.F_idx = 3 "
+                    "BEGIN SELECT RAISE(ABORT, 'suppression refusée'); END;");
+        TMainForm &form = fx.Start();
+        form.GridSessions->SelectRange(1, 3);
+        fx.prompts.AnswerYes();
+        form.ActionDellMultiSessions->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("suppression refusée")});
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 3);
+        QVERIFY(!fx.dm.TransactionActive());
+    }
+
+    void replaceTheRange()
+    {
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        form.GridSessions->SelectRange(1, 3);
+        QStringList items;
+        QTimer::singleShot(0, [&items] {
+            auto *f = qobject_cast<TFormReplaceValue *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            QCOMPARE(f->PageControl->currentIndex(), 0);
+            QCOMPARE(f->ComboBoxStands->currentIndex(), -1); // nothing preselected
+            for (int i = 0; i < f->ComboBoxMunitions->count(); ++i)
+                items << f->ComboBoxMunitions->itemText(i);
+            f->ComboBoxStands->setCurrentIndex(f->ComboBoxStands->findText(QStringLiteral("Nouveau")));
+            f->ButtonOk->click();
+        });
+        form.ActionReplaceValue->trigger();
+        QCOMPARE(items, QStringList{QStringLiteral("RWS - R50 [.22 LR]")});
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS WHERE F_idstand = 2"), 3);
+        QCOMPARE(ScalarText(fx.db, "SELECT group_concat(F_tirs || F_notes || F_idepreuve, '|') FROM T_SESSIONS"),
+                 QStringLiteral("10note 11|20note 21|30note 31"));
+        QCOMPARE(form.GridSessions->Cells(1, 1), QStringLiteral("Nouveau"));
+
+        // No choice: the message, nothing changes.
+        form.GridSessions->SelectRange(1, 2);
+        QTimer::singleShot(0, [] {
+            auto *f = qobject_cast<TFormReplaceValue *>(QApplication::activeModalWidget());
+            f->PageControl->setCurrentIndex(2);
+            f->ButtonOk->click();
+        });
+        form.ActionReplaceValue->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("Valeur non sélectionnée")});
+    }
+
+    void bestScore_data()
+    {
+        QTest::addColumn<QString>("scores");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first of two equal") << "95, 98, 98" << 2;
+        QTest::newRow("decimals") << "95.5, 95.25, 0" << 1;
+        QTest::newRow("no score: nothing changes") << "0, 0, 0" << 3;
+    }
+    void bestScore()
+    {
+        QFETCH(QString, scores);
+        QFETCH(int, row);
+        TSessionsFixture fx(scores);
+        TMainForm &form = fx.Start();
+        form.GridSessions->SetRow(3);
+        form.ActionSearchBestScore->trigger();
+        QCOMPARE(form.GridSessions->Row(), row);
+    }
+};
+
+QTEST_MAIN(TstMainSessions)
+#include "tst_mainsessions.moc"
