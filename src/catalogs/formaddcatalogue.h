@@ -183,11 +183,12 @@ protected:
              [=](T &v) { v.*member = std::max(0, combo->currentIndex()); });
         return combo;
     }
-    QPlainTextEdit *NotesMemo(QString T::*member)
+    // A memo read trimmed, or as typed (the notebook keeps a note's text untouched).
+    QPlainTextEdit *NotesMemo(QString T::*member, bool trimmed = true)
     {
         QPlainTextEdit *memo = NewMemo();
         Link([=](const T &v) { memo->setPlainText(v.*member); },
-             [=](T &v) { v.*member = TrimText(memo->toPlainText()); });
+             [=](T &v) { v.*member = trimmed ? TrimText(memo->toPlainText()) : memo->toPlainText(); });
         return memo;
     }
     QCheckBox *Check(const char *name, const QString &caption, qint32 T::*member)

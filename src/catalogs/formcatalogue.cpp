@@ -191,6 +191,7 @@ TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog
     ButtonClose->setAutoDefault(false);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     auto *bottom = new QHBoxLayout;
+    m_bottom = bottom;
     bottom->addWidget(LabelCount);
     bottom->addStretch();
     bottom->addWidget(ButtonClose);
@@ -392,26 +393,42 @@ bool TFormCatalogue::eventFilter(QObject *watched, QEvent *event)
 
 void TFormCatalogue::FitColumns()
 {
-    // The columns share the grid's width in the proportions of their design widths.
+    // Fixed columns keep their width; the others share the rest of the grid's width in the
+    // proportions of their design widths, the last of them taking what rounding leaves.
     int total = 0;
-    for (const auto &c : m_texts.Columns)
-        total += c.Width;
-    const int available = Grid->viewport()->width();
+    int available = Grid->viewport()->width();
+    int last = -1;
+    for (int c = 0; c < int(m_texts.Columns.size()); ++c) {
+        const auto &column = m_texts.Columns[size_t(c)];
+        if (column.Fixed) {
+            available -= column.Width;
+        } else {
+            total += column.Width;
+            last = c;
+        }
+    }
     if (total <= 0 || available <= 0)
         return;
     int used = 0;
-    const int last = int(m_texts.Columns.size()) - 1;
-    for (int c = 0; c < last; ++c) {
-        const int w = m_texts.Columns[size_t(c)].Width * available / total;
+    for (int c = 0; c < int(m_texts.Columns.size()); ++c) {
+        const auto &column = m_texts.Columns[size_t(c)];
+        if (column.Fixed)
+            continue;
+        const int w = c == last ? available - used : column.Width * available / total;
         Grid->SetColWidths(c, w);
         used += w;
     }
-    Grid->SetColWidths(last, available - used);
 }
 
 void TFormCatalogue::FormShow()
 {
-    Memo->setFont(NotesFont(m_sizeNotes));
+    if (m_texts.MonospacedMemo) {
+        Memo->setFont(NotesFont(m_sizeNotes));
+    } else {
+        QFont memoFont = Memo->font();
+        memoFont.setPointSize(m_sizeNotes);
+        Memo->setFont(memoFont);
+    }
     QFont titleFont = PanelTitle->font();
     titleFont.setPointSize(m_sizeNotes);
     titleFont.setBold(true);
@@ -462,11 +479,7 @@ void TFormCatalogue::FillList()
             for (const QString &column : m_texts.LabelColumns)
                 parts << q.AsText(column);
             const QString label = parts.join(QStringLiteral(" - "));
-            // " *" marks the records that have a photo.
-            std::vector<QString> cells = {label + (TrimText(image).isEmpty() ? QString() : QStringLiteral(" *"))};
-            if (!m_texts.SecondColumn.isEmpty())
-                cells.push_back(q.AsText(m_texts.SecondColumn));
-            Grid->AppendRow(std::move(cells), NewRowObject(key, label, image));
+            Grid->AppendRow(RowCells(q, label, image), NewRowObject(key, label, image));
             ++count;
             q.Next();
         }
@@ -478,6 +491,15 @@ void TFormCatalogue::FillList()
     }
     Grid->EndFill();
     LabelCount->setText(QStringLiteral("Nombre d'éléments : ") + QString::number(count));
+}
+
+std::vector<QString> TFormCatalogue::RowCells(const TSqlQuery &q, const QString &label, const QString &image) const
+{
+    // " *" marks the records that have a photo.
+    std::vector<QString> cells = {label + (TrimText(image).isEmpty() ? QString() : QStringLiteral(" *"))};
+    if (!m_texts.SecondColumn.isEmpty())
+        cells.push_back(q.AsText(m_texts.SecondColumn));
+    return cells;
 }
 
 TIdCatalogue *TFormCatalogue::SelectedObject() const
@@ -684,7 +706,7 @@ void TFormCatalogue::ActionShowPhotoExecute()
     photo.StoredName = object->Image;
     photo.NoPhotoMessage = m_texts.NoPhoto;
     photo.Title = m_texts.PhotoTitle;
-    photo.SubTitle = object->Label;
+    photo.SubTitle = m_texts.PhotoSubTitleIsCell ? Grid->Cells(0, Grid->Row()) : object->Label;
     // The viewer is modal: copy what it needs before the grid could change.
     ShowRecordPhoto(photo, this);
 }

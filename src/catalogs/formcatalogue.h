@@ -55,11 +55,14 @@ struct TCatalogueTexts {
     struct TColumn {
         QString Title;
         int Width;
+        bool Fixed = false; // keeps its width when the grid's width is shared out
     };
     std::vector<TColumn> Columns;
     bool VerticalLines = false;
-    bool Search = true;      // the events have a category filter instead
-    bool FilterHint = false; // a filter choice too wide for its box shows as the box's hint
+    bool Search = true;               // the events have a category filter instead
+    bool FilterHint = false;          // a filter choice too wide for its box shows as the box's hint
+    bool MonospacedMemo = true;       // the notebook keeps the pane's own face, only its size changes
+    bool PhotoSubTitleIsCell = false; // the photo viewer's subtitle is the row's first cell, mark included
 
     // Hints of the add, edit, delete, text and PDF buttons.
     std::array<QString, 5> ButtonHints;
@@ -104,12 +107,12 @@ public:
     // Handlers (the same in the four catalogues).
     void FormShow();
     void FormDestroy();
-    void GridClick();
+    virtual void GridClick();
     void ActionAddExecute();
     void ActionEditExecute();
     void ActionDellExecute();
-    void ActionSaveTextExecute();
-    void ActionSavePDFExecute();
+    virtual void ActionSaveTextExecute();
+    virtual void ActionSavePDFExecute();
     void ActionShowPhotoExecute();
     void EditSearchChange();
     void PopupMenuPopup();
@@ -165,6 +168,12 @@ protected:
     virtual std::unique_ptr<TFormAddCatalogue> NewDialog() = 0;
     // After the first fill of FormShow (the ammunition fills its filter then).
     virtual void AfterFirstFill() {}
+    // The cells of one list row: the label with the photo mark, then the second column if any.
+    virtual std::vector<QString> RowCells(const TSqlQuery &q, const QString &label, const QString &image) const;
+    // Empties the grid, the title band and the details pane.
+    virtual void ClearList();
+    // The band under the list: count label, stretch, close button.
+    QHBoxLayout *BottomBand() const { return m_bottom; }
 
     // Adds the filter list with its label to the tool bar, left of the search. FilterChange
     // runs on each choice the user makes (not on the window's own fills, which block its
@@ -187,7 +196,6 @@ private:
     void BuildActions();
     void BuildPopup();
     void FitColumns();
-    void ClearList();
     // The record by key, or nullptr when it no longer exists.
     std::unique_ptr<ICatalogueRecord> ReadRecord(qint32 key) const;
     void ShowDetails(const ICatalogueRecord &record);
@@ -195,6 +203,7 @@ private:
 
     TCatalogueTexts m_texts;
     QHBoxLayout *m_filterArea = nullptr;
+    QHBoxLayout *m_bottom = nullptr;
     QString m_photoFolder;
     QString m_reportFolder;
     int m_sizeNotes = 9;

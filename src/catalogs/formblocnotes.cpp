@@ -1,0 +1,183 @@
+#include "catalogs/formblocnotes.h"
+
+#include "app/prompts.h"
+#include "app/stringgrid.h"
+#include "reports/exportflow.h"
+#include "reports/sheetexports.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace {
+
+const QString kAll = QStringLiteral("TOUTES");
+const QString kNothingSelected = QStringLiteral("Aucune note sélectionnée");
+
+TCatalogueTexts NoteTexts()
+{
+    TCatalogueTexts t;
+    t.FormName = "FormBlocNotes";
+    t.ClientSize = QSize(928, 600);
+    t.Caption = QStringLiteral("Bloc-Notes");
+    t.ToolBarCaption = QStringLiteral("Bloc-Notes");
+    t.Category = QStringLiteral("Notes");
+    t.Table = QStringLiteral("T_NOTES");
+    t.ListSQL = QStringLiteral("SELECT F_idx, F_name, F_epingle, F_date, F_categorie, F_image FROM T_NOTES ORDER BY "
+                               "F_epingle DESC, F_date DESC, F_name");
+    t.FilteredListSQL = QStringLiteral("SELECT F_idx, F_name, F_epingle, F_date, F_categorie, F_image FROM T_NOTES "
+                                       "WHERE F_categorie =:categorie ORDER BY F_epingle DESC, F_date DESC, F_name ");
+    t.FilterParam = QStringLiteral(":categorie");
+    t.LabelColumns = {QStringLiteral("F_name")};
+    t.GridName = "GridNotes";
+    t.TitleName = "PanelTitleNotes";
+    t.MemoName = "MemoNotes";
+    t.PopupName = "PopupMenuGridNote";
+    t.TitleEmpty = QString();
+    t.Columns = {{QStringLiteral("Notes"), 238}, {QStringLiteral("Date"), 70, true}, {QStringLiteral("*"), 20, true}};
+    t.Search = false;
+    t.MonospacedMemo = false;
+    t.PhotoSubTitleIsCell = true;
+    t.ButtonHints = {QStringLiteral("Ajouter une note"), QStringLiteral("Modifier une note"),
+                     QStringLiteral("Supprimer une note"), QStringLiteral("Enregistrer la note dans un fichier TEXTE"),
+                     QStringLiteral("Enregistrer la note dans un fichier PDF")};
+    t.Actions = {{
+        {"ActionAddNote", QStringLiteral("Ajouter une note"), QStringLiteral("Ajouter une note"), "PopupMenuAddNote"},
+        {"ActionEditNote", QStringLiteral("Modifier une note"), QStringLiteral("Modifier une note"),
+         "PopupMenuEditNote"},
+        {"ActionDellNote", QStringLiteral("Supprimer une note"), QStringLiteral("Supprimer une note"),
+         "PopupMenuDellNote"},
+        {"ActionSaveTEXT", QStringLiteral("Enregistrer la note dans un fichier Texte"),
+         QStringLiteral("Enregistrer la note dans un fichier TEXTE"), "PopupMenuSaveText"},
+        {"ActionSavePDF", QStringLiteral("Enregistrer la note dans un fichier PDF"),
+         QStringLiteral("Enregistrer la note dans un fichier PDF"), "PopupMenuSavePDF"},
+        {"ActionShowPhotoNote", QStringLiteral("Afficher la photo liée à la note"),
+         QStringLiteral("Afficher la photo liée à la note"), "PopupMenuShowPhotoNote"},
+    }};
+    t.Dialog = TFormAddBlocNotes::Texts();
+    t.InsertError = QStringLiteral("Erreur insertion de la nouvelle note : ");
+    t.UpdateError = QStringLiteral("Erreur de modification de la note : ");
+    t.DeleteError = QStringLiteral("Erreur de suppression de la note : ");
+    t.NothingSelected = kNothingSelected;
+    t.DeleteQuestion = QStringLiteral("Etes-vous sûr(e) de vouloir supprimer cette note : ");
+    t.NoPhoto = QStringLiteral("Aucune photo associée à cette note !");
+    t.PhotoTitle = QStringLiteral("Photo associée à cette note");
+    return t;
+}
+
+} // namespace
+
+TFormBlocNotes::TFormBlocNotes(QWidget *parent) : TFormCatalogueOf(NoteTexts(), parent)
+{
+    SpeedBSave->setObjectName(QStringLiteral("SpeedBSaveText"));
+    ComboBoxCategorie = AddFilter("LabelCategories", QStringLiteral("Catégories"), "ComboBoxCategorie");
+    TStringGrid::TColumnStyle pinned;
+    pinned.Alignment = Qt::AlignCenter;
+    Grid->SetColumnStyle(2, pinned);
+
+    LabelCategorieTitle = new QLabel(QStringLiteral("Catégorie :"), this);
+    LabelCategorieTitle->setObjectName(QStringLiteral("LabelCategorieTitle"));
+    LabelCategorie = new QLabel(this);
+    LabelCategorie->setObjectName(QStringLiteral("LabelCategorie"));
+    BottomBand()->insertWidget(1, LabelCategorieTitle);
+    BottomBand()->insertWidget(2, LabelCategorie);
+    BottomBand()->insertSpacing(1, 24);
+
+    Guard([this] { FormCreate(); });
+}
+
+void TFormBlocNotes::FormCreate()
+{
+    const QSignalBlocker blocker(ComboBoxCategorie);
+    ComboBoxCategorie->clear();
+    QStringList names = NoteCategoryNames();
+    // "TOUTES" leads the list when the logbook has it; without it nothing is selected.
+    const bool hasAll = names.removeOne(kAll);
+    if (hasAll)
+        names.prepend(kAll);
+    ComboBoxCategorie->addItems(names);
+    ComboBoxCategorie->setCurrentIndex(hasAll ? 0 : -1);
+    LabelCategorie->clear();
+}
+
+std::vector<QString> TFormBlocNotes::RowCells(const TSqlQuery &q, const QString &label, const QString &image) const
+{
+    const QDate date = q.AsDate("F_date");
+    return {
+        label + (TrimText(image).isEmpty() ? QString() : QStringLiteral(" *")),
+        date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString(),
+        q.AsInt("F_epingle") >= 1 ? QStringLiteral("*") : QString(),
+    };
+}
+
+void TFormBlocNotes::ClearList()
+{
+    TFormCatalogue::ClearList();
+    LabelCategorie->clear();
+}
+
+std::unique_ptr<TFormAddCatalogue> TFormBlocNotes::NewDialog()
+{
+    auto dialog = std::make_unique<TFormAddBlocNotes>(this);
+    dialog->SetPhotoFolder(PhotoFolder());
+    dialog->SetSizeNotes(SizeNotes());
+    return dialog;
+}
+
+void TFormBlocNotes::GridClick()
+{
+    LabelCategorie->clear();
+    const TIdCatalogue *object = SelectedObject();
+    if (!object)
+        return;
+    PanelTitle->setText(QString(Grid->Cells(0, Grid->Row())).remove(QLatin1Char('*')).trimmed());
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    try {
+        q.SetSQL(QStringLiteral("SELECT F_idx, F_note, F_categorie FROM T_NOTES WHERE F_idx =:idx"));
+        q.BindInt(":idx", object->Idx);
+        q.Open();
+        // A note deleted meanwhile leaves the pane as it was.
+        if (!q.Eof()) {
+            Memo->setPlainText(TNoteValues::NoteTextLines(q.AsText("F_note")).join(QLatin1Char('\n')));
+            Memo->moveCursor(QTextCursor::Start);
+            LabelCategorie->setText(q.AsText("F_categorie"));
+        }
+        q.Close();
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+}
+
+void TFormBlocNotes::ActionSaveTextExecute()
+{
+    if (Grid->Row() < 1) {
+        Prompts().Information(kNothingSelected);
+        return;
+    }
+    // The note's text alone, as the pane shows it.
+    const QStringList lines = TNoteValues::NoteTextLines(Memo->toPlainText());
+    RunExport(TextExportDialog(QStringLiteral("Enregistrer la note sous..."), ReportFolder(), PanelTitle->text()),
+              [&lines](const QString &path) {
+                  if (SaveTextLines(path, lines))
+                      return true;
+                  Prompts().Warning(QStringLiteral("Impossible d'enregistrer le fichier !"));
+                  return false;
+              });
+}
+
+void TFormBlocNotes::ActionSavePDFExecute()
+{
+    const int row = Grid->Row();
+    if (row < 1 || Grid->Cells(0, row).isEmpty()) {
+        Prompts().Information(kNothingSelected);
+        return;
+    }
+    ExportNotePdf(Grid->Cells(0, row), Memo->toPlainText(), ReportFolder());
+}
