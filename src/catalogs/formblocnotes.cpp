@@ -6,7 +6,9 @@
 #include "reports/sheetexports.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -15,10 +17,19 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kAll = QStringLiteral("TOUTES");
 const QString kNothingSelected = QStringLiteral("Aucune note sélectionnée");
+
+// 70 pixels, or what a short date needs in the application's font so it is never cut.
+int DateColumnWidth()
+{
+    const QString widest = QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat);
+    return std::max(70, QFontMetrics(QApplication::font()).horizontalAdvance(widest) + 12);
+}
 
 TCatalogueTexts NoteTexts()
 {
@@ -40,7 +51,9 @@ TCatalogueTexts NoteTexts()
     t.MemoName = "MemoNotes";
     t.PopupName = "PopupMenuGridNote";
     t.TitleEmpty = QString();
-    t.Columns = {{QStringLiteral("Notes"), 238}, {QStringLiteral("Date"), 70, true}, {QStringLiteral("*"), 20, true}};
+    t.Columns = {{QStringLiteral("Notes"), 238},
+                 {QStringLiteral("Date"), DateColumnWidth(), true},
+                 {QStringLiteral("*"), 20, true}};
     t.Search = false;
     t.MonospacedMemo = false;
     t.PhotoSubTitleIsCell = true;
