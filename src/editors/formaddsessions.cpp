@@ -1,0 +1,915 @@
+#include "editors/formaddsessions.h"
+
+#include "app/clock.h"
+#include "app/formhelpers.h"
+#include "app/numformat.h"
+#include "app/prompts.h"
+#include "catalogs/catalogrecords.h"
+#include "catalogs/formaddepreuve.h"
+#include "catalogs/formaddmunitions.h"
+#include "catalogs/formaddoptic.h"
+#include "catalogs/formaddstands.h"
+#include "charts/formcalculscore.h"
+#include "data/datamodule.h"
+#include "editors/dateedit.h"
+#include "tools/formconvertisseur.h"
+#include "tools/photopath.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtMath>
+
+const char *const TSessionValues::kInsertSQL =
+    "INSERT INTO T_SESSIONS (F_date, F_idarme, F_idmunition, F_idstand, F_idepreuve, F_tirs, F_mds, F_idoptique, "
+    "F_decuivrant, F_decarbonnant, F_cleanemds, F_entretien, F_meteo, F_temperature, F_vent, F_pressionatm, "
+    "F_humidite, F_score, F_vitesse_moyenne, F_vitesse_sd, F_vitesse_es, F_energie_moyenne, F_notes, F_image) "
+    "VALUES (:date, :idarme, :idmunition, :idstand, :idepreuve, :tirs, :mds, :idoptique, :decuivrant, "
+    ":decarbonnant, :cleanemds, :entretien, :meteo, :temperature, :vent, :pressionatm, :humidite, :score, "
+    ":vitesse_moyenne, :vitesse_sd, :vitesse_es, :energie_moyenne, :notes, :image)";
+
+const char *const TSessionValues::kUpdateSQL =
+    "UPDATE T_SESSIONS SET F_date = :date, F_idmunition = :idmunition, F_idstand = :idstand, F_idepreuve = "
+    ":idepreuve, F_tirs = :tirs, F_mds = :mds, F_idoptique = :idoptique, F_decuivrant = :decuivrant, "
+    "F_decarbonnant = :decarbonnant, F_cleanemds = :cleanemds, F_entretien = :entretien, F_meteo = :meteo, "
+    "F_temperature = :temperature, F_vent = :vent, F_pressionatm = :pressionatm, F_humidite = :humidite, F_score "
+    "= :score, F_vitesse_moyenne = :vitesse_moyenne, F_vitesse_sd = :vitesse_sd, F_vitesse_es = :vitesse_es, "
+    "F_energie_moyenne = :energie_moyenne, F_notes = :notes, F_image =:image WHERE F_idx = :idx";
+
+TSessionValues TSessionValues::FromQuery(const TSqlQuery &q)
+{
+    const auto i32 = [&q](const char *name) { return static_cast<qint32>(q.AsInt(QString::fromLatin1(name))); };
+    const auto real = [&q](const char *name) { return q.AsReal(QString::fromLatin1(name)); };
+    TSessionValues v;
+    v.Date = q.AsDate(QStringLiteral("F_date"));
+    v.IdStand = i32("F_idstand");
+    v.IdEpreuve = i32("F_idepreuve");
+    v.IdMunition = i32("F_idmunition");
+    v.IdOptique = i32("F_idoptique");
+    v.Tirs = i32("F_tirs");
+    v.Mds = i32("F_mds");
+    v.Decuivrant = i32("F_decuivrant");
+    v.Decarbonnant = i32("F_decarbonnant");
+    v.CleaneMds = i32("F_cleanemds");
+    v.Entretien = i32("F_entretien");
+    v.Score = real("F_score");
+    v.Temperature = real("F_temperature");
+    v.Vent = real("F_vent");
+    v.Pressionatm = i32("F_pressionatm");
+    v.Humidite = i32("F_humidite");
+    v.VitesseMoyenne = real("F_vitesse_moyenne");
+    v.VitesseSD = real("F_vitesse_sd");
+    v.VitesseES = real("F_vitesse_es");
+    v.EnergieMoyenne = real("F_energie_moyenne");
+    v.Meteo = q.AsText(QStringLiteral("F_meteo"));
+    v.Notes = q.AsText(QStringLiteral("F_notes"));
+    v.Image = q.AsText(QStringLiteral("F_image"));
+    return v;
+}
+
+void TSessionValues::Bind(TSqlQuery &q) const
+{
+    q.BindDate(QStringLiteral(":date"), Date);
+    q.BindInt(QStringLiteral(":idmunition"), IdMunition);
+    q.BindInt(QStringLiteral(":idstand"), IdStand);
+    q.BindInt(QStringLiteral(":idepreuve"), IdEpreuve);
+    q.BindInt(QStringLiteral(":tirs"), Tirs);
+    q.BindInt(QStringLiteral(":mds"), Mds);
+    q.BindInt(QStringLiteral(":idoptique"), IdOptique);
+    q.BindInt(QStringLiteral(":decuivrant"), Decuivrant);
+    q.BindInt(QStringLiteral(":decarbonnant"), Decarbonnant);
+    q.BindInt(QStringLiteral(":cleanemds"), CleaneMds);
+    q.BindInt(QStringLiteral(":entretien"), Entretien);
+    q.BindText(QStringLiteral(":meteo"), Meteo);
+    q.BindReal(QStringLiteral(":temperature"), Temperature);
+    q.BindReal(QStringLiteral(":vent"), Vent);
+    q.BindInt(QStringLiteral(":pressionatm"), Pressionatm);
+    q.BindInt(QStringLiteral(":humidite"), Humidite);
+    q.BindReal(QStringLiteral(":score"), Score);
+    q.BindReal(QStringLiteral(":vitesse_moyenne"), VitesseMoyenne);
+    q.BindReal(QStringLiteral(":vitesse_sd"), VitesseSD);
+    q.BindReal(QStringLiteral(":vitesse_es"), VitesseES);
+    q.BindReal(QStringLiteral(":energie_moyenne"), EnergieMoyenne);
+    q.BindText(QStringLiteral(":notes"), Notes);
+    q.BindText(QStringLiteral(":image"), Image);
+}
+
+namespace {
+
+QVBoxLayout *Labelled(const QString &caption, QWidget *control, QLabel **labelOut = nullptr)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    if (labelOut)
+        *labelOut = label;
+    auto *box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(label);
+    box->addWidget(control);
+    return box;
+}
+
+QLineEdit *MakeEdit(const char *name, int maxLength, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QComboBox *MakeList(const char *name, int visibleItems, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(false);
+    combo->setMaxVisibleItems(visibleItems);
+    return combo;
+}
+
+QToolButton *MakeFlatButton(const char *name, const QString &glyph, const QString &hint, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(glyph);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QCheckBox *MakeCheck(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+void SetBold(QWidget *w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+// A control under its caption with its flat button on its right.
+QVBoxLayout *LabelledRow(const QString &caption, QWidget *control, QToolButton *button)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(control, 1);
+    row->addWidget(button);
+    auto *box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(label);
+    box->addLayout(row);
+    return box;
+}
+
+QString PositiveGeneral(double value)
+{
+    return value > 0 ? FormatGeneral(value) : QString();
+}
+
+QString PositiveInteger(qint32 value)
+{
+    return value > 0 ? QString::number(value) : QString();
+}
+
+// Runs a statement that fills a list; the shared query is closed again in every case.
+void ReadRows(const QString &sql, const std::function<void(TSqlQuery &)> &bind,
+              const std::function<void(const TSqlQuery &)> &row)
+{
+    if (!DataModule1 || !DataModule1->Connected())
+        return;
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    try {
+        q.SetSQL(sql);
+        if (bind)
+            bind(q);
+        q.Open();
+        while (!q.Eof()) {
+            row(q);
+            q.Next();
+        }
+        q.Close();
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+}
+
+} // namespace
+
+TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialog(parent), m_arme(arme)
+{
+    setObjectName(QStringLiteral("FormAddSessions"));
+    setWindowTitle(AddCaption());
+
+    PanelTitleArm = new QLabel(this);
+    PanelTitleArm->setObjectName(QStringLiteral("PanelTitleArm"));
+    PanelTitleArm->setAlignment(Qt::AlignCenter);
+    PanelTitleArm->setAutoFillBackground(true);
+    PanelTitleArm->setMinimumHeight(30);
+    SetBold(PanelTitleArm);
+    SetTitleArm(QString(), 0x5C5C5C);
+
+    // General.
+    GroupBoxGeneral = new QGroupBox(QStringLiteral("Général"), this);
+    GroupBoxGeneral->setObjectName(QStringLiteral("GroupBoxGeneral"));
+    QWidget *g = GroupBoxGeneral;
+    DateEditSession = new TDateEdit(g);
+    DateEditSession->setObjectName(QStringLiteral("DateEditSession"));
+    ComboBoxStands = MakeList("ComboBoxStands", 20, g);
+    SpeedBAddStand =
+        MakeFlatButton("SpeedBAddStand", QStringLiteral("+"), QStringLiteral("Ajouter un stand de tir"), g);
+    ComboBoxEpreuves = MakeList("ComboBoxEpreuves", 25, g);
+    SpeedBAddEpreuve =
+        MakeFlatButton("SpeedBAddEpreuve", QStringLiteral("+"), QStringLiteral("Ajouter une épreuve de tir"), g);
+    CheckBoxCalibre = MakeCheck("CheckBoxCalibre", QStringLiteral("Afficher uniquement les munitions compatibles"), g);
+    CheckBoxCalibre->setChecked(true);
+    ComboBoxMunitions = MakeList("ComboBoxMunitions", 25, g);
+    SpeedBAddMunitions =
+        MakeFlatButton("SpeedBAddMunitions", QStringLiteral("+"), QStringLiteral("Ajouter une munition"), g);
+    ComboBoxOptics = MakeList("ComboBoxOptics", 20, g);
+    SpeedBAddOptique =
+        MakeFlatButton("SpeedBAddOptique", QStringLiteral("+"), QStringLiteral("Ajouter une optique de visée"), g);
+    LabeledEditTirs = MakeEdit("LabeledEditTirs", 10, g);
+    SetBold(LabeledEditTirs);
+    CheckBoxMDS = MakeCheck("CheckBoxMDS", QStringLiteral("Utilisation du modérateur de son (MDS)"), g);
+    SetBold(CheckBoxMDS);
+    EditScore = MakeEdit("EditScore", 10, g);
+    SetBold(EditScore);
+    ButtonCalculScore = new QPushButton(QStringLiteral("&Calculer"), g);
+    ButtonCalculScore->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    ButtonCalculScore->setObjectName(QStringLiteral("ButtonCalculScore"));
+    MemoNotes = new QPlainTextEdit(g);
+    MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
+    MemoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MemoNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    {
+        auto *grid = new QGridLayout(GroupBoxGeneral);
+        grid->setVerticalSpacing(4);
+        grid->addLayout(Labelled(QStringLiteral("Date de la session *"), DateEditSession), 0, 0);
+        grid->addLayout(LabelledRow(QStringLiteral("Stand ou lieu de tir *"), ComboBoxStands, SpeedBAddStand), 0, 1);
+        grid->addLayout(LabelledRow(QStringLiteral("Epreuve de tir *"), ComboBoxEpreuves, SpeedBAddEpreuve), 1, 0, 1,
+                        2);
+        grid->addWidget(CheckBoxCalibre, 2, 0, 1, 2);
+        grid->addLayout(LabelledRow(QStringLiteral("Munition *"), ComboBoxMunitions, SpeedBAddMunitions), 3, 0, 1, 2);
+        grid->addLayout(LabelledRow(QStringLiteral("Optique"), ComboBoxOptics, SpeedBAddOptique), 4, 0, 1, 2);
+        QLabel *tirsLabel = nullptr;
+        grid->addLayout(Labelled(QStringLiteral("Nombre de Tirs *"), LabeledEditTirs, &tirsLabel), 5, 0);
+        SetBold(tirsLabel);
+        grid->addWidget(CheckBoxMDS, 5, 1, Qt::AlignBottom);
+        auto *score = Labelled(QStringLiteral("Score"), EditScore, &LabelScore);
+        LabelScore->setObjectName(QStringLiteral("LabelScore"));
+        SetBold(LabelScore);
+        grid->addLayout(score, 6, 0);
+        grid->addWidget(ButtonCalculScore, 6, 1, Qt::AlignBottom | Qt::AlignLeft);
+        grid->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes, &LabelNote), 7, 0, 1, 2);
+        LabelNote->setObjectName(QStringLiteral("LabelNote"));
+        grid->setRowStretch(7, 1);
+    }
+
+    // Shooting conditions.
+    GroupBoxConditions = new QGroupBox(QStringLiteral("Conditions de tir"), this);
+    GroupBoxConditions->setObjectName(QStringLiteral("GroupBoxConditions"));
+    QWidget *c = GroupBoxConditions;
+    EditMeteo = MakeEdit("EditMeteo", 40, c);
+    EditTemperature = MakeEdit("EditTemperature", 8, c);
+    EditVent = MakeEdit("EditVent", 8, c);
+    SpeedBConversMS =
+        MakeFlatButton("SpeedBConversMS", QStringLiteral("km/h"), QStringLiteral("Convertir km/h en m/s"), c);
+    EditPressionatm = MakeEdit("EditPressionatm", 8, c);
+    EditHumidite = MakeEdit("EditHumidite", 8, c);
+    {
+        auto *grid = new QGridLayout(GroupBoxConditions);
+        grid->setVerticalSpacing(4);
+        grid->addLayout(Labelled(QStringLiteral("Météo (beau, nuageux, orageux, brouillard, pluie, ...)"), EditMeteo),
+                        0, 0, 1, 2);
+        grid->addLayout(Labelled(QStringLiteral("Température (°)"), EditTemperature), 1, 0);
+        auto *vent = LabelledRow(QStringLiteral("Vent (m/s)"), EditVent, SpeedBConversMS);
+        grid->addLayout(vent, 1, 1);
+        grid->addLayout(Labelled(QStringLiteral("Pression HPA"), EditPressionatm), 2, 0);
+        grid->addLayout(Labelled(QStringLiteral("Taux d'humidité (%)"), EditHumidite), 2, 1);
+    }
+
+    // Chronograph figures, as the chronograph gave them.
+    GroupBoxChrono = new QGroupBox(QStringLiteral("Chronographe"), this);
+    GroupBoxChrono->setObjectName(QStringLiteral("GroupBoxChrono"));
+    QWidget *h = GroupBoxChrono;
+    EditVitesseMoyenne = MakeEdit("EditVitesseMoyenne", 10, h);
+    EditVitesseSD = MakeEdit("EditVitesseSD", 10, h);
+    EditVitesseES = MakeEdit("EditVitesseES", 10, h);
+    EditEnergieMoyenne = MakeEdit("EditEnergieMoyenne", 10, h);
+    {
+        auto *grid = new QGridLayout(GroupBoxChrono);
+        grid->setVerticalSpacing(4);
+        grid->addLayout(Labelled(QStringLiteral("Vitesse moyenne"), EditVitesseMoyenne), 0, 0);
+        grid->addLayout(Labelled(QStringLiteral("Vitesse écart type (SD)"), EditVitesseSD), 0, 1);
+        grid->addLayout(Labelled(QStringLiteral("Vitesse écart maximal (ES)"), EditVitesseES), 1, 0);
+        grid->addLayout(Labelled(QStringLiteral("Energie moyenne"), EditEnergieMoyenne), 1, 1);
+    }
+
+    // Cleaning done after the session.
+    GroupBoxEntretien = new QGroupBox(QStringLiteral("Entretien après la session"), this);
+    GroupBoxEntretien->setObjectName(QStringLiteral("GroupBoxEntretien"));
+    QWidget *e = GroupBoxEntretien;
+    CheckBoxDecuivrant =
+        MakeCheck("CheckBoxDecuivrant", QStringLiteral("Nettoyage du canon - Décuivrant/ Déplombant"), e);
+    CheckBoxDecarbonant = MakeCheck("CheckBoxDecarbonant", QStringLiteral("Nettoyage du canon - Décarbonant"), e);
+    CheckBoxNettoyageMds = MakeCheck("CheckBoxNettoyageMds", QStringLiteral("Nettoyage du modérateur de son (MDS)"), e);
+    CheckBoxGrandEntretien = MakeCheck("CheckBoxGrandEntretien", QStringLiteral("Grand entretien"), e);
+    {
+        auto *box = new QVBoxLayout(GroupBoxEntretien);
+        box->setSpacing(2);
+        for (QCheckBox *b : {CheckBoxDecuivrant, CheckBoxDecarbonant, CheckBoxNettoyageMds, CheckBoxGrandEntretien})
+            box->addWidget(b);
+    }
+
+    // Photo row and buttons.
+    LabeledEditDirPhotos = MakeEdit("LabeledEditDirPhotos", 32767, this);
+    LabeledEditDirPhotos->setReadOnly(true);
+    ButtonRechercherPhoto = new QPushButton(QStringLiteral("&Ajouter"), this);
+    ButtonRechercherPhoto->setObjectName(QStringLiteral("ButtonRechercherPhoto"));
+    ButtonRechercherPhoto->setToolTip(QStringLiteral("Rechercher une photo sur l'ordinateur"));
+    ButtonSupprimerPhotos = new QPushButton(QStringLiteral("Su&pprimer"), this);
+    ButtonSupprimerPhotos->setObjectName(QStringLiteral("ButtonSupprimerPhotos"));
+    ButtonSupprimerPhotos->setToolTip(QStringLiteral("Supprimer le lien vers la photo"));
+    ButtonOpenImg = new QPushButton(QStringLiteral("Ouvrir"), this);
+    ButtonOpenImg->setObjectName(QStringLiteral("ButtonOpenImg"));
+    ButtonOpenImg->setToolTip(QStringLiteral("Ouvrir l'image avec l'application dédiée"));
+    ButtonCalculatrice = new QPushButton(QStringLiteral("Calc&ulatrice"), this);
+    ButtonCalculatrice->setObjectName(QStringLiteral("ButtonCalculatrice"));
+    ButtonCalculatrice->setEnabled(false);
+    ButtonConvertisseur = new QPushButton(QStringLiteral("Conver&tisseur"), this);
+    ButtonConvertisseur->setObjectName(QStringLiteral("ButtonConvertisseur"));
+    ButtonConvertisseur->setToolTip(QStringLiteral("Afficher le convertisseur de mesures"));
+    ButtonOk = new QPushButton(QStringLiteral("&Ok"), this);
+    ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
+    ButtonCancel = new QPushButton(QStringLiteral("A&nnuler"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    // Enter confirms from anywhere; only OK is a default button.
+    for (QPushButton *b : {ButtonCalculScore, ButtonRechercherPhoto, ButtonSupprimerPhotos, ButtonOpenImg,
+                           ButtonCalculatrice, ButtonConvertisseur, ButtonCancel})
+        b->setAutoDefault(false);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(GroupBoxConditions);
+    right->addWidget(GroupBoxChrono);
+    right->addWidget(GroupBoxEntretien);
+    {
+        auto *photo = Labelled(QStringLiteral("Photographie associée"), LabeledEditDirPhotos);
+        auto *row = new QHBoxLayout;
+        row->addWidget(ButtonRechercherPhoto);
+        row->addWidget(ButtonSupprimerPhotos);
+        row->addWidget(ButtonOpenImg);
+        row->addStretch();
+        photo->addLayout(row);
+        right->addLayout(photo);
+    }
+    right->addStretch();
+
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(GroupBoxGeneral, 1);
+    columns->addLayout(right, 1);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonCalculatrice);
+    buttons->addWidget(ButtonConvertisseur);
+    buttons->addStretch();
+    buttons->addWidget(new QLabel(QStringLiteral("Seules les zones (*) sont obligatoires"), this));
+    buttons->addStretch();
+    buttons->addWidget(ButtonOk);
+    buttons->addWidget(ButtonCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PanelTitleArm);
+    layout->addLayout(columns, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    setFixedSize(756, 631);
+
+    for (QWidget *w :
+         {EditScore, EditTemperature, EditVent, EditVitesseMoyenne, EditVitesseSD, EditVitesseES, EditEnergieMoyenne,
+          LabeledEditTirs, EditPressionatm, EditHumidite, EditMeteo, DateEditSession->LineEdit()})
+        w->installEventFilter(this);
+
+    const auto on = [this](auto *sender, auto signal, void (TFormAddSessions::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    };
+    on(CheckBoxCalibre, &QCheckBox::clicked, &TFormAddSessions::CheckBoxCalibreClick);
+    on(SpeedBAddStand, &QToolButton::clicked, &TFormAddSessions::SpeedBAddStandClick);
+    on(SpeedBAddEpreuve, &QToolButton::clicked, &TFormAddSessions::SpeedBAddEpreuveClick);
+    on(SpeedBAddMunitions, &QToolButton::clicked, &TFormAddSessions::SpeedBAddMunitionsClick);
+    on(SpeedBAddOptique, &QToolButton::clicked, &TFormAddSessions::SpeedBAddOptiqueClick);
+    on(SpeedBConversMS, &QToolButton::clicked, &TFormAddSessions::SpeedBConversMSClick);
+    on(ButtonCalculScore, &QPushButton::clicked, &TFormAddSessions::ButtonCalculScoreClick);
+    on(ButtonCalculatrice, &QPushButton::clicked, &TFormAddSessions::ButtonCalculatriceClick);
+    on(ButtonConvertisseur, &QPushButton::clicked, &TFormAddSessions::ButtonConvertisseurClick);
+    on(ButtonRechercherPhoto, &QPushButton::clicked, &TFormAddSessions::ButtonRechercherPhotoClick);
+    on(ButtonSupprimerPhotos, &QPushButton::clicked, &TFormAddSessions::ButtonSupprimerPhotosClick);
+    on(ButtonOpenImg, &QPushButton::clicked, &TFormAddSessions::ButtonOpenImgClick);
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormAddSessions::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormAddSessions::reject);
+
+    FormCreate();
+}
+
+TFormAddSessions::~TFormAddSessions()
+{
+    FormDestroy();
+}
+
+QString TFormAddSessions::AddCaption()
+{
+    return QStringLiteral("Ajouter une session de tir");
+}
+
+QString TFormAddSessions::EditCaption()
+{
+    return QStringLiteral("Modifier une session de tir");
+}
+
+QString TFormAddSessions::RequiredMessage()
+{
+    return QStringLiteral(
+        "Les champs \"Date\", \"Lieu\", \"Epreuve\", \"Munition\" et \"Nombre de Tirs\" sont obligatoires");
+}
+
+void TFormAddSessions::SetTitleArm(const QString &text, int bgrColor)
+{
+    const QColor back(bgrColor & 0xFF, (bgrColor >> 8) & 0xFF, (bgrColor >> 16) & 0xFF);
+    QPalette p = PanelTitleArm->palette();
+    p.setColor(QPalette::Window, back);
+    // The weapon's colour may be light or dark: keep the name readable on it.
+    p.setColor(QPalette::WindowText, back.lightness() > 140 ? Qt::black : Qt::white);
+    PanelTitleArm->setPalette(p);
+    PanelTitleArm->setText(text);
+}
+
+void TFormAddSessions::SetCataloguePhotoFolders(const QString &stands, const QString &epreuves,
+                                                const QString &munitions, const QString &optics)
+{
+    m_standsFolder = stands;
+    m_epreuvesFolder = epreuves;
+    m_munitionsFolder = munitions;
+    m_opticsFolder = optics;
+}
+
+void TFormAddSessions::SetCalculatorOpener(std::function<void()> opener)
+{
+    m_calculatorOpener = std::move(opener);
+    ButtonCalculatrice->setEnabled(static_cast<bool>(m_calculatorOpener));
+}
+
+void TFormAddSessions::Guard(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        Prompts().Error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFormAddSessions::FormCreate()
+{
+    DateEditSession->SetDate(Clock::Today());
+    FillStands();
+    FillEpreuves();
+    FillMunitions();
+    FillOptics();
+}
+
+void TFormAddSessions::FormDestroy()
+{
+    for (QComboBox *combo : {ComboBoxStands, ComboBoxEpreuves, ComboBoxMunitions, ComboBoxOptics})
+        if (combo)
+            combo->clear();
+}
+
+void TFormAddSessions::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormAddSessions::FormShow()
+{
+    ButtonOk->setDefault(true);
+}
+
+void TFormAddSessions::FillStands()
+{
+    ComboBoxStands->clear();
+    int favourite = -1;
+    ReadRows(QStringLiteral("SELECT F_idx, F_name, F_favori FROM T_STANDS ORDER BY F_name"), nullptr,
+             [&](const TSqlQuery &q) {
+                 // Old data may mark several ranges: the last one in name order wins.
+                 if (q.AsInt(QStringLiteral("F_favori")) == 1)
+                     favourite = ComboBoxStands->count();
+                 ComboBoxStands->addItem(q.AsText(QStringLiteral("F_name")),
+                                         static_cast<int>(q.AsInt(QStringLiteral("F_idx"))));
+             });
+    ComboBoxStands->setCurrentIndex(favourite);
+}
+
+void TFormAddSessions::FillEpreuves()
+{
+    ComboBoxEpreuves->clear();
+    ReadRows(QStringLiteral("SELECT F_idx, F_epreuve FROM T_EPREUVES ORDER BY F_epreuve"), nullptr,
+             [this](const TSqlQuery &q) {
+                 ComboBoxEpreuves->addItem(q.AsText(QStringLiteral("F_epreuve")),
+                                           static_cast<int>(q.AsInt(QStringLiteral("F_idx"))));
+             });
+    ComboBoxEpreuves->setCurrentIndex(-1);
+}
+
+void TFormAddSessions::FillMunitions()
+{
+    ComboBoxMunitions->clear();
+    const bool filtered = CheckBoxCalibre->isChecked() && !m_arme.Calibre.isEmpty();
+    const QString sql =
+        filtered ? QStringLiteral("SELECT F_idx, F_fabriquant || ' - ' || F_reference AS Munition, F_calibre FROM "
+                                  "T_MUNITIONS WHERE F_calibre =:calibrearme ORDER BY F_fabriquant, F_calibre, "
+                                  "F_reference")
+                 : QStringLiteral("SELECT F_idx, F_fabriquant || ' - ' || F_reference AS Munition, F_calibre FROM "
+                                  "T_MUNITIONS ORDER BY F_fabriquant, F_calibre, F_reference");
+    ReadRows(
+        sql,
+        [&](TSqlQuery &q) {
+            if (filtered)
+                q.BindText(QStringLiteral(":calibrearme"), m_arme.Calibre);
+        },
+        [this](const TSqlQuery &q) {
+            ComboBoxMunitions->addItem(q.AsText(QStringLiteral("Munition")) + QStringLiteral("  (") +
+                                           q.AsText(QStringLiteral("F_calibre")) + QLatin1Char(')'),
+                                       static_cast<int>(q.AsInt(QStringLiteral("F_idx"))));
+        });
+    ComboBoxMunitions->setCurrentIndex(-1);
+}
+
+void TFormAddSessions::FillOptics()
+{
+    ComboBoxOptics->clear();
+    ReadRows(QStringLiteral("SELECT F_idx, F_marque || ' - ' || F_modele AS Optique FROM T_OPTIQUES ORDER BY "
+                            "F_marque, F_modele"),
+             nullptr, [this](const TSqlQuery &q) {
+                 // An empty first item, without key, to choose "no optic".
+                 if (ComboBoxOptics->count() == 0)
+                     ComboBoxOptics->addItem(QString());
+                 ComboBoxOptics->addItem(q.AsText(QStringLiteral("Optique")),
+                                         static_cast<int>(q.AsInt(QStringLiteral("F_idx"))));
+             });
+    ComboBoxOptics->setCurrentIndex(-1);
+}
+
+void TFormAddSessions::PrepareNewSession()
+{
+    if (m_arme.OptiqueDefaut >= 0)
+        ComboSetId(ComboBoxOptics, m_arme.OptiqueDefaut);
+    LabeledEditTirs->setText(QStringLiteral("0"));
+}
+
+void TFormAddSessions::LoadValues(const TSessionValues &v)
+{
+    DateEditSession->SetDate(v.Date);
+    ComboSetId(ComboBoxStands, v.IdStand);
+    ComboSetId(ComboBoxEpreuves, v.IdEpreuve);
+    ComboSetId(ComboBoxMunitions, v.IdMunition);
+    ComboSetId(ComboBoxOptics, v.IdOptique);
+    LabeledEditTirs->setText(QString::number(v.Tirs));
+    EditScore->setText(v.Score > 0 ? FormatFloat(QStringLiteral("0.##"), v.Score) : QString());
+    MemoNotes->setPlainText(v.Notes);
+    LabeledEditDirPhotos->setText(v.Image);
+    EditMeteo->setText(v.Meteo);
+    CheckBoxMDS->setChecked(v.Mds == 1);
+    CheckBoxDecuivrant->setChecked(v.Decuivrant == 1);
+    CheckBoxDecarbonant->setChecked(v.Decarbonnant == 1);
+    CheckBoxNettoyageMds->setChecked(v.CleaneMds == 1);
+    CheckBoxGrandEntretien->setChecked(v.Entretien == 1);
+    // A temperature below zero is a real reading: shown, and so saved back unchanged.
+    EditTemperature->setText(v.Temperature != 0 ? FormatGeneral(v.Temperature) : QString());
+    EditVent->setText(PositiveGeneral(v.Vent));
+    EditVitesseMoyenne->setText(PositiveGeneral(v.VitesseMoyenne));
+    EditVitesseSD->setText(PositiveGeneral(v.VitesseSD));
+    EditVitesseES->setText(PositiveGeneral(v.VitesseES));
+    EditEnergieMoyenne->setText(PositiveGeneral(v.EnergieMoyenne));
+    EditPressionatm->setText(PositiveInteger(v.Pressionatm));
+    EditHumidite->setText(PositiveInteger(v.Humidite));
+}
+
+TSessionValues TFormAddSessions::ReadValues() const
+{
+    TSessionValues v;
+    v.Date = DateEditSession->Date();
+    v.IdStand = ComboGetId(ComboBoxStands);
+    v.IdEpreuve = ComboGetId(ComboBoxEpreuves);
+    v.IdMunition = ComboGetId(ComboBoxMunitions);
+    v.IdOptique = ComboGetId(ComboBoxOptics);
+    v.Tirs = EditToInteger(LabeledEditTirs, 0);
+    v.Pressionatm = EditToInteger(EditPressionatm, 0);
+    v.Humidite = EditToInteger(EditHumidite, 0);
+    v.Score = EditToFloat(EditScore, 0);
+    v.Temperature = EditToFloat(EditTemperature, 0);
+    v.Vent = EditToFloat(EditVent, 0);
+    v.VitesseMoyenne = EditToFloat(EditVitesseMoyenne, 0);
+    v.VitesseSD = EditToFloat(EditVitesseSD, 0);
+    v.VitesseES = EditToFloat(EditVitesseES, 0);
+    v.EnergieMoyenne = EditToFloat(EditEnergieMoyenne, 0);
+    v.Mds = CheckBoxMDS->isChecked() ? 1 : 0;
+    v.Decuivrant = CheckBoxDecuivrant->isChecked() ? 1 : 0;
+    v.Decarbonnant = CheckBoxDecarbonant->isChecked() ? 1 : 0;
+    v.CleaneMds = CheckBoxNettoyageMds->isChecked() ? 1 : 0;
+    v.Entretien = CheckBoxGrandEntretien->isChecked() ? 1 : 0;
+    v.Meteo = EditMeteo->text();
+    v.Notes = MemoNotes->toPlainText();
+    v.Image = LabeledEditDirPhotos->text();
+    return v;
+}
+
+bool TFormAddSessions::HasRequiredFields() const
+{
+    // A date text that does not read as a date would store no date at all: treat it as missing.
+    return !DateEditSession->IsEmpty() && DateEditSession->Date().isValid() &&
+           !ComboBoxStands->currentText().isEmpty() && !ComboBoxEpreuves->currentText().isEmpty() &&
+           !ComboBoxMunitions->currentText().isEmpty() && !LabeledEditTirs->text().isEmpty();
+}
+
+void TFormAddSessions::DateEditSessionExit()
+{
+    DateEditSession->EditExit();
+    if (DateEditSession->IsEmpty())
+        DateEditSession->SetDate(Clock::Today());
+}
+
+void TFormAddSessions::CheckBoxCalibreClick()
+{
+    FillMunitions();
+}
+
+void TFormAddSessions::SpeedBAddStandClick()
+{
+    TFormAddStands dialog(this);
+    dialog.setWindowTitle(TFormAddStands::Texts().AddCaption);
+    dialog.SetPhotoFolder(m_standsFolder);
+    dialog.SetNewDefaults();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TStandValues v = dialog.ReadValues();
+    if (!v.HasRequiredFields()) {
+        Prompts().Information(TFormAddStands::Texts().Required);
+        return;
+    }
+    ExecRecordWrite(TWriteKind::Insert, v);
+    // Refilling selects the favourite again, the new range when it took the flag.
+    FillStands();
+}
+
+void TFormAddSessions::SpeedBAddEpreuveClick()
+{
+    TFormAddEpreuve dialog(this);
+    dialog.setWindowTitle(TFormAddEpreuve::Texts().AddCaption);
+    dialog.SetPhotoFolder(m_epreuvesFolder);
+    dialog.SetNewDefaults();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TEpreuveValues v = dialog.ReadValues();
+    if (!v.HasRequiredFields()) {
+        Prompts().Information(TFormAddEpreuve::Texts().Required);
+        return;
+    }
+    ExecRecordWrite(TWriteKind::Insert, v);
+    FillEpreuves();
+}
+
+void TFormAddSessions::SpeedBAddMunitionsClick()
+{
+    TFormAddMunitions dialog(this);
+    dialog.setWindowTitle(TFormAddMunitions::Texts().AddCaption);
+    dialog.SetPhotoFolder(m_munitionsFolder);
+    dialog.SetNewDefaults();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TMunitionValues v = dialog.ReadValues();
+    // Unlike the catalogue, the calibre may stay empty here.
+    if (!v.HasRequiredFields(false)) {
+        Prompts().Information(TFormAddMunitions::QuickRequiredMessage());
+        return;
+    }
+    ExecRecordWrite(TWriteKind::Insert, v);
+    FillMunitions();
+}
+
+void TFormAddSessions::SpeedBAddOptiqueClick()
+{
+    TFormAddOptic dialog(this);
+    dialog.setWindowTitle(TFormAddOptic::Texts().AddCaption);
+    dialog.SetPhotoFolder(m_opticsFolder);
+    dialog.SetNewDefaults();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TOptiqueValues v = dialog.ReadValues();
+    if (!v.HasRequiredFields()) {
+        Prompts().Information(TFormAddOptic::Texts().Required);
+        return;
+    }
+    ExecRecordWrite(TWriteKind::Insert, v);
+    FillOptics();
+}
+
+void TFormAddSessions::ButtonCalculScoreClick()
+{
+    const QString score = RunScoreCalculator(this, m_calculatorOpener);
+    if (!score.isEmpty())
+        EditScore->setText(score);
+}
+
+void TFormAddSessions::ButtonCalculatriceClick()
+{
+    if (m_calculatorOpener)
+        m_calculatorOpener();
+}
+
+void TFormAddSessions::ButtonConvertisseurClick()
+{
+    TFormConvertisseur converter(this);
+    converter.exec();
+}
+
+void TFormAddSessions::SpeedBConversMSClick()
+{
+    const QString error = QStringLiteral("Erreur");
+    QString answer;
+    for (;;) {
+        const std::optional<QString> typed = Prompts().InputText(
+            QStringLiteral("Conversion km/h -> m/s"), QStringLiteral("Entrez la vitesse en km/h (ex: 45) :"), answer);
+        if (!typed)
+            return;
+        answer = *typed;
+        QString text = answer;
+        text.replace(QLatin1Char('.'), DecimalSeparator());
+        double kmh = 0;
+        if (!TryStrToFloat(text, kmh) || !qIsFinite(kmh)) {
+            Prompts().Warning(QStringLiteral("Veuillez saisir une valeur numérique valide (ex: 12.5)."), error);
+            continue;
+        }
+        if (kmh < 0) {
+            Prompts().Warning(QStringLiteral("La vitesse ne peut pas être négative."), error);
+            continue;
+        }
+        const QString ms = Format2f(kmh / 3.6);
+        // The edit would cut a longer text to its 8 characters and so store another speed.
+        if (ms.size() > EditVent->maxLength()) {
+            Prompts().Warning(QStringLiteral("Veuillez saisir une valeur numérique valide (ex: 12.5)."), error);
+            continue;
+        }
+        EditVent->setText(ms);
+        return;
+    }
+}
+
+void TFormAddSessions::ButtonRechercherPhotoClick()
+{
+    const QString name = ChoosePhotoName(m_photoFolder);
+    if (!name.isEmpty())
+        LabeledEditDirPhotos->setText(name);
+}
+
+void TFormAddSessions::ButtonSupprimerPhotosClick()
+{
+    if (ConfirmPhotoUnlink(LabeledEditDirPhotos->text()))
+        LabeledEditDirPhotos->clear();
+}
+
+void TFormAddSessions::ButtonOpenImgClick()
+{
+    // The stored name comes from the file: only a bare name inside the photo folder is opened.
+    const QString path = PhotoPathInFolder(m_photoFolder, LabeledEditDirPhotos->text());
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    if (!Prompts().OpenWithDefaultApp(path))
+        Prompts().Warning(QStringLiteral("Tavelrix n'a pas trouvé d'application par défaut pour ouvrir cette image ?"));
+}
+
+void TFormAddSessions::EditMeteoExit()
+{
+    QString text = TrimText(EditMeteo->text());
+    // Only an ASCII first letter changes; an accented one stays as typed.
+    if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z'))
+        text[0] = QChar(text[0].unicode() - 32);
+    if (text != EditMeteo->text())
+        EditMeteo->setText(text);
+}
+
+bool TFormAddSessions::EditScoreKeyPress(QLineEdit *edit, const QString &typed)
+{
+    if (typed.size() != 1)
+        return false;
+    const QChar c = typed[0];
+    const QChar separator = DecimalSeparator();
+    if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+        if (!edit->text().contains(separator))
+            edit->insert(QString(separator));
+        return true;
+    }
+    if (c == QChar(8) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == separator)
+        return false;
+    return true;
+}
+
+bool TFormAddSessions::LabeledEditTirsKeyPress(const QString &typed)
+{
+    if (typed.size() != 1)
+        return false;
+    const QChar c = typed[0];
+    return !(c == QChar(8) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')));
+}
+
+void TFormAddSessions::EditScoreExit(QLineEdit *edit)
+{
+    const QString text = TrimText(edit->text());
+    double unused = 0;
+    if (text.isEmpty() || !TryStrToFloat(text, unused))
+        edit->clear();
+    else if (text != edit->text())
+        edit->setText(text);
+}
+
+void TFormAddSessions::LabeledEditTirsExit(QLineEdit *edit)
+{
+    const QString text = TrimText(edit->text());
+    qint32 unused = 0;
+    // What stays is what will be read back: a pasted " 12 " becomes "12".
+    if (text.isEmpty() || !TryStrToInt(text, unused))
+        edit->clear();
+    else if (text != edit->text())
+        edit->setText(text);
+}
+
+bool TFormAddSessions::IsDecimalEdit(const QObject *o) const
+{
+    return o && (o == EditScore || o == EditTemperature || o == EditVent || o == EditVitesseMoyenne ||
+                 o == EditVitesseSD || o == EditVitesseES || o == EditEnergieMoyenne);
+}
+
+bool TFormAddSessions::IsIntegerEdit(const QObject *o) const
+{
+    return o && (o == LabeledEditTirs || o == EditPressionatm || o == EditHumidite);
+}
+
+void TFormAddSessions::RunExitRule(QObject *o)
+{
+    if (IsDecimalEdit(o))
+        EditScoreExit(static_cast<QLineEdit *>(o));
+    else if (IsIntegerEdit(o))
+        LabeledEditTirsExit(static_cast<QLineEdit *>(o));
+    else if (o == EditMeteo)
+        EditMeteoExit();
+    else if (o && o == DateEditSession->LineEdit())
+        DateEditSessionExit();
+}
+
+void TFormAddSessions::accept()
+{
+    // Enter confirms without leaving the edit: what is read back is what leaving it would leave.
+    RunExitRule(focusWidget());
+    QDialog::accept();
+}
+
+bool TFormAddSessions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        RunExitRule(watched);
+    } else if (event->type() == QEvent::KeyPress && (IsDecimalEdit(watched) || IsIntegerEdit(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        // Only typed characters are filtered; navigation, deletion and shortcuts such as paste
+        // go through (the exit rule checks what a paste brings).
+        const bool typed = text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F) &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (typed) {
+            if (IsDecimalEdit(watched))
+                return EditScoreKeyPress(static_cast<QLineEdit *>(watched), text);
+            return LabeledEditTirsKeyPress(text);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

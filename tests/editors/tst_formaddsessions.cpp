@@ -1,0 +1,706 @@
+#include "app/clock.h"
+#include "catalogs/formaddmunitions.h"
+#include "catalogs/formaddstands.h"
+#include "charts/formcalculscore.h"
+#include "data/datamodule.h"
+#include "editors/dateedit.h"
+#include "editors/formaddsessions.h"
+#include "scriptedprompts.h"
+#include "testlogbook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace TestLogbook;
+using K = TScriptedPrompts::Kind;
+
+namespace {
+
+bool ShowActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+void TypeAndLeave(QLineEdit *edit, const QString &keys, QWidget *next)
+{
+    edit->setFocus();
+    QTest::keyClicks(edit, keys);
+    next->setFocus();
+}
+
+void PasteAndLeave(QLineEdit *edit, const QString &text, QWidget *next)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    next->setFocus();
+}
+
+QStringList Items(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// Fills the next modal dialog once the event loop runs it, then presses OK.
+template <class TDialog> void AnswerDialog(std::function<void(TDialog *)> fill, bool *seen)
+{
+    QTimer::singleShot(0, [fill, seen] {
+        auto *dialog = qobject_cast<TDialog *>(QApplication::activeModalWidget());
+        *seen = dialog != nullptr;
+        if (!dialog) {
+            if (auto *w = QApplication::activeModalWidget())
+                w->close();
+            return;
+        }
+        fill(dialog);
+        dialog->ButtonOk->click();
+    });
+}
+
+TIdARM Weapon(const QString &calibre, qint32 defaultOptic = -1)
+{
+    TIdARM a;
+    a.Idx = 1;
+    a.Calibre = calibre;
+    a.OptiqueDefaut = defaultOptic;
+    a.Color = 0x0000FF;
+    return a;
+}
+
+} // namespace
+
+class TstFormAddSessions : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TDataModule1> m_dm;
+    QString m_path;
+
+    void Sql(const QString &sql)
+    {
+        QVERIFY(DataModule1->Write(
+            TWriteKind::Update, sql, [](TSqlQuery &) {}, QStringLiteral("test : ")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PinFrenchLocale();
+        Clock::SetToday(QDate(2025, 6, 15));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_path = CopyTemplate(m_dir->path());
+        Exec(m_path,
+             "INSERT INTO T_STANDS (F_idx, F_name, F_favori) VALUES (1, 'Zénith TSC', 1), (2, 'Alpha 200 m', 0), "
+             "(3, 'Mercure', 1);"
+             "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (4, 'Précision 300 m'), (5, 'Benchrest');"
+             "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre) VALUES "
+             "(6, 'Sako', 'Gamehead', '.308 Winchester'), (7, 'Geco', 'Target', '9 mm Luger'), "
+             "(8, 'Lapua', 'Scenar', '.308 Winchester');"
+             "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele) VALUES (9, 'Zeiss', 'V8'), (10, 'Athlon', 'Ares');");
+        m_dm = std::make_unique<TDataModule1>();
+        DataModule1 = m_dm.get();
+        TScriptedPrompts quiet;
+        QVERIFY(m_dm->OpenDatabaseFile(m_path));
+    }
+
+    void cleanup()
+    {
+        DataModule1 = nullptr;
+        m_dm.reset();
+        m_dir.reset();
+    }
+
+    void cleanupTestCase() { Clock::SetToday(QDate()); }
+
+    void listsFromCatalogues()
+    {
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QCOMPARE(Items(f.ComboBoxStands), QStringList({"Alpha 200 m", "Mercure", "Zénith TSC"}));
+        // Two ranges marked (old data): the later one in name order is preselected.
+        QCOMPARE(f.ComboBoxStands->currentText(), QStringLiteral("Zénith TSC"));
+        QCOMPARE(Items(f.ComboBoxEpreuves), QStringList({"Benchrest", "Précision 300 m"}));
+        QCOMPARE(f.ComboBoxEpreuves->currentIndex(), -1);
+        QVERIFY(f.CheckBoxCalibre->isChecked());
+        QCOMPARE(Items(f.ComboBoxMunitions),
+                 QStringList({"Lapua - Scenar  (.308 Winchester)", "Sako - Gamehead  (.308 Winchester)"}));
+        QCOMPARE(f.ComboBoxMunitions->currentIndex(), -1);
+        QCOMPARE(Items(f.ComboBoxOptics), QStringList({"", "Athlon - Ares", "Zeiss - V8"}));
+        QCOMPARE(f.ComboBoxOptics->currentIndex(), -1);
+        QCOMPARE(f.DateEditSession->Date(), QDate(2025, 6, 15));
+    }
+
+    void noFavouriteNoOpticItem()
+    {
+        Sql(QStringLiteral("UPDATE T_STANDS SET F_favori = 0"));
+        Sql(QStringLiteral("DELETE FROM T_OPTIQUES"));
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QCOMPARE(f.ComboBoxStands->currentIndex(), -1);
+        // No optic: no empty item either.
+        QCOMPARE(f.ComboBoxOptics->count(), 0);
+    }
+
+    void ammunitionFilter()
+    {
+        {
+            // A weapon without calibre shows all ammunition even with the box ticked.
+            TFormAddSessions f(Weapon(QString()));
+            QVERIFY(f.CheckBoxCalibre->isChecked());
+            QCOMPARE(f.ComboBoxMunitions->count(), 3);
+        }
+        TFormAddSessions f(Weapon(QStringLiteral("9 mm Luger")));
+        QCOMPARE(Items(f.ComboBoxMunitions), QStringList({"Geco - Target  (9 mm Luger)"}));
+        f.ComboBoxMunitions->setCurrentIndex(0);
+        f.CheckBoxCalibre->click();
+        QCOMPARE(f.ComboBoxMunitions->count(), 3);
+        QCOMPARE(f.ComboBoxMunitions->currentIndex(), -1); // the choice is lost
+        f.ComboBoxMunitions->setCurrentIndex(1);
+        f.CheckBoxCalibre->click();
+        QCOMPARE(f.ComboBoxMunitions->count(), 1);
+        QCOMPARE(f.ComboBoxMunitions->currentIndex(), -1);
+    }
+
+    void newSession_data()
+    {
+        QTest::addColumn<int>("defaultOptic");
+        QTest::addColumn<QString>("optic");
+        QTest::newRow("default optic in the list") << 9 << "Zeiss - V8";
+        QTest::newRow("default optic deleted") << 42 << "";
+        QTest::newRow("no default optic") << -1 << "";
+    }
+    void newSession()
+    {
+        QFETCH(int, defaultOptic);
+        QFETCH(QString, optic);
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester"), defaultOptic));
+        f.PrepareNewSession();
+        QCOMPARE(f.ComboBoxOptics->currentText(), optic);
+        QCOMPARE(f.LabeledEditTirs->text(), QStringLiteral("0"));
+        // Zero shots is a valid session; only the event and the ammunition are missing here.
+        QVERIFY(!f.HasRequiredFields());
+        f.ComboBoxEpreuves->setCurrentIndex(0);
+        f.ComboBoxMunitions->setCurrentIndex(0);
+        QVERIFY(f.HasRequiredFields());
+        const TSessionValues v = f.ReadValues();
+        QCOMPARE(v.Tirs, 0);
+        QCOMPARE(v.IdStand, 1);
+        QCOMPARE(v.IdOptique, optic.isEmpty() ? -1 : 9);
+        QCOMPARE(v.Date, QDate(2025, 6, 15));
+    }
+
+    void requiredFields_data()
+    {
+        QTest::addColumn<QString>("emptied");
+        QTest::newRow("date") << "date";
+        QTest::newRow("range") << "range";
+        QTest::newRow("event") << "event";
+        QTest::newRow("ammunition") << "ammunition";
+        QTest::newRow("shots") << "shots";
+        QTest::newRow("nothing") << "";
+    }
+    void requiredFields()
+    {
+        QFETCH(QString, emptied);
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.PrepareNewSession();
+        f.ComboBoxEpreuves->setCurrentIndex(1);
+        f.ComboBoxMunitions->setCurrentIndex(1);
+        if (emptied == "date")
+            f.DateEditSession->SetDate(QDate());
+        else if (emptied == "range")
+            f.ComboBoxStands->setCurrentIndex(-1);
+        else if (emptied == "event")
+            f.ComboBoxEpreuves->setCurrentIndex(-1);
+        else if (emptied == "ammunition")
+            f.ComboBoxMunitions->setCurrentIndex(-1);
+        else if (emptied == "shots")
+            f.LabeledEditTirs->clear();
+        QCOMPARE(f.HasRequiredFields(), emptied.isEmpty());
+        QCOMPARE(TFormAddSessions::RequiredMessage(),
+                 QStringLiteral("Les champs \"Date\", \"Lieu\", \"Epreuve\", \"Munition\" et \"Nombre de Tirs\" "
+                                "sont obligatoires"));
+    }
+
+    // Stored values are shown, then read back unchanged when nothing is touched.
+    void loadAndReadBack()
+    {
+        TSessionValues v;
+        v.Date = QDate(2024, 2, 29);
+        v.IdStand = 2;
+        v.IdEpreuve = 5;
+        v.IdMunition = 8;
+        v.IdOptique = 10;
+        v.Tirs = 25;
+        v.Mds = 1;
+        v.Decuivrant = 1;
+        v.Decarbonnant = 0;
+        v.CleaneMds = 1;
+        v.Entretien = 0;
+        v.Score = 97.456;
+        v.Temperature = -5;
+        v.Vent = 3.25;
+        v.Pressionatm = 1013;
+        v.Humidite = 65;
+        v.VitesseMoyenne = 812.4;
+        v.VitesseSD = 6.1;
+        v.VitesseES = 18;
+        v.EnergieMoyenne = 3250.5;
+        v.Meteo = QStringLiteral(" Beau ");
+        v.Notes = QStringLiteral("Ligne 1\nLigne 2 ");
+        v.Image = QStringLiteral("séance.jpg");
+
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.LoadValues(v);
+        QCOMPARE(f.ComboBoxStands->currentText(), QStringLiteral("Alpha 200 m"));
+        QCOMPARE(f.ComboBoxMunitions->currentText(), QStringLiteral("Lapua - Scenar  (.308 Winchester)"));
+        QCOMPARE(f.LabeledEditTirs->text(), QStringLiteral("25"));
+        QCOMPARE(f.EditScore->text(), QStringLiteral("97,46"));
+        QCOMPARE(f.EditTemperature->text(), QStringLiteral("-5"));
+        QCOMPARE(f.EditVent->text(), QStringLiteral("3,25"));
+        QCOMPARE(f.EditVitesseMoyenne->text(), QStringLiteral("812,4"));
+        QCOMPARE(f.EditPressionatm->text(), QStringLiteral("1013"));
+        QVERIFY(f.CheckBoxMDS->isChecked() && f.CheckBoxDecuivrant->isChecked());
+        QVERIFY(!f.CheckBoxDecarbonant->isChecked() && !f.CheckBoxGrandEntretien->isChecked());
+
+        const TSessionValues r = f.ReadValues();
+        QCOMPARE(r.Date, v.Date);
+        QCOMPARE(r.IdStand, 2);
+        QCOMPARE(r.IdEpreuve, 5);
+        QCOMPARE(r.IdMunition, 8);
+        QCOMPARE(r.IdOptique, 10);
+        QCOMPARE(r.Tirs, 25);
+        QCOMPARE(r.Mds, 1);
+        QCOMPARE(r.Decuivrant, 1);
+        QCOMPARE(r.Decarbonnant, 0);
+        QCOMPARE(r.CleaneMds, 1);
+        QCOMPARE(r.Entretien, 0);
+        QCOMPARE(r.Score, 97.46); // shown with two decimals
+        QCOMPARE(r.Temperature, -5.0);
+        QCOMPARE(r.Vent, 3.25);
+        QCOMPARE(r.Pressionatm, 1013);
+        QCOMPARE(r.Humidite, 65);
+        QCOMPARE(r.VitesseMoyenne, 812.4);
+        QCOMPARE(r.VitesseSD, 6.1);
+        QCOMPARE(r.VitesseES, 18.0);
+        QCOMPARE(r.EnergieMoyenne, 3250.5);
+        QCOMPARE(r.Meteo, v.Meteo); // as they stand, not trimmed
+        QCOMPARE(r.Notes, v.Notes);
+        QCOMPARE(r.Image, v.Image);
+    }
+
+    void zeroFiguresAndMissingKeys()
+    {
+        TSessionValues v; // every figure 0
+        v.Date = QDate(2024, 1, 1);
+        v.IdStand = 99;   // deleted range
+        v.IdMunition = 7; // another calibre: not in the filtered list
+        v.IdOptique = -1;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.LoadValues(v);
+        QCOMPARE(f.ComboBoxStands->currentIndex(), -1);
+        QCOMPARE(f.ComboBoxMunitions->currentIndex(), -1);
+        QCOMPARE(f.LabeledEditTirs->text(), QStringLiteral("0"));
+        for (QLineEdit *e : {f.EditScore, f.EditTemperature, f.EditVent, f.EditPressionatm, f.EditHumidite,
+                             f.EditVitesseMoyenne, f.EditVitesseSD, f.EditVitesseES, f.EditEnergieMoyenne})
+            QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+        QVERIFY(!f.HasRequiredFields());
+        const TSessionValues r = f.ReadValues();
+        QCOMPARE(r.Score, 0.0);
+        QCOMPARE(r.Temperature, 0.0);
+        QCOMPARE(r.IdStand, -1);
+        // The empty first optic item stores -1.
+        f.ComboBoxOptics->setCurrentIndex(0);
+        QCOMPARE(f.ReadValues().IdOptique, -1);
+    }
+
+    // The statements and the binding match the table: insert, read back, update.
+    void valuesThroughTheTable()
+    {
+        TSessionValues v;
+        v.Date = QDate(2024, 5, 4);
+        v.IdStand = 1;
+        v.IdEpreuve = 4;
+        v.IdMunition = 6;
+        v.Tirs = 40;
+        v.Temperature = -2.5;
+        v.Score = 88.5;
+        v.VitesseES = 12.5;
+        v.Humidite = 80;
+        v.Meteo = QStringLiteral("Pluie");
+        v.Notes = QStringLiteral("a\r\nb");
+        QVERIFY(DataModule1->Write(
+            TWriteKind::Insert, QString::fromUtf8(TSessionValues::kInsertSQL),
+            [&](TSqlQuery &q) {
+                v.Bind(q);
+                q.BindInt(QStringLiteral(":idarme"), 3);
+            },
+            QStringLiteral("Erreur insertion de la Session : ")));
+        qint32 key = 0;
+        QVERIFY(DataModule1->LastInsertId(QStringLiteral("T_SESSIONS"), key));
+        const auto read = [key] {
+            TSqlQuery &q = DataModule1->SQLQuery1;
+            q.SetSQL(QStringLiteral("SELECT * FROM T_SESSIONS WHERE F_idx = :idx"));
+            q.BindInt(QStringLiteral(":idx"), key);
+            q.Open();
+            const TSessionValues r = TSessionValues::FromQuery(q);
+            q.Close();
+            return r;
+        };
+        TSessionValues r = read();
+        QCOMPARE(r.Date, v.Date);
+        QCOMPARE(r.IdEpreuve, 4);
+        QCOMPARE(r.IdOptique, -1);
+        QCOMPARE(r.Tirs, 40);
+        QCOMPARE(r.Temperature, -2.5);
+        QCOMPARE(r.VitesseES, 12.5);
+        QCOMPARE(r.Humidite, 80);
+        QCOMPARE(r.Notes, v.Notes);
+
+        r.IdStand = 2;
+        r.Score = 91;
+        QVERIFY(DataModule1->Write(
+            TWriteKind::Update, QString::fromUtf8(TSessionValues::kUpdateSQL),
+            [&](TSqlQuery &q) {
+                r.Bind(q);
+                q.BindInt(QStringLiteral(":idx"), key);
+            },
+            QStringLiteral("Erreur modification de la Session : ")));
+        const TSessionValues u = read();
+        QCOMPARE(u.IdStand, 2);
+        QCOMPARE(u.Score, 91.0);
+        QCOMPARE(u.Temperature, -2.5);
+        QCOMPARE(ScalarInt(m_path, QStringLiteral("SELECT F_idarme FROM T_SESSIONS")), 3);
+    }
+
+    void decimalKeys_data()
+    {
+        QTest::addColumn<bool>("pointLocale");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("point becomes comma") << false << "12.5"
+                                             << "12,5";
+        QTest::newRow("second separator dropped") << false << "1,2.3"
+                                                  << "1,23";
+        QTest::newRow("minus and letters dropped") << false << "-5a"
+                                                   << "5";
+        QTest::newRow("comma becomes point") << true << "7,25"
+                                             << "7.25";
+    }
+    void decimalKeys()
+    {
+        QFETCH(bool, pointLocale);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        if (pointLocale)
+            QLocale::setDefault(QLocale::c());
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(ShowActive(f));
+        for (QLineEdit *e : {f.EditScore, f.EditTemperature, f.EditVent, f.EditVitesseMoyenne, f.EditVitesseSD,
+                             f.EditVitesseES, f.EditEnergieMoyenne}) {
+            TypeAndLeave(e, keys, f.MemoNotes);
+            QCOMPARE(e->text(), text);
+        }
+        if (pointLocale)
+            PinFrenchLocale();
+    }
+
+    void exitChecks_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("decimal with blanks") << "EditScore"
+                                             << " 4,5 "
+                                             << "4,5";
+        QTest::newRow("two separators") << "EditVent"
+                                        << "1,2,3"
+                                        << "";
+        QTest::newRow("pasted negative temperature") << "EditTemperature"
+                                                     << "-3,5"
+                                                     << "-3,5";
+        QTest::newRow("not a number") << "EditVitesseSD"
+                                      << "abc"
+                                      << "";
+        QTest::newRow("integer") << "LabeledEditTirs"
+                                 << " 12 "
+                                 << "12";
+        QTest::newRow("integer beyond 32 bits") << "LabeledEditTirs"
+                                                << "9999999999"
+                                                << "";
+        QTest::newRow("decimal in an integer edit") << "EditPressionatm"
+                                                    << "1013,5"
+                                                    << "";
+        QTest::newRow("humidity") << "EditHumidite"
+                                  << "55"
+                                  << "55";
+    }
+    void exitChecks()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(ShowActive(f));
+        auto *e = f.findChild<QLineEdit *>(edit);
+        QVERIFY(e);
+        PasteAndLeave(e, pasted, f.MemoNotes);
+        QCOMPARE(e->text(), kept);
+    }
+
+    void integerKeys()
+    {
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(ShowActive(f));
+        for (QLineEdit *e : {f.LabeledEditTirs, f.EditPressionatm, f.EditHumidite}) {
+            e->clear();
+            TypeAndLeave(e, QStringLiteral("1a2-3,4"), f.MemoNotes);
+            QCOMPARE(e->text(), QStringLiteral("1234"));
+        }
+    }
+
+    void weatherFirstLetter()
+    {
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(ShowActive(f));
+        PasteAndLeave(f.EditMeteo, QStringLiteral("  nuageux, vent ouest "), f.MemoNotes);
+        QCOMPARE(f.EditMeteo->text(), QStringLiteral("Nuageux, vent ouest"));
+        PasteAndLeave(f.EditMeteo, QStringLiteral("éclaircies"), f.MemoNotes);
+        QCOMPARE(f.EditMeteo->text(), QStringLiteral("éclaircies"));
+    }
+
+    void okRunsTheFocusedExitRule()
+    {
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(ShowActive(f));
+        f.EditScore->setFocus();
+        f.EditScore->setText(QStringLiteral("9,8,7"));
+        f.DateEditSession->LineEdit()->clear();
+        f.accept();
+        QCOMPARE(f.EditScore->text(), QString());
+        // Only one exit rule runs: the date, not focused, stays empty and fails the check.
+        QVERIFY(!f.HasRequiredFields());
+    }
+
+    void emptyDateBackToToday()
+    {
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(ShowActive(f));
+        f.DateEditSession->SetDate(QDate(2020, 1, 2));
+        f.DateEditSession->LineEdit()->setFocus();
+        f.DateEditSession->LineEdit()->clear();
+        f.MemoNotes->setFocus();
+        QCOMPARE(f.DateEditSession->Date(), QDate(2025, 6, 15));
+    }
+
+    void windConversion_data()
+    {
+        QTest::addColumn<QStringList>("answers"); // "" cancels
+        QTest::addColumn<QString>("vent");
+        QTest::addColumn<QStringList>("warnings");
+        const QString invalid = QStringLiteral("Veuillez saisir une valeur numérique valide (ex: 12.5).");
+        const QString negative = QStringLiteral("La vitesse ne peut pas être négative.");
+        QTest::newRow("36 km/h") << QStringList{"36"} << "10,00" << QStringList{};
+        QTest::newRow("zero") << QStringList{"0"} << "0,00" << QStringList{};
+        QTest::newRow("point typed") << QStringList{"12.5"} << "3,47" << QStringList{};
+        QTest::newRow("negative then valid") << QStringList{"-5", "45"} << "12,50" << QStringList{negative};
+        QTest::newRow("not a number then cancel") << QStringList{"vite", ""} << "7" << QStringList{invalid};
+        QTest::newRow("cancel") << QStringList{""} << "7" << QStringList{};
+        QTest::newRow("too long for the edit") << QStringList{"1000000", ""} << "7" << QStringList{invalid};
+    }
+    void windConversion()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, vent);
+        QFETCH(QStringList, warnings);
+        TScriptedPrompts prompts;
+        for (const QString &a : answers) {
+            if (a.isEmpty())
+                prompts.AnswerNo(); // closes the input box
+            else
+                prompts.AnswerFile(a);
+        }
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.EditVent->setText(QStringLiteral("7"));
+        f.SpeedBConversMS->click();
+        QCOMPARE(f.EditVent->text(), vent);
+        QCOMPARE(prompts.Texts(K::Warning), warnings);
+        QCOMPARE(prompts.Texts(K::Input).size(), answers.size());
+        for (const auto &shown : prompts.Shown)
+            if (shown.kind == K::Warning || shown.kind == K::Input)
+                QCOMPARE(shown.title, shown.kind == K::Warning ? QStringLiteral("Erreur")
+                                                               : QStringLiteral("Conversion km/h -> m/s"));
+        QVERIFY(prompts.AllAnswersUsed());
+    }
+
+    void photoLink()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("Photos/"));
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("cible.jpg"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QFile outside(m_dir->filePath(QStringLiteral("dehors.jpg")));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.close();
+
+        TScriptedPrompts prompts;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.SetPhotoFolder(folder);
+        f.LabeledEditDirPhotos->setText(QStringLiteral("cible.jpg"));
+        f.ButtonOpenImg->click();
+        QCOMPARE(prompts.Opened, QStringList{folder + QStringLiteral("cible.jpg")});
+        // A missing file, or a stored name that leaves the folder, opens nothing.
+        for (const QString &name : {QStringLiteral("absente.jpg"), QStringLiteral("../dehors.jpg")}) {
+            f.LabeledEditDirPhotos->setText(name);
+            f.ButtonOpenImg->click();
+        }
+        QCOMPARE(prompts.Opened.size(), 1);
+
+        prompts.AnswerNo();
+        f.ButtonSupprimerPhotos->click();
+        QCOMPARE(f.LabeledEditDirPhotos->text(), QStringLiteral("../dehors.jpg"));
+        prompts.AnswerYes();
+        f.ButtonSupprimerPhotos->click();
+        QCOMPARE(f.LabeledEditDirPhotos->text(), QString());
+        QCOMPARE(prompts.Texts(K::ConfirmYesCancel).value(0),
+                 QStringLiteral("Etes vous sûr(e) de supprimer le lien vers la photo ?"));
+    }
+
+    void quickRangeBecomesFavourite()
+    {
+        TScriptedPrompts prompts;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.ComboBoxEpreuves->setCurrentIndex(1);
+        bool seen = false;
+        QString caption;
+        AnswerDialog<TFormAddStands>(
+            [&](TFormAddStands *d) {
+                caption = d->windowTitle();
+                d->LabeledEditNom->setText(QStringLiteral("Beta club"));
+                d->CheckBoxFavori->setChecked(true);
+            },
+            &seen);
+        f.SpeedBAddStand->click();
+        QVERIFY(seen);
+        QCOMPARE(caption, QStringLiteral("Ajouter un Stand ou lieu de tir"));
+        QCOMPARE(ScalarInt(m_path, QStringLiteral("SELECT COUNT(*) FROM T_STANDS WHERE F_favori = 1")), 1);
+        QCOMPARE(Items(f.ComboBoxStands), QStringList({"Alpha 200 m", "Beta club", "Mercure", "Zénith TSC"}));
+        QCOMPARE(f.ComboBoxStands->currentText(), QStringLiteral("Beta club"));
+        QCOMPARE(f.ComboBoxEpreuves->currentIndex(), 1); // the other lists keep their state
+        QVERIFY(prompts.Shown.empty());
+    }
+
+    void quickAmmunition_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("calibre may stay empty") << "Match" << true;
+        QTest::newRow("reference missing") << "" << false;
+    }
+    void quickAmmunition()
+    {
+        QFETCH(QString, reference);
+        QFETCH(bool, stored);
+        TScriptedPrompts prompts;
+        TFormAddSessions f(Weapon(QString()));
+        f.ComboBoxMunitions->setCurrentIndex(0);
+        bool seen = false;
+        AnswerDialog<TFormAddMunitions>(
+            [&](TFormAddMunitions *d) {
+                d->LabeledEditFabriquant->setText(QStringLiteral("RWS"));
+                d->LabeledEditreference->setText(reference);
+            },
+            &seen);
+        f.SpeedBAddMunitions->click();
+        QVERIFY(seen);
+        QCOMPARE(ScalarInt(m_path, QStringLiteral("SELECT COUNT(*) FROM T_MUNITIONS")), stored ? 4 : 3);
+        QCOMPARE(f.ComboBoxMunitions->count(), stored ? 4 : 3);
+        // A refill drops the choice; a refused record changes no list.
+        QCOMPARE(f.ComboBoxMunitions->currentIndex(), stored ? -1 : 0);
+        QCOMPARE(prompts.Texts(K::Information),
+                 stored ? QStringList() : QStringList{TFormAddMunitions::QuickRequiredMessage()});
+    }
+
+    void scoreFromCalculator_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("inserted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void scoreFromCalculator()
+    {
+        QFETCH(bool, ok);
+        TScriptedPrompts prompts;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.EditScore->setText(QStringLiteral("50"));
+        QString result;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *c = qobject_cast<TFormCalculScore *>(QApplication::activeModalWidget());
+            seen = c != nullptr;
+            if (!c) {
+                if (auto *w = QApplication::activeModalWidget())
+                    w->close();
+                return;
+            }
+            c->PageControlScore->setCurrentWidget(c->TabSimplifie);
+            c->EditPoints->setText(QStringLiteral("47"));
+            c->EditNbTirs->setText(QStringLiteral("5"));
+            c->ButtonCalculSimple->click();
+            result = c->EditResultatSimplifie->text();
+            (ok ? c->ButtonInsert : c->ButtonCancel)->click();
+        });
+        f.ButtonCalculScore->click();
+        QVERIFY(seen);
+        QVERIFY2(!result.isEmpty(), qPrintable(prompts.Texts().join(QLatin1Char('|'))));
+        QCOMPARE(f.EditScore->text(), ok ? result : QStringLiteral("50"));
+    }
+
+    void calculatorOpener()
+    {
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(!f.ButtonCalculatrice->isEnabled());
+        int opened = 0;
+        f.SetCalculatorOpener([&opened] { ++opened; });
+        f.ButtonCalculatrice->click();
+        QCOMPARE(opened, 1);
+    }
+
+    void titleBand()
+    {
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QCOMPARE(f.PanelTitleArm->palette().color(QPalette::Window), QColor(0x5C, 0x5C, 0x5C));
+        f.SetTitleArm(QStringLiteral("Tikka - T3x"), 0x0000FF); // 0x00BBGGRR: red
+        QCOMPARE(f.PanelTitleArm->text(), QStringLiteral("Tikka - T3x"));
+        QCOMPARE(f.PanelTitleArm->palette().color(QPalette::Window), QColor(Qt::red));
+        QCOMPARE(f.size(), QSize(756, 631));
+    }
+};
+
+QTEST_MAIN(TstFormAddSessions)
+#include "tst_formaddsessions.moc"
