@@ -272,15 +272,15 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
         QLabel *tirsLabel = nullptr;
         grid->addLayout(Labelled(QStringLiteral("Nombre de Tirs *"), LabeledEditTirs, &tirsLabel), 5, 0);
         SetBold(tirsLabel);
-        grid->addWidget(CheckBoxMDS, 5, 1, Qt::AlignBottom);
+        grid->addWidget(CheckBoxMDS, 6, 0, 1, 2);
         auto *score = Labelled(QStringLiteral("Score"), EditScore, &LabelScore);
         LabelScore->setObjectName(QStringLiteral("LabelScore"));
         SetBold(LabelScore);
-        grid->addLayout(score, 6, 0);
-        grid->addWidget(ButtonCalculScore, 6, 1, Qt::AlignBottom | Qt::AlignLeft);
-        grid->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes, &LabelNote), 7, 0, 1, 2);
+        grid->addLayout(score, 7, 0);
+        grid->addWidget(ButtonCalculScore, 7, 1, Qt::AlignBottom | Qt::AlignLeft);
+        grid->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes, &LabelNote), 8, 0, 1, 2);
         LabelNote->setObjectName(QStringLiteral("LabelNote"));
-        grid->setRowStretch(7, 1);
+        grid->setRowStretch(8, 1);
     }
 
     // Shooting conditions.
