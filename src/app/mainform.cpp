@@ -148,8 +148,8 @@ void TMainForm::BuildActions()
     ActionAddArme = MakeAction("ActionAddArme", QStringLiteral("Ajouter une arme"), QKeySequence(QStringLiteral("Ctrl+F2")), &TMainForm::ActionAddArmeExecute);
     ActionEditArme = MakeAction("ActionEditArme", QStringLiteral("Modifier une arme"), QKeySequence(QStringLiteral("Ctrl+F3")), &TMainForm::ActionEditArmeExecute);
     ActionDellArme = MakeAction("ActionDellArme", QStringLiteral("Supprimer une arme"), QKeySequence(QStringLiteral("Ctrl+F4")), &TMainForm::ActionDellArmeExecute);
-    ActionAddSession = MakeAction("ActionAddSession", QStringLiteral("Ajouter une session de tir"), QKeySequence(Qt::Key_F2));
-    ActionEditSession = MakeAction("ActionEditSession", QStringLiteral("Modifier une session de tir"), QKeySequence(Qt::Key_F3));
+    ActionAddSession = MakeAction("ActionAddSession", QStringLiteral("Ajouter une session de tir"), QKeySequence(Qt::Key_F2), &TMainForm::ActionAddSessionExecute);
+    ActionEditSession = MakeAction("ActionEditSession", QStringLiteral("Modifier une session de tir"), QKeySequence(Qt::Key_F3), &TMainForm::ActionEditSessionExecute);
     ActionDellSession = MakeAction("ActionDellSession", QStringLiteral("Supprimer une session de tir"), QKeySequence(Qt::Key_F4), &TMainForm::ActionDellSessionExecute);
     ActionDellMultiSessions = MakeAction("ActionDellMultiSessions", QStringLiteral("Supprimer plusieurs sessions sélectionnées"), {}, &TMainForm::ActionDellMultiSessionsExecute);
     ActionReplaceValue = MakeAction("ActionReplaceValue", QStringLiteral("Remplacer une valeur dans la sélection"), QKeySequence(QStringLiteral("Ctrl+R")), &TMainForm::ActionReplaceValueExecute);
@@ -163,7 +163,7 @@ void TMainForm::BuildActions()
     ActionShowStandsInfos = MakeAction("ActionShowStandsInfos", QStringLiteral("Afficher les informations du stand de tir"), QKeySequence(QStringLiteral("Ctrl+F8")), &TMainForm::ActionShowStandsInfosExecute);
 
     ActionExportArmePDF = MakeAction("ActionExportArmePDF", QStringLiteral("Exporter les informations de l'arme au format PDF"), {}, &TMainForm::ActionExportArmePDFExecute);
-    ActionExportSessionsPDF = MakeAction("ActionExportSessionsPDF", QStringLiteral("Exporter les sessions affichées au format PDF"), QKeySequence(QStringLiteral("Ctrl+P")));
+    ActionExportSessionsPDF = MakeAction("ActionExportSessionsPDF", QStringLiteral("Exporter les sessions affichées au format PDF"), QKeySequence(QStringLiteral("Ctrl+P")), &TMainForm::ActionExportSessionsPDFExecute);
     ActionExportSessionsCSV = MakeAction("ActionExportSessionsCSV", QStringLiteral("Exporter les sessions affichées au format CSV"), {}, &TMainForm::ActionExportSessionsCSVExecute);
     ActionExportStatsTexte = MakeAction("ActionExportStatsTexte", QStringLiteral("Exporter la grille des statistiques dans un fichier Texte"), {}, &TMainForm::ActionExportStatsTexteExecute);
     ActionExportStatsPdf = MakeAction("ActionExportStatsPdf", QStringLiteral("Exporter la grille des statistiques au format PDF"), {}, &TMainForm::ActionExportStatsPdfExecute);
@@ -172,7 +172,7 @@ void TMainForm::BuildActions()
     ActionShowEpreuves = MakeAction("ActionShowEpreuves", QStringLiteral("Afficher les épreuves de tir sportif"), QKeySequence(Qt::Key_F6), &TMainForm::ActionShowEpreuvesExecute);
     ActionShowMunitions = MakeAction("ActionShowMunitions", QStringLiteral("Afficher les munitions"), QKeySequence(Qt::Key_F7), &TMainForm::ActionShowMunitionsExecute);
     ActionShowStands = MakeAction("ActionShowStands", QStringLiteral("Afficher les stands de tir"), QKeySequence(Qt::Key_F8), &TMainForm::ActionShowStandsExecute);
-    ActionShowNotes = MakeAction("ActionShowNotes", QStringLiteral("Afficher le Bloc-Notes"), QKeySequence(Qt::Key_F9));
+    ActionShowNotes = MakeAction("ActionShowNotes", QStringLiteral("Afficher le Bloc-Notes"), QKeySequence(Qt::Key_F9), &TMainForm::ActionShowNotesExecute);
     ActionShowGraphScore = MakeAction("ActionShowGraphScore", QStringLiteral("Afficher le graphique des scores"), QKeySequence(QStringLiteral("Ctrl+G")), &TMainForm::ActionShowGraphScoreExecute);
     ActionShowBalistique = MakeAction("ActionShowBalistique", QStringLiteral("Afficher le module balistique"), QKeySequence(QStringLiteral("Ctrl+B")));
     ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11), &TMainForm::ActionShowCalcExecute);

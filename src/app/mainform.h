@@ -21,6 +21,7 @@ class QToolButton;
 class TStringGrid;
 class TDataModule1;
 class TIdARM;
+class TFormAddSessions;
 class TIdSESSION;
 class TSqlQuery;
 enum class TInfoKind;
@@ -87,6 +88,10 @@ public:
     const TIdARM *SelectedWeapon() const;
 
     // Session commands.
+    void ActionAddSessionExecute();
+    void ActionEditSessionExecute();
+    // Makes the session row carrying this key current (when shown) and shows its details.
+    void SelectSession(qint32 key);
     void ActionDellSessionExecute();
     void ActionDellMultiSessionsExecute();
     void ActionReplaceValueExecute();
@@ -105,6 +110,7 @@ public:
     // Exports.
     void ActionExportArmePDFExecute();
     void ActionExportSessionsCSVExecute();
+    void ActionExportSessionsPDFExecute();
     void ActionExportStatsTexteExecute();
     void ActionExportStatsPdfExecute();
     // The sessions CSV line of one grid row (the six first columns).
@@ -115,6 +121,7 @@ public:
     void ActionShowEpreuvesExecute();
     void ActionShowMunitionsExecute();
     void ActionShowStandsExecute();
+    void ActionShowNotesExecute();
     // Rebuilds the right side after a catalogue changed, keeping the current session.
     void RefreshSessionView();
     void ActionShowConvertisseurExecute();
@@ -257,6 +264,7 @@ private:
         QString Title;
         QStringList Lines;
     };
+    void PrepareSessionEditor(TFormAddSessions &form, const QString &caption);
     void ShowInfos(TInfoKind kind, const QString &caption, const QString &title, const QStringList &lines);
     bool ShowCatalogueInfos(const char *column, const char *table, const QString &notFound,
                             const std::function<void(TSqlQuery &, TLinesOut &)> &fill, TInfoKind kind,

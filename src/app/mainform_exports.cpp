@@ -1,4 +1,4 @@
-// Exports of the main window: weapon sheet, statistics (text and PDF), sessions CSV.
+// Exports of the main window: weapon sheet, statistics (text and PDF), sessions (PDF and CSV).
 #include "app/formhelpers.h"
 #include "app/mainform.h"
 #include "app/prompts.h"
@@ -7,6 +7,7 @@
 #include "data/rowids.h"
 #include "reports/exportflow.h"
 #include "reports/sheetexports.h"
+#include "reports/tableexports.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,13 @@ void TMainForm::ActionExportArmePDFExecute()
     if (!arme || arme->Idx <= 0)
         return;
     ExportArmePdf(arme->Idx, GridArmes->Cells(0, row), m_settings.Rapports_Armes);
+}
+
+void TMainForm::ActionExportSessionsPDFExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    ExportSessionsPdf(GridSessions, LabelTitleSession->text(), PeriodText(), m_settings.Rapports_Sessions);
 }
 
 void TMainForm::ActionExportStatsPdfExecute()

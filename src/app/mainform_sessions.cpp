@@ -1,5 +1,5 @@
-// Session commands that work on the session grid: delete one or several, replace a value in a
-// selection, select the best score.
+// Session commands: add, modify, delete one or several, replace a value in a selection, select
+// the best score.
 #include "app/formhelpers.h"
 #include "app/formreplacevalue.h"
 #include "app/mainform.h"
@@ -8,6 +8,8 @@
 #include "app/stringgrid.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
+#include "editors/formaddsessions.h"
+#include "tools/formcalc.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -36,6 +38,99 @@ void ForEachSelectedSession(TStringGrid *grid, int top, int bottom, const QStrin
     }
 }
 } // namespace
+
+void TMainForm::PrepareSessionEditor(TFormAddSessions &form, const QString &caption)
+{
+    form.setWindowTitle(caption);
+    form.SetTitleArm(GridArmes->Cells(0, GridArmes->Row()), SelectedWeapon()->Color);
+    form.SetPhotoFolder(m_settings.Photos_Sessions);
+    form.SetCataloguePhotoFolders(m_settings.Photos_Stands, m_settings.Photos_Epreuves, m_settings.Photos_Munitions,
+                                  m_settings.Photos_Optiques);
+    form.SetCalculatorOpener([this] { ShowCalculator(this, CalculatorOpen); });
+}
+
+void TMainForm::SelectSession(qint32 key)
+{
+    for (int row = 1; row < GridSessions->RowCount(); ++row) {
+        if (const auto *s = GridSessions->ObjectAs<TIdSESSION>(row); s && s->Idx == key) {
+            GridSessions->SetRow(row);
+            GridSessions->SetTopRow(row);
+            break;
+        }
+    }
+    GridSessionsClick();
+}
+
+void TMainForm::ActionAddSessionExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const TIdARM *arme = SelectedWeapon();
+    if (!arme)
+        return;
+    const qint32 idArme = arme->Idx;
+    TFormAddSessions form(*arme, this);
+    PrepareSessionEditor(form, TFormAddSessions::AddCaption());
+    form.PrepareNewSession();
+    if (form.exec() != QDialog::Accepted)
+        return;
+    if (!form.HasRequiredFields()) {
+        Prompts().Warning(TFormAddSessions::RequiredMessage());
+        return;
+    }
+    const TSessionValues v = form.ReadValues();
+    DataModule1->Write(
+        TWriteKind::Insert, QString::fromLatin1(TSessionValues::kInsertSQL),
+        [&v, idArme](TSqlQuery &q) {
+            v.Bind(q);
+            q.BindInt(QStringLiteral(":idarme"), idArme);
+        },
+        QStringLiteral("Erreur insertion de la Session : "));
+    GridArmesClick();
+    qint32 key = -1;
+    if (DataModule1->LastInsertId(QStringLiteral("T_SESSIONS"), key) && key > 0)
+        SelectSession(key);
+}
+
+void TMainForm::ActionEditSessionExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const TIdARM *arme = SelectedWeapon();
+    const TIdSESSION *session = SelectedSession();
+    if (!arme || !session)
+        return;
+    const qint32 key = session->Idx;
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    q.SetSQL(QStringLiteral("SELECT * FROM T_SESSIONS WHERE F_idx = :idx"));
+    q.BindInt(QStringLiteral(":idx"), key);
+    q.Open();
+    if (q.Eof()) {
+        q.Close();
+        return;
+    }
+    const TSessionValues stored = TSessionValues::FromQuery(q);
+    q.Close();
+    TFormAddSessions form(*arme, this);
+    PrepareSessionEditor(form, TFormAddSessions::EditCaption());
+    form.LoadValues(stored);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    if (!form.HasRequiredFields()) {
+        Prompts().Warning(TFormAddSessions::RequiredMessage());
+        return;
+    }
+    const TSessionValues v = form.ReadValues();
+    DataModule1->Write(
+        TWriteKind::Update, QString::fromLatin1(TSessionValues::kUpdateSQL),
+        [&v, key](TSqlQuery &q) {
+            v.Bind(q);
+            q.BindInt(QStringLiteral(":idx"), key);
+        },
+        QStringLiteral("Erreur modification de la Session : "));
+    GridArmesClick();
+    SelectSession(key);
+}
 
 void TMainForm::ActionDellSessionExecute()
 {

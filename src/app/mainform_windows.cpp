@@ -3,6 +3,7 @@
 #include "app/prompts.h"
 #include "app/stringgrid.h"
 #include "data/rowids.h"
+#include "catalogs/formblocnotes.h"
 #include "catalogs/formepreuves.h"
 #include "catalogs/formmunitions.h"
 #include "catalogs/formoptic.h"
@@ -75,6 +76,13 @@ void TMainForm::ActionShowStandsExecute()
         return;
     ShowCatalogue<TFormStands>(this, m_settings.Photos_Stands, m_settings.Rapports_Stands, m_settings.SizeNotes);
     RefreshSessionView();
+}
+
+void TMainForm::ActionShowNotesExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    ShowCatalogue<TFormBlocNotes>(this, m_settings.Photos_Notes, m_settings.Rapports_Notes, m_settings.SizeNotes);
 }
 
 void TMainForm::ActionShowConvertisseurExecute()

@@ -108,11 +108,15 @@ private slots:
         form.ActionExportArmePDF->trigger();
         QCOMPARE(fx.prompts.Shown.front().request.FileName, QStringLiteral("Tikka - T3x"));
         QVERIFY(Bytes(weapon).startsWith("%PDF"));
+        const QString sessions = form.Settings().Rapports_Sessions + QStringLiteral("sessions.pdf");
+        fx.prompts.AnswerFile(sessions);
+        form.ActionExportSessionsPDF->trigger();
+        QVERIFY(Bytes(sessions).startsWith("%PDF"));
         const QString stats = form.Settings().Rapports_Statistiques + QStringLiteral("stats.pdf");
         fx.prompts.AnswerFile(stats);
         form.ActionExportStatsPdf->trigger();
         QVERIFY(Bytes(stats).startsWith("%PDF"));
-        QCOMPARE(fx.prompts.Opened, (QStringList{weapon, stats}));
+        QCOMPARE(fx.prompts.Opened, (QStringList{weapon, sessions, stats}));
         QVERIFY(fx.prompts.Texts(K::Error).isEmpty());
     }
 
@@ -177,7 +181,8 @@ private slots:
             QAction *action;
             const char *cls;
         } windows[] = {{form.ActionShowOptique, "TFormOptic"}, {form.ActionShowEpreuves, "TFormEpreuves"},
-                       {form.ActionShowMunitions, "TFormMunitions"}, {form.ActionShowStands, "TFormStands"}};
+                       {form.ActionShowMunitions, "TFormMunitions"}, {form.ActionShowStands, "TFormStands"},
+                       {form.ActionShowNotes, "TFormBlocNotes"}};
         for (const auto &w : windows) {
             QString shown;
             QTimer::singleShot(0, [&shown] {

@@ -1,12 +1,15 @@
 #include "app/clock.h"
 #include "app/formreplacevalue.h"
 #include "app/stringgrid.h"
+#include "editors/dateedit.h"
+#include "editors/formaddsessions.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -16,6 +19,20 @@ using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
 
 namespace {
+// Answers the session editor once it shows: `fill`, then OK.
+void AnswerSessionEditor(const std::function<void(TFormAddSessions &)> &fill, QString *caption = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto *f = qobject_cast<TFormAddSessions *>(QApplication::activeModalWidget());
+        if (!f)
+            qFatal("the session editor is not shown");
+        if (caption)
+            *caption = f->windowTitle();
+        fill(*f);
+        f->accept();
+    });
+}
+
 struct TSessionsFixture : TMainFixture {
     QString db;
     explicit TSessionsFixture(const QString &scores = QStringLiteral("95, 98, 98"))
@@ -54,6 +71,69 @@ private slots:
     {
         PinFrenchLocale();
         Clock::SetToday(QDate(2026, 3, 15));
+    }
+
+    void addSelectsTheNewSession()
+    {
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        QString caption;
+        AnswerSessionEditor([](TFormAddSessions &f) {
+            f.DateEditSession->SetDate(QDate(2026, 1, 2));
+            f.ComboBoxStands->setCurrentIndex(f.ComboBoxStands->findText(QStringLiteral("Nouveau")));
+            f.ComboBoxEpreuves->setCurrentIndex(0);
+            f.ComboBoxMunitions->setCurrentIndex(0);
+            f.LabeledEditTirs->setText(QStringLiteral("25"));
+            f.EditTemperature->setText(QStringLiteral("-5"));
+        }, &caption);
+        form.ActionAddSession->trigger();
+        QCOMPARE(caption, QStringLiteral("Ajouter une session de tir"));
+        QVERIFY(fx.prompts.Texts(K::Warning).isEmpty());
+        QCOMPARE(fx.Shots(), (QStringList{"10", "20", "25", "30"}));
+        QCOMPARE(form.GridSessions->Row(), 3); // the new one, sorted by date then range
+        QCOMPARE(ScalarText(fx.db, "SELECT F_idarme || '|' || F_idstand || '|' || F_temperature FROM T_SESSIONS WHERE F_idx = 4"),
+                 QStringLiteral("1|2|-5.0"));
+
+        // A session without shots is refused.
+        AnswerSessionEditor([](TFormAddSessions &f) {
+            f.ComboBoxStands->setCurrentIndex(0);
+            f.ComboBoxEpreuves->setCurrentIndex(0);
+            f.ComboBoxMunitions->setCurrentIndex(0);
+            f.LabeledEditTirs->clear();
+        });
+        form.ActionAddSession->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Warning), QStringList{TFormAddSessions::RequiredMessage()});
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 4);
+    }
+
+    void editKeepsWhatIsNotTouched()
+    {
+        TSessionsFixture fx;
+        Exec(fx.db, "UPDATE T_SESSIONS SET F_temperature = -5, F_date = " + Jd(QDate(2025, 6, 1)) + " WHERE F_idx = 2");
+        TMainForm &form = fx.Start();
+        form.ComboBoxAffiche->setCurrentIndex(int(TPeriod::Tout));
+        form.GridArmesClick();
+        QCOMPARE(form.GridSessions->Cells(0, 1), QStringLiteral("01/06/2025"));
+        form.GridSessions->SetRow(1);
+        QString caption;
+        AnswerSessionEditor([](TFormAddSessions &) {}, &caption);
+        form.ActionEditSession->trigger();
+        QCOMPARE(caption, QStringLiteral("Modifier une session de tir"));
+        QCOMPARE(ScalarText(fx.db, "SELECT F_temperature || '|' || F_tirs || '|' || F_notes FROM T_SESSIONS WHERE F_idx = 2"),
+                 QStringLiteral("-5.0|20|note 2"));
+        // Moved into the current year, it shows in that view after the refresh.
+        form.ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
+        form.GridArmesClick();
+        QCOMPARE(fx.Shots(), (QStringList{"10", "30"}));
+        form.GridSessions->SetRow(1);
+        form.ComboBoxAffiche->setCurrentIndex(int(TPeriod::Tout));
+        form.GridArmesClick();
+        form.GridSessions->SetRow(1);
+        AnswerSessionEditor([](TFormAddSessions &f) { f.DateEditSession->SetDate(QDate(2026, 2, 1)); });
+        form.ActionEditSession->trigger();
+        form.ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
+        form.GridArmesClick();
+        QCOMPARE(fx.Shots(), (QStringList{"10", "30", "20"}));
     }
 
     void deleteOne()
