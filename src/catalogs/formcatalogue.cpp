@@ -1,5 +1,7 @@
 #include "catalogs/formcatalogue.h"
 
+#include "app/fonts.h"
+
 #include "app/formhelpers.h"
 #include "app/prompts.h"
 #include "app/stringgrid.h"
@@ -13,7 +15,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -79,37 +80,6 @@ QIcon Glyph(const QString &mark, const QColor &color)
 }
 
 } // namespace
-
-QFont NotesFont(int pointSize)
-{
-    const QStringList installed = QFontDatabase::families();
-    // Consolas where it exists; Anonymous Pro has nearly its width per character.
-    for (const char *family : {"Consolas", "Anonymous Pro", "DejaVu Sans Mono", "Liberation Mono"}) {
-        if (installed.contains(QString::fromLatin1(family))) {
-            QFont font(QString::fromLatin1(family));
-            font.setStyleHint(QFont::Monospace);
-            font.setPointSize(pointSize);
-            return font;
-        }
-    }
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(pointSize);
-    return font;
-}
-
-bool SaveTextLines(const QString &path, const QStringList &lines)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
-}
 
 TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog(parent), m_texts(std::move(texts))
 {
@@ -423,7 +393,7 @@ void TFormCatalogue::FitColumns()
 void TFormCatalogue::FormShow()
 {
     if (m_texts.MonospacedMemo) {
-        Memo->setFont(NotesFont(m_sizeNotes));
+        Memo->setFont(MonospaceFont(m_sizeNotes));
     } else {
         QFont memoFont = Memo->font();
         memoFont.setPointSize(m_sizeNotes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/textfile.h" // SaveTextLines, used by every catalogue export
+
 #include "catalogs/formaddcatalogue.h"
 
 #include <QDialog>
@@ -232,10 +234,3 @@ protected:
     }
 };
 
-// The monospaced face of the notes and details panes ("Consolas" where it exists, else a
-// stand-in of the same width class, else the system's fixed font) at `pointSize`.
-QFont NotesFont(int pointSize);
-
-// Writes the lines as UTF-8 without byte-order mark, each ended by CR LF. False when the file
-// cannot be written completely.
-bool SaveTextLines(const QString &path, const QStringList &lines);
