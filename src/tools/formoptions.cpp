@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-struct TFolderSpecRow {
+struct TFolderRowText {
     const char *Key;
     const char *Name; // the word after Edit/ButtonDir
     const char *Label;
@@ -26,7 +26,7 @@ struct TFolderSpecRow {
 };
 
 // In the order of the tabs.
-const TFolderSpecRow kReports[] = {
+const TFolderRowText kReports[] = {
     {"Rapports_Armes", "RapportsArmes", "Dossier des Rapports-Armes", "Sélectionner le dossier des rapports-Armes", &TAppSettings::Rapports_Armes},
     {"Rapports_Sessions", "RapportsSessions", "Dossier des Rapports-Sessions", "Sélectionner le dossier des rapports-Sessions", &TAppSettings::Rapports_Sessions},
     {"Rapports_Optiques", "RapportsOptiques", "Dossier des Rapports-Optiques", "Sélectionner le dossier des rapports-Optiques", &TAppSettings::Rapports_Optiques},
@@ -37,7 +37,7 @@ const TFolderSpecRow kReports[] = {
     {"Rapports_Balistiques", "RapportsBalistiques", "Dossier des Rapports-Balistiques", "Sélectionner le dossier des rapports-Balistiques", &TAppSettings::Rapports_Balistiques},
     {"Rapports_Statistiques", "RapportsStatistiques", "Dossier des Rapports-Statistiques", "Sélectionner le dossier des rapports-Statistiques", &TAppSettings::Rapports_Statistiques},
 };
-const TFolderSpecRow kPhotos[] = {
+const TFolderRowText kPhotos[] = {
     {"Photos_Armes", "PhotosArmes", "Dossier des Photos-Armes", "Sélectionner le dossier des photos-Armes", &TAppSettings::Photos_Armes},
     {"Photos_Sessions", "PhotosSessions", "Dossier des Photos-Sessions", "Sélectionner le dossier des photos-Sessions", &TAppSettings::Photos_Sessions},
     {"Photos_Optiques", "PhotosOptiques", "Dossier des Photos-Optiques", "Sélectionner le dossier des photos-Optiques", &TAppSettings::Photos_Optiques},
@@ -130,10 +130,10 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
         auto *grid = new QGridLayout(tab);
         grid->setVerticalSpacing(2);
         int r = 0;
-        for (const TFolderSpecRow &spec : rows) {
-            auto [edit, button] = folderRow(grid, r++, QString::fromUtf8(spec.Label), QLatin1String(spec.Name),
-                                            QString::fromUtf8(spec.DialogTitle));
-            m_rows.push_back({spec.Key, spec.Value, edit, button});
+        for (const TFolderRowText &text : rows) {
+            auto [edit, button] = folderRow(grid, r++, QString::fromUtf8(text.Label), QLatin1String(text.Name),
+                                            QString::fromUtf8(text.DialogTitle));
+            m_rows.push_back({text.Key, text.Value, edit, button});
         }
         grid->setRowStretch(r * 2, 1);
         PageControlOptions->addTab(tab, caption);
