@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -22,6 +23,7 @@ class TStringGrid;
 class TDataModule1;
 class TIdARM;
 class TFormAddSessions;
+struct TSessionValues;
 class TIdSESSION;
 class TSqlQuery;
 enum class TInfoKind;
@@ -265,6 +267,8 @@ private:
         QStringList Lines;
     };
     void PrepareSessionEditor(TFormAddSessions &form, const QString &caption);
+    // Shows the editor; the values after OK when the required fields are there.
+    std::optional<TSessionValues> RunSessionEditor(TFormAddSessions &form);
     void ShowInfos(TInfoKind kind, const QString &caption, const QString &title, const QStringList &lines);
     bool ShowCatalogueInfos(const char *column, const char *table, const QString &notFound,
                             const std::function<void(TSqlQuery &, TLinesOut &)> &fill, TInfoKind kind,

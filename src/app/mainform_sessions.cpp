@@ -49,6 +49,17 @@ void TMainForm::PrepareSessionEditor(TFormAddSessions &form, const QString &capt
     form.SetCalculatorOpener([this] { ShowCalculator(this, CalculatorOpen); });
 }
 
+std::optional<TSessionValues> TMainForm::RunSessionEditor(TFormAddSessions &form)
+{
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (!form.HasRequiredFields()) {
+        Prompts().Warning(TFormAddSessions::RequiredMessage());
+        return std::nullopt;
+    }
+    return form.ReadValues();
+}
+
 void TMainForm::SelectSession(qint32 key)
 {
     for (int row = 1; row < GridSessions->RowCount(); ++row) {
@@ -72,13 +83,10 @@ void TMainForm::ActionAddSessionExecute()
     TFormAddSessions form(*arme, this);
     PrepareSessionEditor(form, TFormAddSessions::AddCaption());
     form.PrepareNewSession();
-    if (form.exec() != QDialog::Accepted)
+    const auto read = RunSessionEditor(form);
+    if (!read)
         return;
-    if (!form.HasRequiredFields()) {
-        Prompts().Warning(TFormAddSessions::RequiredMessage());
-        return;
-    }
-    const TSessionValues v = form.ReadValues();
+    const TSessionValues &v = *read;
     DataModule1->Write(
         TWriteKind::Insert, QString::fromLatin1(TSessionValues::kInsertSQL),
         [&v, idArme](TSqlQuery &q) {
@@ -114,13 +122,10 @@ void TMainForm::ActionEditSessionExecute()
     TFormAddSessions form(*arme, this);
     PrepareSessionEditor(form, TFormAddSessions::EditCaption());
     form.LoadValues(stored);
-    if (form.exec() != QDialog::Accepted)
+    const auto read = RunSessionEditor(form);
+    if (!read)
         return;
-    if (!form.HasRequiredFields()) {
-        Prompts().Warning(TFormAddSessions::RequiredMessage());
-        return;
-    }
-    const TSessionValues v = form.ReadValues();
+    const TSessionValues &v = *read;
     DataModule1->Write(
         TWriteKind::Update, QString::fromLatin1(TSessionValues::kUpdateSQL),
         [&v, key](TSqlQuery &q) {

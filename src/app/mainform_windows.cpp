@@ -37,13 +37,8 @@ void TMainForm::RefreshSessionView()
     const auto *current = GridSessions->ObjectAs<TIdSESSION>(GridSessions->Row());
     const qint32 key = current ? current->Idx : -1;
     GridArmesClick();
-    for (int row = 1; key > 0 && row < GridSessions->RowCount(); ++row) {
-        if (const auto *s = GridSessions->ObjectAs<TIdSESSION>(row); s && s->Idx == key) {
-            GridSessions->SetRow(row);
-            GridSessionsClick();
-            break;
-        }
-    }
+    if (key > 0)
+        SelectSession(key);
 }
 
 void TMainForm::ActionShowOptiqueExecute()
