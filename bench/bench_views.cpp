@@ -2,11 +2,11 @@
 // weapon click, and the time to open a logbook and show its first weapon. Each size runs in a
 // child process so its peak memory is its own.
 #include "app/mainform.h"
-#include "app/stringgrid.h"
+#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "data/samplelogbook.h"
 #include "data/weaponqueries.h"
-#include "data/juliandate.h"
+#include "core/juliandate.h"
 
 #include <QApplication>
 #include <QComboBox>

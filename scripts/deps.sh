@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, when missing.
 set -euo pipefail
-PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-sqlite
+PACKAGES=(cmake g++ make pkg-config ccache qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6sql6-sqlite
   qt6-translations-l10n libsqlite3-dev libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
   fonts-anonymous-pro fonts-noto-color-emoji poppler-utils xvfb xauth xdotool imagemagick)
 missing=()

@@ -1,10 +1,10 @@
 #include "app/formmultiinfos.h"
 
-#include "app/prompts.h"
-#include "app/textfile.h"
-#include "app/fonts.h"
+#include "core/prompts.h"
+#include "core/textfile.h"
 #include "reports/exportflow.h"
 #include "reports/sheetexports.h"
+#include "widgets/fonts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,12 +108,7 @@ void TFormMultiInfos::SpeedBSaveTextClick()
     const QString folder = DataModule1 ? DataModule1->ReportFolderOf(m_kind) : QString();
     const QStringList lines = MemoNotes->toPlainText().split(QLatin1Char('\n'));
     RunExport(TextExportDialog(QStringLiteral("Enregistrer les infos sous..."), folder, PanelInfos->text()),
-              [&lines](const QString &path) {
-                  if (SaveTextLines(path, lines))
-                      return true;
-                  Prompts().Error(QStringLiteral("Impossible d'enregistrer le fichier !"));
-                  return false;
-              });
+              [&lines](const QString &path) { return WriteTextExport(path, lines, TMessageKind::Error); });
 }
 
 void TFormMultiInfos::SpeedBSavePDFClick()

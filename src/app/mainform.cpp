@@ -1,9 +1,10 @@
 #include "app/mainform.h"
 
-#include "app/clock.h"
-#include "app/prompts.h"
-#include "app/stringgrid.h"
+#include "core/clock.h"
+#include "core/prompts.h"
 #include "data/datamodule.h"
+#include "widgets/stringgrid.h"
+#include "widgets/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +43,8 @@ QLabel *WarningLabel(const char *name, const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: #E00000; color: white; font-weight: bold; padding: 2px 6px; }"));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background-color: #E00000; color: white; font-weight: bold; padding: 2px 6px; }"));
     label->setVisible(false);
     return label;
 }
@@ -65,12 +67,28 @@ QIcon ToolIcon(const QString &glyph, const QColor &color)
     p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, glyph);
     return QIcon(pix);
 }
+
+// The small buttons of the weapon and session title bands.
+QToolButton *TitleBarButton(const char *name, const QString &hint, const QString &glyph, QAction *action)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(QLatin1String(name));
+    b->setAutoRaise(true);
+    b->setFixedSize(28, 28);
+    b->setIconSize(QSize(22, 22));
+    b->setIcon(ToolIcon(glyph, QColor(0x40, 0x40, 0x40)));
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    QObject::connect(b, &QToolButton::clicked, action, &QAction::trigger);
+    return b;
+}
 } // namespace
 
 TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QString &documentsDir, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
+    InstallWaitCursor();
     // FormCreate
     ExeDir = WithTrailingSeparator(exeDir);
     CfgFileName = cfgFileName;
@@ -130,59 +148,117 @@ QAction *TMainForm::MakeAction(const char *name, const QString &caption, const Q
                                void (TMainForm::*handler)())
 {
     QAction *action = MakeAction(name, caption, shortcut);
-    connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
     action->setProperty("built", true);
     return action;
 }
 
 void TMainForm::BuildActions()
 {
-    ActionNewDataBase = MakeAction("ActionNewDataBase", QStringLiteral("Nouvelle base de données"), {}, &TMainForm::ActionNewDataBaseExecute);
-    ActionOpenDatabase = MakeAction("ActionOpenDatabase", QStringLiteral("Ouvrir une base de données"), QKeySequence(QStringLiteral("Ctrl+O")), &TMainForm::ActionOpenDatabaseExecute);
-    ActionCloseDatabase = MakeAction("ActionCloseDatabase", QStringLiteral("Fermer la base de données"), {}, &TMainForm::ActionCloseDatabaseExecute);
-    ActionSaveDataBase = MakeAction("ActionSaveDataBase", QStringLiteral("Sauvegarder la base de données"), QKeySequence(QStringLiteral("Ctrl+S")), &TMainForm::ActionSaveDataBaseExecute);
-    ActionOptimiseDataBase = MakeAction("ActionOptimiseDataBase", QStringLiteral("Optimiser la base de données"), {}, &TMainForm::ActionOptimiseDataBaseExecute);
-    ActionOpenSample = MakeAction("ActionOpenSample", QStringLiteral("Ouvrir la base de données d'exemple"), {}, &TMainForm::ActionOpenSampleExecute);
-    ActionQuitter = MakeAction("ActionQuitter", QStringLiteral("&Quitter"), QKeySequence(QStringLiteral("Ctrl+Q")), &TMainForm::ActionQuitterExecute);
+    ActionNewDataBase = MakeAction("ActionNewDataBase", QStringLiteral("Nouvelle base de données"), {},
+                                   &TMainForm::ActionNewDataBaseExecute);
+    ActionOpenDatabase = MakeAction("ActionOpenDatabase", QStringLiteral("Ouvrir une base de données"),
+                                    QKeySequence(QStringLiteral("Ctrl+O")), &TMainForm::ActionOpenDatabaseExecute);
+    ActionCloseDatabase = MakeAction("ActionCloseDatabase", QStringLiteral("Fermer la base de données"), {},
+                                     &TMainForm::ActionCloseDatabaseExecute);
+    ActionSaveDataBase = MakeAction("ActionSaveDataBase", QStringLiteral("Sauvegarder la base de données"),
+                                    QKeySequence(QStringLiteral("Ctrl+S")), &TMainForm::ActionSaveDataBaseExecute);
+    ActionOptimiseDataBase = MakeAction("ActionOptimiseDataBase", QStringLiteral("Optimiser la base de données"), {},
+                                        &TMainForm::ActionOptimiseDataBaseExecute);
+    ActionOpenSample = MakeAction("ActionOpenSample", QStringLiteral("Ouvrir la base de données d'exemple"), {},
+                                  &TMainForm::ActionOpenSampleExecute);
+    ActionQuitter = MakeAction("ActionQuitter", QStringLiteral("&Quitter"), QKeySequence(QStringLiteral("Ctrl+Q")),
+                               &TMainForm::ActionQuitterExecute);
 
-    ActionAddArme = MakeAction("ActionAddArme", QStringLiteral("Ajouter une arme"), QKeySequence(QStringLiteral("Ctrl+F2")), &TMainForm::ActionAddArmeExecute);
-    ActionEditArme = MakeAction("ActionEditArme", QStringLiteral("Modifier une arme"), QKeySequence(QStringLiteral("Ctrl+F3")), &TMainForm::ActionEditArmeExecute);
-    ActionDellArme = MakeAction("ActionDellArme", QStringLiteral("Supprimer une arme"), QKeySequence(QStringLiteral("Ctrl+F4")), &TMainForm::ActionDellArmeExecute);
-    ActionAddSession = MakeAction("ActionAddSession", QStringLiteral("Ajouter une session de tir"), QKeySequence(Qt::Key_F2), &TMainForm::ActionAddSessionExecute);
-    ActionEditSession = MakeAction("ActionEditSession", QStringLiteral("Modifier une session de tir"), QKeySequence(Qt::Key_F3), &TMainForm::ActionEditSessionExecute);
-    ActionDellSession = MakeAction("ActionDellSession", QStringLiteral("Supprimer une session de tir"), QKeySequence(Qt::Key_F4), &TMainForm::ActionDellSessionExecute);
-    ActionDellMultiSessions = MakeAction("ActionDellMultiSessions", QStringLiteral("Supprimer plusieurs sessions sélectionnées"), {}, &TMainForm::ActionDellMultiSessionsExecute);
-    ActionReplaceValue = MakeAction("ActionReplaceValue", QStringLiteral("Remplacer une valeur dans la sélection"), QKeySequence(QStringLiteral("Ctrl+R")), &TMainForm::ActionReplaceValueExecute);
-    ActionSearchBestScore = MakeAction("ActionSearchBestScore", QStringLiteral("Selectionner la séance meilleur score de la vue"), QKeySequence(QStringLiteral("Ctrl+F")), &TMainForm::ActionSearchBestScoreExecute);
+    ActionAddArme = MakeAction("ActionAddArme", QStringLiteral("Ajouter une arme"),
+                               QKeySequence(QStringLiteral("Ctrl+F2")), &TMainForm::ActionAddArmeExecute);
+    ActionEditArme = MakeAction("ActionEditArme", QStringLiteral("Modifier une arme"),
+                                QKeySequence(QStringLiteral("Ctrl+F3")), &TMainForm::ActionEditArmeExecute);
+    ActionDellArme = MakeAction("ActionDellArme", QStringLiteral("Supprimer une arme"),
+                                QKeySequence(QStringLiteral("Ctrl+F4")), &TMainForm::ActionDellArmeExecute);
+    ActionAddSession = MakeAction("ActionAddSession", QStringLiteral("Ajouter une session de tir"),
+                                  QKeySequence(Qt::Key_F2), &TMainForm::ActionAddSessionExecute);
+    ActionEditSession = MakeAction("ActionEditSession", QStringLiteral("Modifier une session de tir"),
+                                   QKeySequence(Qt::Key_F3), &TMainForm::ActionEditSessionExecute);
+    ActionDellSession = MakeAction("ActionDellSession", QStringLiteral("Supprimer une session de tir"),
+                                   QKeySequence(Qt::Key_F4), &TMainForm::ActionDellSessionExecute);
+    ActionDellMultiSessions =
+        MakeAction("ActionDellMultiSessions", QStringLiteral("Supprimer plusieurs sessions sélectionnées"), {},
+                   &TMainForm::ActionDellMultiSessionsExecute);
+    ActionReplaceValue = MakeAction("ActionReplaceValue", QStringLiteral("Remplacer une valeur dans la sélection"),
+                                    QKeySequence(QStringLiteral("Ctrl+R")), &TMainForm::ActionReplaceValueExecute);
+    ActionSearchBestScore =
+        MakeAction("ActionSearchBestScore", QStringLiteral("Selectionner la séance meilleur score de la vue"),
+                   QKeySequence(QStringLiteral("Ctrl+F")), &TMainForm::ActionSearchBestScoreExecute);
 
-    ActionShowArmesInfos = MakeAction("ActionShowArmesInfos", QStringLiteral("Afficher les informations de l'arme sélectionnée"), QKeySequence(QStringLiteral("Ctrl+I")), &TMainForm::ActionShowArmesInfosExecute);
-    ActionShowLineSession = MakeAction("ActionShowLineSession", QStringLiteral("Afficher les informations de la session sélectionnée"), QKeySequence(QStringLiteral("Ctrl+E")), &TMainForm::ActionShowLineSessionExecute);
-    ActionShowOptiquesInfos = MakeAction("ActionShowOptiquesInfos", QStringLiteral("Afficher les informations de l'optique de visée"), QKeySequence(QStringLiteral("Ctrl+F5")), &TMainForm::ActionShowOptiquesInfosExecute);
-    ActionShowMunitionsInfos = MakeAction("ActionShowMunitionsInfos", QStringLiteral("Afficher les informations de la munition"), QKeySequence(QStringLiteral("Ctrl+F7")), &TMainForm::ActionShowMunitionsInfosExecute);
-    ActionShowEpreuvesInfos = MakeAction("ActionShowEpreuvesInfos", QStringLiteral("Afficher les informations de l'épreuve"), QKeySequence(QStringLiteral("Ctrl+F6")), &TMainForm::ActionShowEpreuvesInfosExecute);
-    ActionShowStandsInfos = MakeAction("ActionShowStandsInfos", QStringLiteral("Afficher les informations du stand de tir"), QKeySequence(QStringLiteral("Ctrl+F8")), &TMainForm::ActionShowStandsInfosExecute);
+    ActionShowArmesInfos =
+        MakeAction("ActionShowArmesInfos", QStringLiteral("Afficher les informations de l'arme sélectionnée"),
+                   QKeySequence(QStringLiteral("Ctrl+I")), &TMainForm::ActionShowArmesInfosExecute);
+    ActionShowLineSession =
+        MakeAction("ActionShowLineSession", QStringLiteral("Afficher les informations de la session sélectionnée"),
+                   QKeySequence(QStringLiteral("Ctrl+E")), &TMainForm::ActionShowLineSessionExecute);
+    ActionShowOptiquesInfos =
+        MakeAction("ActionShowOptiquesInfos", QStringLiteral("Afficher les informations de l'optique de visée"),
+                   QKeySequence(QStringLiteral("Ctrl+F5")), &TMainForm::ActionShowOptiquesInfosExecute);
+    ActionShowMunitionsInfos =
+        MakeAction("ActionShowMunitionsInfos", QStringLiteral("Afficher les informations de la munition"),
+                   QKeySequence(QStringLiteral("Ctrl+F7")), &TMainForm::ActionShowMunitionsInfosExecute);
+    ActionShowEpreuvesInfos =
+        MakeAction("ActionShowEpreuvesInfos", QStringLiteral("Afficher les informations de l'épreuve"),
+                   QKeySequence(QStringLiteral("Ctrl+F6")), &TMainForm::ActionShowEpreuvesInfosExecute);
+    ActionShowStandsInfos =
+        MakeAction("ActionShowStandsInfos", QStringLiteral("Afficher les informations du stand de tir"),
+                   QKeySequence(QStringLiteral("Ctrl+F8")), &TMainForm::ActionShowStandsInfosExecute);
 
-    ActionExportArmePDF = MakeAction("ActionExportArmePDF", QStringLiteral("Exporter les informations de l'arme au format PDF"), {}, &TMainForm::ActionExportArmePDFExecute);
-    ActionExportSessionsPDF = MakeAction("ActionExportSessionsPDF", QStringLiteral("Exporter les sessions affichées au format PDF"), QKeySequence(QStringLiteral("Ctrl+P")), &TMainForm::ActionExportSessionsPDFExecute);
-    ActionExportSessionsCSV = MakeAction("ActionExportSessionsCSV", QStringLiteral("Exporter les sessions affichées au format CSV"), {}, &TMainForm::ActionExportSessionsCSVExecute);
-    ActionExportStatsTexte = MakeAction("ActionExportStatsTexte", QStringLiteral("Exporter la grille des statistiques dans un fichier Texte"), {}, &TMainForm::ActionExportStatsTexteExecute);
-    ActionExportStatsPdf = MakeAction("ActionExportStatsPdf", QStringLiteral("Exporter la grille des statistiques au format PDF"), {}, &TMainForm::ActionExportStatsPdfExecute);
+    ActionExportArmePDF =
+        MakeAction("ActionExportArmePDF", QStringLiteral("Exporter les informations de l'arme au format PDF"), {},
+                   &TMainForm::ActionExportArmePDFExecute);
+    ActionExportSessionsPDF =
+        MakeAction("ActionExportSessionsPDF", QStringLiteral("Exporter les sessions affichées au format PDF"),
+                   QKeySequence(QStringLiteral("Ctrl+P")), &TMainForm::ActionExportSessionsPDFExecute);
+    ActionExportSessionsCSV =
+        MakeAction("ActionExportSessionsCSV", QStringLiteral("Exporter les sessions affichées au format CSV"), {},
+                   &TMainForm::ActionExportSessionsCSVExecute);
+    ActionExportStatsTexte = MakeAction("ActionExportStatsTexte",
+                                        QStringLiteral("Exporter la grille des statistiques dans un fichier Texte"), {},
+                                        &TMainForm::ActionExportStatsTexteExecute);
+    ActionExportStatsPdf =
+        MakeAction("ActionExportStatsPdf", QStringLiteral("Exporter la grille des statistiques au format PDF"), {},
+                   &TMainForm::ActionExportStatsPdfExecute);
 
-    ActionShowOptique = MakeAction("ActionShowOptique", QStringLiteral("Afficher les optiques"), QKeySequence(Qt::Key_F5), &TMainForm::ActionShowOptiqueExecute);
-    ActionShowEpreuves = MakeAction("ActionShowEpreuves", QStringLiteral("Afficher les épreuves de tir sportif"), QKeySequence(Qt::Key_F6), &TMainForm::ActionShowEpreuvesExecute);
-    ActionShowMunitions = MakeAction("ActionShowMunitions", QStringLiteral("Afficher les munitions"), QKeySequence(Qt::Key_F7), &TMainForm::ActionShowMunitionsExecute);
-    ActionShowStands = MakeAction("ActionShowStands", QStringLiteral("Afficher les stands de tir"), QKeySequence(Qt::Key_F8), &TMainForm::ActionShowStandsExecute);
-    ActionShowNotes = MakeAction("ActionShowNotes", QStringLiteral("Afficher le Bloc-Notes"), QKeySequence(Qt::Key_F9), &TMainForm::ActionShowNotesExecute);
-    ActionShowGraphScore = MakeAction("ActionShowGraphScore", QStringLiteral("Afficher le graphique des scores"), QKeySequence(QStringLiteral("Ctrl+G")), &TMainForm::ActionShowGraphScoreExecute);
-    ActionShowBalistique = MakeAction("ActionShowBalistique", QStringLiteral("Afficher le module balistique"), QKeySequence(QStringLiteral("Ctrl+B")));
-    ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11), &TMainForm::ActionShowCalcExecute);
-    ActionShowConvertisseur = MakeAction("ActionShowConvertisseur", QStringLiteral("Convertisseur de mesures"), QKeySequence(QStringLiteral("Ctrl+F11")), &TMainForm::ActionShowConvertisseurExecute);
-    ActionShowDbUpdater = MakeAction("ActionShowDbUpdater", QStringLiteral("Outils de mise à niveau de la base de données"), {}, &TMainForm::ActionShowDbUpdaterExecute);
-    ActionShowOptions = MakeAction("ActionShowOptions", QStringLiteral("Options du programme"), QKeySequence(Qt::Key_F12), &TMainForm::ActionShowOptionsExecute);
-    ActionHelp = MakeAction("ActionHelp", QStringLiteral("Ouvrir la documentation PDF"), QKeySequence(Qt::Key_F1), &TMainForm::ActionHelpExecute);
+    ActionShowOptique = MakeAction("ActionShowOptique", QStringLiteral("Afficher les optiques"),
+                                   QKeySequence(Qt::Key_F5), &TMainForm::ActionShowOptiqueExecute);
+    ActionShowEpreuves = MakeAction("ActionShowEpreuves", QStringLiteral("Afficher les épreuves de tir sportif"),
+                                    QKeySequence(Qt::Key_F6), &TMainForm::ActionShowEpreuvesExecute);
+    ActionShowMunitions = MakeAction("ActionShowMunitions", QStringLiteral("Afficher les munitions"),
+                                     QKeySequence(Qt::Key_F7), &TMainForm::ActionShowMunitionsExecute);
+    ActionShowStands = MakeAction("ActionShowStands", QStringLiteral("Afficher les stands de tir"),
+                                  QKeySequence(Qt::Key_F8), &TMainForm::ActionShowStandsExecute);
+    ActionShowNotes = MakeAction("ActionShowNotes", QStringLiteral("Afficher le Bloc-Notes"), QKeySequence(Qt::Key_F9),
+                                 &TMainForm::ActionShowNotesExecute);
+    ActionShowGraphScore = MakeAction("ActionShowGraphScore", QStringLiteral("Afficher le graphique des scores"),
+                                      QKeySequence(QStringLiteral("Ctrl+G")), &TMainForm::ActionShowGraphScoreExecute);
+    ActionShowBalistique = MakeAction("ActionShowBalistique", QStringLiteral("Afficher le module balistique"),
+                                      QKeySequence(QStringLiteral("Ctrl+B")));
+    ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11),
+                                &TMainForm::ActionShowCalcExecute);
+    ActionShowConvertisseur =
+        MakeAction("ActionShowConvertisseur", QStringLiteral("Convertisseur de mesures"),
+                   QKeySequence(QStringLiteral("Ctrl+F11")), &TMainForm::ActionShowConvertisseurExecute);
+    ActionShowDbUpdater =
+        MakeAction("ActionShowDbUpdater", QStringLiteral("Outils de mise à niveau de la base de données"), {},
+                   &TMainForm::ActionShowDbUpdaterExecute);
+    ActionShowOptions = MakeAction("ActionShowOptions", QStringLiteral("Options du programme"),
+                                   QKeySequence(Qt::Key_F12), &TMainForm::ActionShowOptionsExecute);
+    ActionHelp = MakeAction("ActionHelp", QStringLiteral("Ouvrir la documentation PDF"), QKeySequence(Qt::Key_F1),
+                            &TMainForm::ActionHelpExecute);
     ActionAbout = MakeAction("ActionAbout", QStringLiteral("A propos de..."), {});
-    ActionShowPhotoArme = MakeAction("ActionShowPhotoArme", QStringLiteral("Afficher la photo de l'arme"), QKeySequence(QStringLiteral("Ctrl+F10")), &TMainForm::ActionShowPhotoArmeExecute);
-    ActionShowPhotoSeance = MakeAction("ActionShowPhotoSeance", QStringLiteral("Afficher la photo liée à cette session"), QKeySequence(Qt::Key_F10), &TMainForm::ActionShowPhotoSeanceExecute);
+    ActionShowPhotoArme = MakeAction("ActionShowPhotoArme", QStringLiteral("Afficher la photo de l'arme"),
+                                     QKeySequence(QStringLiteral("Ctrl+F10")), &TMainForm::ActionShowPhotoArmeExecute);
+    ActionShowPhotoSeance =
+        MakeAction("ActionShowPhotoSeance", QStringLiteral("Afficher la photo liée à cette session"),
+                   QKeySequence(Qt::Key_F10), &TMainForm::ActionShowPhotoSeanceExecute);
 }
 
 void TMainForm::DisableUnbuilt()
@@ -361,18 +437,30 @@ QWidget *TMainForm::BuildToolBar()
     const TButton buttons[] = {
         {"SpeedButtonAddArme", ActionAddArme, QStringLiteral("Ajouter une arme"), QStringLiteral("A+"), arme, false},
         {"SpeedButtonEditArme", ActionEditArme, QStringLiteral("Modifier une arme"), QStringLiteral("A…"), arme, false},
-        {"SpeedButtonDellArme", ActionDellArme, QStringLiteral("Supprimer une arme"), QStringLiteral("A−"), arme, false},
-        {"SpeedButtonAddSession", ActionAddSession, QStringLiteral(" Ajouter une session de tir"), QStringLiteral("S+"), session, true},
-        {"SpeedButtonEditSession", ActionEditSession, QStringLiteral(" Modifier une session de tir"), QStringLiteral("S…"), session, false},
-        {"SpeedButtonDellSession", ActionDellSession, QStringLiteral("Supprimer une session de tir"), QStringLiteral("S−"), session, false},
-        {"SpeedButtonShowOptics", ActionShowOptique, QStringLiteral("Afficher les optiques de visées"), QStringLiteral("OPT"), catalogue, true},
-        {"SpeedButtonShowMunitions", ActionShowMunitions, QStringLiteral("Afficher les munitions"), QStringLiteral("MUN"), catalogue, false},
-        {"SpeedButtonShowEpreuves", ActionShowEpreuves, QStringLiteral("Afficher les épreuves de tir"), QStringLiteral("EPR"), catalogue, false},
-        {"SpeedButtonShowStands", ActionShowStands, QStringLiteral("Afficher les stands de tir"), QStringLiteral("STD"), catalogue, false},
-        {"SpeedButtonShowBlocNotes", ActionShowNotes, QStringLiteral("Afficher le Bloc-Notes"), QStringLiteral("NOT"), tool, true},
-        {"SpeedButtonShowGraphiques", ActionShowGraphScore, QStringLiteral("Afficher les graphiques"), QStringLiteral("GRA"), tool, false},
-        {"SpeedButtonShowBalistique", ActionShowBalistique, QStringLiteral("Afficher le module balistique"), QStringLiteral("BAL"), tool, false},
-        {"SpeedButtonOptions", ActionShowOptions, QStringLiteral("Afficher les options"), QStringLiteral("OPT"), QColor(0x55, 0x55, 0x55), true},
+        {"SpeedButtonDellArme", ActionDellArme, QStringLiteral("Supprimer une arme"), QStringLiteral("A−"), arme,
+         false},
+        {"SpeedButtonAddSession", ActionAddSession, QStringLiteral(" Ajouter une session de tir"), QStringLiteral("S+"),
+         session, true},
+        {"SpeedButtonEditSession", ActionEditSession, QStringLiteral(" Modifier une session de tir"),
+         QStringLiteral("S…"), session, false},
+        {"SpeedButtonDellSession", ActionDellSession, QStringLiteral("Supprimer une session de tir"),
+         QStringLiteral("S−"), session, false},
+        {"SpeedButtonShowOptics", ActionShowOptique, QStringLiteral("Afficher les optiques de visées"),
+         QStringLiteral("OPT"), catalogue, true},
+        {"SpeedButtonShowMunitions", ActionShowMunitions, QStringLiteral("Afficher les munitions"),
+         QStringLiteral("MUN"), catalogue, false},
+        {"SpeedButtonShowEpreuves", ActionShowEpreuves, QStringLiteral("Afficher les épreuves de tir"),
+         QStringLiteral("EPR"), catalogue, false},
+        {"SpeedButtonShowStands", ActionShowStands, QStringLiteral("Afficher les stands de tir"), QStringLiteral("STD"),
+         catalogue, false},
+        {"SpeedButtonShowBlocNotes", ActionShowNotes, QStringLiteral("Afficher le Bloc-Notes"), QStringLiteral("NOT"),
+         tool, true},
+        {"SpeedButtonShowGraphiques", ActionShowGraphScore, QStringLiteral("Afficher les graphiques"),
+         QStringLiteral("GRA"), tool, false},
+        {"SpeedButtonShowBalistique", ActionShowBalistique, QStringLiteral("Afficher le module balistique"),
+         QStringLiteral("BAL"), tool, false},
+        {"SpeedButtonOptions", ActionShowOptions, QStringLiteral("Afficher les options"), QStringLiteral("OPT"),
+         QColor(0x55, 0x55, 0x55), true},
     };
     for (const TButton &b : buttons) {
         if (b.SeparatorBefore) {
@@ -442,20 +530,11 @@ QWidget *TMainForm::BuildLeftPanel()
     LabelTitleArmes->setObjectName(QStringLiteral("LabelTitleArmes"));
     LabelTitleArmes->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     titleRow->addWidget(LabelTitleArmes, 1);
-    auto smallButton = [&](const char *name, const QString &hint, const QString &glyph, QAction *action) {
-        auto *b = new QToolButton;
-        b->setObjectName(QLatin1String(name));
-        b->setAutoRaise(true);
-        b->setFixedSize(28, 28);
-        b->setIconSize(QSize(22, 22));
-        b->setIcon(ToolIcon(glyph, QColor(0x40, 0x40, 0x40)));
-        b->setToolTip(hint);
-        b->setStatusTip(hint);
-        connect(b, &QToolButton::clicked, action, &QAction::trigger);
-        return b;
-    };
-    titleRow->addWidget(smallButton("SpeedButtonInfosArme", QStringLiteral("Afficher les informations de l'arme sélectionnée"), QStringLiteral("i"), ActionShowArmesInfos));
-    titleRow->addWidget(smallButton("SpeedButtonPhotoArme", QStringLiteral("Afficher la photo de l'arme"), QStringLiteral("▣"), ActionShowPhotoArme));
+    titleRow->addWidget(TitleBarButton("SpeedButtonInfosArme",
+                                       QStringLiteral("Afficher les informations de l'arme sélectionnée"),
+                                       QStringLiteral("i"), ActionShowArmesInfos));
+    titleRow->addWidget(TitleBarButton("SpeedButtonPhotoArme", QStringLiteral("Afficher la photo de l'arme"),
+                                       QStringLiteral("▣"), ActionShowPhotoArme));
     col->addWidget(PanelTitleArmes);
 
     GridArmes = new TStringGrid;
@@ -530,20 +609,12 @@ QWidget *TMainForm::BuildRightPanel()
     PanelTitleSession->setFixedHeight(34);
     auto *titleRow = new QHBoxLayout(PanelTitleSession);
     titleRow->setContentsMargins(6, 2, 4, 2);
-    auto smallButton = [&](const char *name, const QString &hint, const QString &glyph, QAction *action) {
-        auto *b = new QToolButton;
-        b->setObjectName(QLatin1String(name));
-        b->setAutoRaise(true);
-        b->setFixedSize(28, 28);
-        b->setIconSize(QSize(22, 22));
-        b->setIcon(ToolIcon(glyph, QColor(0x40, 0x40, 0x40)));
-        b->setToolTip(hint);
-        b->setStatusTip(hint);
-        connect(b, &QToolButton::clicked, action, &QAction::trigger);
-        return b;
-    };
-    titleRow->addWidget(smallButton("SpeedButtonInfosSession", QStringLiteral("Afficher les informations de la session sélectionnée"), QStringLiteral("i"), ActionShowLineSession));
-    titleRow->addWidget(smallButton("SpeedButtonPhotoSession", QStringLiteral("Afficher la photo liée à cette session"), QStringLiteral("▣"), ActionShowPhotoSeance));
+    titleRow->addWidget(TitleBarButton("SpeedButtonInfosSession",
+                                       QStringLiteral("Afficher les informations de la session sélectionnée"),
+                                       QStringLiteral("i"), ActionShowLineSession));
+    titleRow->addWidget(TitleBarButton("SpeedButtonPhotoSession",
+                                       QStringLiteral("Afficher la photo liée à cette session"), QStringLiteral("▣"),
+                                       ActionShowPhotoSeance));
     LabelTitleSession = new QLabel;
     LabelTitleSession->setObjectName(QStringLiteral("LabelTitleSession"));
     LabelTitleSession->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 11pt;"));
@@ -569,16 +640,11 @@ QWidget *TMainForm::BuildRightPanel()
         bool Centred;
         bool Bold;
     } columns[] = {
-        {"Date", QColor(0xE1, 0xE1, 0xE1), false, false},
-        {"Lieu", QColor(Qt::white), false, false},
-        {"Epreuve", QColor(0xC4, 0xE3, 0xFD), false, false},
-        {"Munitions", QColor(0xFF, 0xFF, 0xC1), false, false},
-        {"Nb. Tirs", QColor(0xFF, 0xB3, 0xB3), true, false},
-        {"Scores", QColor(0xD0, 0xF9, 0xBF), true, false},
-        {"Mds", QColor(0xE1, 0xE1, 0xE1), true, true},
-        {"Décuivrant", QColor(0xEB, 0xDA, 0xC7), true, true},
-        {"Décarbonant", QColor(0xC6, 0xDC, 0xF2), true, true},
-        {"Nettoyage Mds", QColor(0xFB, 0xC4, 0xF7), true, true},
+        {"Date", QColor(0xE1, 0xE1, 0xE1), false, false},      {"Lieu", QColor(Qt::white), false, false},
+        {"Epreuve", QColor(0xC4, 0xE3, 0xFD), false, false},   {"Munitions", QColor(0xFF, 0xFF, 0xC1), false, false},
+        {"Nb. Tirs", QColor(0xFF, 0xB3, 0xB3), true, false},   {"Scores", QColor(0xD0, 0xF9, 0xBF), true, false},
+        {"Mds", QColor(0xE1, 0xE1, 0xE1), true, true},         {"Décuivrant", QColor(0xEB, 0xDA, 0xC7), true, true},
+        {"Décarbonant", QColor(0xC6, 0xDC, 0xF2), true, true}, {"Nettoyage Mds", QColor(0xFB, 0xC4, 0xF7), true, true},
     };
     for (int c = 0; c < 10; ++c) {
         GridSessions->SetCells(c, 0, QString::fromUtf8(columns[c].Title));
@@ -586,7 +652,8 @@ QWidget *TMainForm::BuildRightPanel()
                                          (columns[c].Centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
                                          columns[c].Bold});
     }
-    GridSessions->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { font-weight: bold; background-color: #C8C8C8; }"));
+    GridSessions->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { font-weight: bold; background-color: #C8C8C8; }"));
     GridSessions->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     GridSessions->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridSessions, &QWidget::customContextMenuRequested, this,
@@ -734,8 +801,8 @@ void TMainForm::CloseConnection()
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     // FormClose
-    if (m_settings.ExitAppli
-        && !Prompts().ConfirmYesCancel(QStringLiteral("Etes-vous sûr(e) de vouloir quitter Tavelrix ?"))) {
+    if (m_settings.ExitAppli &&
+        !Prompts().ConfirmYesCancel(QStringLiteral("Etes-vous sûr(e) de vouloir quitter Tavelrix ?"))) {
         event->ignore();
         return;
     }

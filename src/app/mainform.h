@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/periods.h"
-#include "app/settings.h"
+#include "core/periods.h"
+#include "core/settings.h"
 
 #include <QDate>
 #include <QMainWindow>

@@ -1,13 +1,13 @@
 // Exports of the main window: weapon sheet, statistics (text and PDF), sessions (PDF and CSV).
-#include "app/formhelpers.h"
 #include "app/mainform.h"
-#include "app/prompts.h"
-#include "app/stringgrid.h"
-#include "app/textfile.h"
+#include "core/prompts.h"
+#include "core/textfile.h"
+#include "core/textutil.h"
 #include "data/rowids.h"
 #include "reports/exportflow.h"
 #include "reports/sheetexports.h"
 #include "reports/tableexports.h"
+#include "widgets/stringgrid.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,9 +38,9 @@ void TMainForm::ActionExportStatsPdfExecute()
 void TMainForm::ActionExportStatsTexteExecute()
 {
     const QString caption = LabelTitleSession->text();
-    TExportDialog dialog = TextExportDialog(QStringLiteral("Enregistrer les statistiques sous..."),
-                                            m_settings.Rapports_Statistiques,
-                                            QStringLiteral("Statistiques ") + caption + QStringLiteral("-") + PeriodText());
+    TExportDialog dialog =
+        TextExportDialog(QStringLiteral("Enregistrer les statistiques sous..."), m_settings.Rapports_Statistiques,
+                         QStringLiteral("Statistiques ") + caption + QStringLiteral("-") + PeriodText());
     QStringList lines;
     lines << QStringLiteral("Statistiques des sessions ") + caption << QStringLiteral("Période ") + PeriodText()
           << QString(60, QLatin1Char('-')) << QString();
@@ -50,12 +50,7 @@ void TMainForm::ActionExportStatsTexteExecute()
     for (int r = 0; r < 6; ++r)
         AddTextLine(lines, GridStats->Cells(2, r), GridStats->Cells(3, r), 34);
     lines << QString();
-    RunExport(dialog, [&lines](const QString &path) {
-        if (SaveTextLines(path, lines))
-            return true;
-        Prompts().Error(QStringLiteral("Impossible d'enregistrer le fichier !"));
-        return false;
-    });
+    RunExport(dialog, [&lines](const QString &path) { return WriteTextExport(path, lines, TMessageKind::Error); });
 }
 
 QString TMainForm::CsvLine(const QStringList &cells)
@@ -67,7 +62,8 @@ QString TMainForm::CsvLine(const QStringList &cells)
             text.replace(QLatin1String("  "), QLatin1String(" "));
         text = text.trimmed();
         if (text.contains(QLatin1Char('"')))
-            text = QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+            text =
+                QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
         fields << text;
     }
     return fields.join(QLatin1Char(';'));
@@ -75,9 +71,9 @@ QString TMainForm::CsvLine(const QStringList &cells)
 
 void TMainForm::ActionExportSessionsCSVExecute()
 {
-    TExportDialog dialog = TextExportDialog(QStringLiteral("Enregistrer les sessions au format CSV"),
-                                            m_settings.Rapports_Sessions,
-                                            LabelTitleSession->text() + QStringLiteral("_") + PeriodText());
+    TExportDialog dialog =
+        TextExportDialog(QStringLiteral("Enregistrer les sessions au format CSV"), m_settings.Rapports_Sessions,
+                         LabelTitleSession->text() + QStringLiteral("_") + PeriodText());
     dialog.Filter = QStringLiteral("Fichiers csv(*.csv),|*.csv");
     dialog.DefaultExt = QStringLiteral("csv");
     QStringList lines;
@@ -90,11 +86,11 @@ void TMainForm::ActionExportSessionsCSVExecute()
     RunExport(
         dialog,
         [&lines](const QString &path) {
-            if (SaveTextLines(path, lines, true))
-                return true;
-            Prompts().Error(QStringLiteral(
-                "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"));
-            return false;
+            return WriteTextExport(
+                path, lines, TMessageKind::Error,
+                QStringLiteral(
+                    "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"),
+                true);
         },
         false);
 }

@@ -1,9 +1,9 @@
 // Logbook file commands and the enabling of the menus.
-#include "app/clock.h"
-#include "app/formhelpers.h"
+#include "core/clock.h"
+#include "widgets/formhelpers.h"
 #include "app/mainform.h"
-#include "app/prompts.h"
-#include "app/stringgrid.h"
+#include "core/prompts.h"
+#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // Session commands: add, modify, delete one or several, replace a value in a selection, select
 // the best score.
-#include "app/formhelpers.h"
+#include "widgets/formhelpers.h"
 #include "app/formreplacevalue.h"
 #include "app/mainform.h"
-#include "app/numformat.h"
-#include "app/prompts.h"
-#include "app/stringgrid.h"
+#include "core/numformat.h"
+#include "core/prompts.h"
+#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
 #include "editors/formaddsessions.h"

@@ -1,11 +1,11 @@
 // Weapon commands: add, modify, delete.
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/mainform.h"
-#include "app/prompts.h"
-#include "app/stringgrid.h"
+#include "core/prompts.h"
+#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
-#include "editors/dateedit.h"
+#include "widgets/dateedit.h"
 #include "editors/formarm.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Commands that open the other windows, the photos and the manual.
 #include "app/mainform.h"
-#include "app/prompts.h"
-#include "app/stringgrid.h"
+#include "core/prompts.h"
+#include "widgets/stringgrid.h"
 #include "data/rowids.h"
 #include "catalogs/formblocnotes.h"
 #include "catalogs/formepreuves.h"

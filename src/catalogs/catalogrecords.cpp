@@ -1,8 +1,8 @@
 #include "catalogs/catalogrecords.h"
 
-#include "app/formhelpers.h"
-#include "app/numformat.h"
-#include "app/prompts.h"
+#include "core/numformat.h"
+#include "core/prompts.h"
+#include "core/textutil.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -81,12 +81,18 @@ const std::vector<TRecordColumn<TOptiqueValues>> &TOptiqueValues::Columns()
 {
     using V = TOptiqueValues;
     static const std::vector<TRecordColumn<V>> columns = {
-        {"F_marque", &V::Marque},         {"F_modele", &V::Modele},
-        {"F_hauteur", &V::Hauteur},       {"F_zoom", &V::Zoom},
-        {"F_dateachat", &V::DateAchat},   {"F_reticule", &V::Reticule},
-        {"F_planfocal", &V::PlanFocal},   {"F_illumination", &V::Illumination},
-        {"F_typereglage", &V::TypeReglage}, {"F_valeurreglage100", &V::ValeurReglage},
-        {"F_notes", &V::Notes},           {"F_image", &V::Image},
+        {"F_marque", &V::Marque},
+        {"F_modele", &V::Modele},
+        {"F_hauteur", &V::Hauteur},
+        {"F_zoom", &V::Zoom},
+        {"F_dateachat", &V::DateAchat},
+        {"F_reticule", &V::Reticule},
+        {"F_planfocal", &V::PlanFocal},
+        {"F_illumination", &V::Illumination},
+        {"F_typereglage", &V::TypeReglage},
+        {"F_valeurreglage100", &V::ValeurReglage},
+        {"F_notes", &V::Notes},
+        {"F_image", &V::Image},
     };
     return columns;
 }
@@ -111,17 +117,28 @@ const std::vector<TRecordColumn<TMunitionValues>> &TMunitionValues::Columns()
 {
     using V = TMunitionValues;
     static const std::vector<TRecordColumn<V>> columns = {
-        {"F_fabriquant", &V::Fabriquant},         {"F_reference", &V::Reference},
-        {"F_calibre", &V::Calibre},               {"F_poidsballe", &V::PoidsBalle},
-        {"F_velocite", &V::Velocite},             {"F_balistique", &V::Balistique},
-        {"F_fcttrainee", &V::FctTrainee},         {"F_energie", &V::Energie},
-        {"F_balle", &V::Balle},                   {"F_typeballe", &V::TypeBalle},
-        {"F_diametreballe", &V::DiametreBalle},   {"F_longueurballe", &V::LongueurBalle},
-        {"F_amorce", &V::Amorce},                 {"F_poudre", &V::Poudre},
-        {"F_poidspoudre", &V::PoidsPoudre},       {"F_longueurtotale", &V::LongueurTotale},
-        {"F_longueuretui", &V::LongueurEtui},     {"F_diametreetui", &V::DiametreEtui},
-        {"F_diametrecollet", &V::DiametreCollet}, {"F_prixunitaire", &V::PrixUnitaire},
-        {"F_notes", &V::Notes},                   {"F_image", &V::Image},
+        {"F_fabriquant", &V::Fabriquant},
+        {"F_reference", &V::Reference},
+        {"F_calibre", &V::Calibre},
+        {"F_poidsballe", &V::PoidsBalle},
+        {"F_velocite", &V::Velocite},
+        {"F_balistique", &V::Balistique},
+        {"F_fcttrainee", &V::FctTrainee},
+        {"F_energie", &V::Energie},
+        {"F_balle", &V::Balle},
+        {"F_typeballe", &V::TypeBalle},
+        {"F_diametreballe", &V::DiametreBalle},
+        {"F_longueurballe", &V::LongueurBalle},
+        {"F_amorce", &V::Amorce},
+        {"F_poudre", &V::Poudre},
+        {"F_poidspoudre", &V::PoidsPoudre},
+        {"F_longueurtotale", &V::LongueurTotale},
+        {"F_longueuretui", &V::LongueurEtui},
+        {"F_diametreetui", &V::DiametreEtui},
+        {"F_diametrecollet", &V::DiametreCollet},
+        {"F_prixunitaire", &V::PrixUnitaire},
+        {"F_notes", &V::Notes},
+        {"F_image", &V::Image},
     };
     return columns;
 }
@@ -138,8 +155,9 @@ const std::vector<TRecordColumn<TEpreuveValues>> &TEpreuveValues::Columns()
 {
     using V = TEpreuveValues;
     static const std::vector<TRecordColumn<V>> columns = {
-        {"F_epreuve", &V::Epreuve},         {"F_categorie", &V::Categorie}, {"F_distance", &V::Distance},
-        {"F_calibre", &V::Calibre},         {"F_positiontir", &V::PositionTir}, {"F_url", &V::Url},
+        {"F_epreuve", &V::Epreuve},         {"F_categorie", &V::Categorie},
+        {"F_distance", &V::Distance},       {"F_calibre", &V::Calibre},
+        {"F_positiontir", &V::PositionTir}, {"F_url", &V::Url},
         {"F_descriptif", &V::Descriptif},   {"F_image", &V::Image},
     };
     return columns;
@@ -158,10 +176,10 @@ const std::vector<TRecordColumn<TStandValues>> &TStandValues::Columns()
 {
     using V = TStandValues;
     static const std::vector<TRecordColumn<V>> columns = {
-        {"F_name", &V::Name},           {"F_adresse", &V::Adresse}, {"F_departement", &V::Departement},
-        {"F_ville", &V::Ville},         {"F_pays", &V::Pays},       {"F_telephone", &V::Telephone},
-        {"F_mail", &V::Mail},           {"F_url", &V::Url},         {"F_notes", &V::Notes},
-        {"F_image", &V::Image},         {"F_favori", &V::Favori},
+        {"F_name", &V::Name},   {"F_adresse", &V::Adresse}, {"F_departement", &V::Departement},
+        {"F_ville", &V::Ville}, {"F_pays", &V::Pays},       {"F_telephone", &V::Telephone},
+        {"F_mail", &V::Mail},   {"F_url", &V::Url},         {"F_notes", &V::Notes},
+        {"F_image", &V::Image}, {"F_favori", &V::Favori},
     };
     return columns;
 }
@@ -175,8 +193,8 @@ bool TOptiqueValues::HasRequiredFields() const
 
 bool TMunitionValues::HasRequiredFields(bool calibreRequired) const
 {
-    return !TrimText(Fabriquant).isEmpty() && !TrimText(Reference).isEmpty()
-           && (!calibreRequired || !TrimText(Calibre).isEmpty());
+    return !TrimText(Fabriquant).isEmpty() && !TrimText(Reference).isEmpty() &&
+           (!calibreRequired || !TrimText(Calibre).isEmpty());
 }
 
 bool TEpreuveValues::HasRequiredFields() const
@@ -206,8 +224,8 @@ QStringList TOptiqueValues::Lines(bool forFile) const
         {S("Type de réglage"), TypeReglage},
         {S("Valeur de réglage"), ValeurReglage},
     };
-    return Aligned(fields, forFile ? kFileWidth : 22)
-           + TextBlock(S("Notes"), Notes, forFile ? kFileDashes : kPaneDashes);
+    return Aligned(fields, forFile ? kFileWidth : 22) +
+           TextBlock(S("Notes"), Notes, forFile ? kFileDashes : kPaneDashes);
 }
 
 QStringList TOptiqueValues::DetailLines() const
@@ -249,8 +267,8 @@ QStringList TMunitionValues::Lines(bool forFile) const
         {S("Diamètre du collet"), Amount("0.##", DiametreCollet)},
         {S("Prix unitaire"), Amount("0.00", PrixUnitaire)},
     };
-    return Aligned(first, 24) + QStringList{Dashes(dashes)} + Aligned(second, 24)
-           + TextBlock(S("Notes"), Notes, dashes);
+    return Aligned(first, 24) + QStringList{Dashes(dashes)} + Aligned(second, 24) +
+           TextBlock(S("Notes"), Notes, dashes);
 }
 
 // ---- events
@@ -271,12 +289,9 @@ QStringList TEpreuveValues::DetailLines() const
 QStringList TEpreuveValues::TextLines() const
 {
     const TPairs fields = {
-        {S("Nom de l'épreuve"), Epreuve},
-        {S("Catégorie"), Categorie},
-        {S("Distance"), QString::number(Distance)},
-        {S("Calibre"), Calibre},
-        {S("Position de tir"), PositionTir},
-        {S("Règlement officiel"), Url},
+        {S("Nom de l'épreuve"), Epreuve},           {S("Catégorie"), Categorie},
+        {S("Distance"), QString::number(Distance)}, {S("Calibre"), Calibre},
+        {S("Position de tir"), PositionTir},        {S("Règlement officiel"), Url},
     };
     return Aligned(fields, kFileWidth) + TextBlock(S("Descriptif"), Descriptif, kFileDashes);
 }
@@ -294,14 +309,9 @@ QStringList TStandValues::PreStatements() const
 QStringList TStandValues::DetailLines() const
 {
     const TPairs fields = {
-        {S("Nom du stand"), Name},
-        {S("Adresse"), Adresse},
-        {S("Département"), QString::number(Departement)},
-        {S("Ville"), Ville},
-        {S("Pays"), Pays},
-        {S("Téléphone"), Telephone},
-        {S("Email"), Mail},
-        {S("Site web"), Url},
+        {S("Nom du stand"), Name}, {S("Adresse"), Adresse}, {S("Département"), QString::number(Departement)},
+        {S("Ville"), Ville},       {S("Pays"), Pays},       {S("Téléphone"), Telephone},
+        {S("Email"), Mail},        {S("Site web"), Url},
     };
     QStringList lines = Aligned(fields, 20) + TextBlock(S("Notes"), Notes, kPaneDashes);
     if (Favori > 0)
@@ -312,14 +322,9 @@ QStringList TStandValues::DetailLines() const
 QStringList TStandValues::TextLines() const
 {
     const TPairs fields = {
-        {S("Nom"), Name},
-        {S("Adresse"), Adresse},
-        {S("Code postal"), QString::number(Departement)},
-        {S("Ville"), Ville},
-        {S("pays"), Pays},
-        {S("Téléphone"), Telephone},
-        {S("Email"), Mail},
-        {S("Site web"), Url},
+        {S("Nom"), Name},    {S("Adresse"), Adresse}, {S("Code postal"), QString::number(Departement)},
+        {S("Ville"), Ville}, {S("pays"), Pays},       {S("Téléphone"), Telephone},
+        {S("Email"), Mail},  {S("Site web"), Url},
     };
     return Aligned(fields, kFileWidth) + TextBlock(S("Notes"), Notes, kFileDashes, false);
 }
@@ -363,4 +368,35 @@ bool WriteRecord(TWriteKind kind, const ICatalogueRecord &record, qint32 idx, co
         Prompts().Error(errorPrefix + e.Message());
         return false;
     }
+}
+
+const QString kAllEntries = QStringLiteral("TOUTES");
+
+bool PutAllEntriesFirst(QStringList &names)
+{
+    if (!names.removeOne(kAllEntries))
+        return false;
+    names.prepend(kAllEntries);
+    return true;
+}
+
+QStringList CategoryNames(const QString &table)
+{
+    QStringList names;
+    if (!DataModule1 || !DataModule1->Connected())
+        return names;
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    try {
+        q.SetSQL(QStringLiteral("SELECT * FROM %1 ORDER BY F_name").arg(table));
+        q.Open();
+        while (!q.Eof()) {
+            names << q.AsText("F_name");
+            q.Next();
+        }
+        q.Close();
+    } catch (...) {
+        q.Close();
+        throw;
+    }
+    return names;
 }

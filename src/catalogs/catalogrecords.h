@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/formhelpers.h" // TrimText
+#include "core/textutil.h" // TrimText
 
 #include "data/datamodule.h"
 
@@ -36,14 +36,14 @@ public:
 
 // One column of a record: its name ("F_marque", bound as ":marque") and the member holding it,
 // whose type gives the storage form (text, real, integer, date).
-template<class T> struct TRecordColumn {
+template <class T> struct TRecordColumn {
     const char *Name;
     std::variant<QString T::*, double T::*, qint32 T::*, QDate T::*> Member;
 };
 
 // Reading and binding from the record's column table T::Columns() and statements T::kInsertSQL,
 // T::kUpdateSQL.
-template<class T> class TCatalogueRecordOf : public ICatalogueRecord
+template <class T> class TCatalogueRecordOf : public ICatalogueRecord
 {
 public:
     static T FromQuery(const TSqlQuery &q)
@@ -191,3 +191,10 @@ bool WriteRecord(TWriteKind kind, const ICatalogueRecord &record, qint32 idx, co
 // Line breaks of stored notes (CR LF, LF or CR) as separate lines.
 QStringList NoteLines(const QString &notes);
 
+// The filter entry that lists every record, first in the filter lists.
+extern const QString kAllEntries; // "TOUTES"
+// Moves "TOUTES" to the front of a filter's names; false when the logbook has none.
+bool PutAllEntriesFirst(QStringList &names);
+
+// The names of a category table (T_CATEPREUVES, T_CATNOTES) in name order.
+QStringList CategoryNames(const QString &table);

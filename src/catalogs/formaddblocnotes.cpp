@@ -1,6 +1,6 @@
 #include "catalogs/formaddblocnotes.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -32,9 +32,9 @@ TFormAddBlocNotes::TFormAddBlocNotes(QWidget *parent)
 void TFormAddBlocNotes::FormCreate()
 {
     ComboBoxCategorie->clear();
-    ComboBoxCategorie->addItems(NoteCategoryNames());
+    ComboBoxCategorie->addItems(CategoryNames(QStringLiteral("T_CATNOTES")));
     // "TOUTES" when the logbook has it, else nothing.
-    ComboBoxCategorie->setCurrentIndex(ComboBoxCategorie->findText(QStringLiteral("TOUTES")));
+    ComboBoxCategorie->setCurrentIndex(ComboBoxCategorie->findText(kAllEntries));
 }
 
 void TFormAddBlocNotes::SetNewDefaults()

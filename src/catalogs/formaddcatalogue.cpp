@@ -1,11 +1,12 @@
 #include "catalogs/formaddcatalogue.h"
 
-#include "app/clock.h"
-#include "app/numformat.h"
-#include "app/prompts.h"
-#include "editors/dateedit.h"
-#include "tools/photopath.h"
+#include "core/clock.h"
+#include "core/numformat.h"
+#include "core/photopath.h"
+#include "core/prompts.h"
 #include "tools/formconvertisseur.h"
+#include "widgets/dateedit.h"
+#include "widgets/editrules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,50 +185,27 @@ void TFormAddCatalogue::FormShow()
 
 void TFormAddCatalogue::LabeledEditUppercaseOneExit(QLineEdit *edit)
 {
-    QString text = TrimText(edit->text());
-    // Only an ASCII first letter changes; an accented one stays as typed.
-    if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z'))
-        text[0] = QChar(text[0].unicode() - 32);
-    if (text != edit->text())
-        edit->setText(text);
+    UppercaseFirstLetterExit(edit);
 }
 
 void TFormAddCatalogue::LabeledEditFloatExit(QLineEdit *edit)
 {
-    const QString text = TrimText(edit->text());
-    double unused = 0;
-    if (!text.isEmpty() && !TryStrToFloat(text, unused))
-        edit->clear();
+    DecimalExit(edit, TPastedBlanks::Keep);
 }
 
 void TFormAddCatalogue::LabeledEditIntegerExit(QLineEdit *edit)
 {
-    const QString text = TrimText(edit->text());
-    qint32 unused = 0;
-    if (text.isEmpty() || !TryStrToInt(text, unused))
-        edit->clear();
-    else if (text != edit->text())
-        // What stays is what is read back: the reading accepts no trailing blank.
-        edit->setText(text);
+    IntegerExit(edit);
 }
 
 bool TFormAddCatalogue::LabeledEditFloatKeyPress(QLineEdit *edit, const QString &typed)
 {
-    const QChar c = typed.at(0);
-    const QChar separator = DecimalSeparator();
-    if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
-        // Either key gives the locale's separator, once.
-        if (!edit->text().contains(separator))
-            edit->insert(QString(separator));
-        return true;
-    }
-    return !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != separator;
+    return DecimalKeyPress(edit, typed.at(0));
 }
 
 bool TFormAddCatalogue::LabeledEditIntegerKeyPress(const QString &typed)
 {
-    const QChar c = typed.at(0);
-    return !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    return IntegerKeyRefused(typed.at(0));
 }
 
 void TFormAddCatalogue::ButtonRechercherPhotoClick()
@@ -282,10 +260,7 @@ bool TFormAddCatalogue::eventFilter(QObject *watched, QEvent *event)
     } else if (rules & (Decimal | Integer) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        // Only typed characters are filtered; navigation, deletion and shortcuts such as paste
-        // go through (the exit rule checks what a paste brings).
-        const bool typed = text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F) &&
-                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        const bool typed = IsTypedCharacter(key);
         if (typed) {
             auto *edit = static_cast<QLineEdit *>(watched);
             return (rules & Decimal) ? LabeledEditFloatKeyPress(edit, text) : LabeledEditIntegerKeyPress(text);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/formhelpers.h"
 #include "catalogs/catalogrecords.h"
+#include "widgets/formhelpers.h"
 
-#include "editors/dateedit.h"
+#include "widgets/dateedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,31 +1,10 @@
 #include "catalogs/formaddepreuve.h"
 
-#include "ballistics/ucalibres.h"
 #include "data/datamodule.h"
+#include "solver/ucalibres.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-QStringList EventCategoryNames()
-{
-    QStringList names;
-    if (!DataModule1 || !DataModule1->Connected())
-        return names;
-    TSqlQuery &q = DataModule1->SQLQuery1;
-    try {
-        q.SetSQL(QStringLiteral("SELECT * FROM T_CATEPREUVES ORDER BY F_name"));
-        q.Open();
-        while (!q.Eof()) {
-            names << q.AsText("F_name");
-            q.Next();
-        }
-        q.Close();
-    } catch (...) {
-        q.Close();
-        throw;
-    }
-    return names;
-}
 
 TFormAddEpreuve::TFormAddEpreuve(QWidget *parent)
     : TFormAddCatalogueOf<TEpreuveValues>({"FormAddEpreuve", QSize(510, 537), false, false}, parent)
@@ -63,7 +42,7 @@ TFormAddEpreuve::TFormAddEpreuve(QWidget *parent)
 void TFormAddEpreuve::FormCreate()
 {
     ComboBoxCategorie->clear();
-    ComboBoxCategorie->addItems(EventCategoryNames());
+    ComboBoxCategorie->addItems(CategoryNames(QStringLiteral("T_CATEPREUVES")));
     ComboBoxCategorie->setCurrentIndex(-1);
     ComboBoxCalibre->clear();
     ComboBoxCalibre->addItem(QString());

@@ -22,6 +22,3 @@ public:
     QLineEdit *LabeledEditUrl = nullptr;
     QPlainTextEdit *MemoNotes = nullptr;
 };
-
-// The names of T_CATEPREUVES in name order.
-QStringList EventCategoryNames();

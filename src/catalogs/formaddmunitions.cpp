@@ -1,7 +1,7 @@
 #include "catalogs/formaddmunitions.h"
 
-#include "app/numformat.h"
-#include "ballistics/ucalibres.h"
+#include "core/numformat.h"
+#include "solver/ucalibres.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>

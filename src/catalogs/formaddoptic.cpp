@@ -1,6 +1,6 @@
 #include "catalogs/formaddoptic.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "catalogs/formblocnotes.h"
 
-#include "app/prompts.h"
-#include "app/stringgrid.h"
+#include "core/prompts.h"
 #include "reports/exportflow.h"
 #include "reports/sheetexports.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kAll = QStringLiteral("TOUTES");
 const QString kNothingSelected = QStringLiteral("Aucune note sélectionnée");
 
 // 70 pixels, or what a short date needs in the application's font so it is never cut.
@@ -109,13 +108,7 @@ void TFormBlocNotes::FormCreate()
 {
     const QSignalBlocker blocker(ComboBoxCategorie);
     ComboBoxCategorie->clear();
-    QStringList names = NoteCategoryNames();
-    // "TOUTES" leads the list when the logbook has it; without it nothing is selected.
-    const bool hasAll = names.removeOne(kAll);
-    if (hasAll)
-        names.prepend(kAll);
-    ComboBoxCategorie->addItems(names);
-    ComboBoxCategorie->setCurrentIndex(hasAll ? 0 : -1);
+    FillFilterList(ComboBoxCategorie, CategoryNames(QStringLiteral("T_CATNOTES")));
     LabelCategorie->clear();
 }
 
@@ -146,26 +139,13 @@ std::unique_ptr<TFormAddCatalogue> TFormBlocNotes::NewDialog()
 void TFormBlocNotes::GridClick()
 {
     LabelCategorie->clear();
-    const TIdCatalogue *object = SelectedObject();
-    if (!object)
-        return;
-    PanelTitle->setText(QString(Grid->Cells(0, Grid->Row())).remove(QLatin1Char('*')).trimmed());
-    TSqlQuery &q = DataModule1->SQLQuery1;
-    try {
-        q.SetSQL(QStringLiteral("SELECT F_idx, F_note, F_categorie FROM T_NOTES WHERE F_idx =:idx"));
-        q.BindInt(":idx", object->Idx);
-        q.Open();
-        // A note deleted meanwhile leaves the pane as it was.
-        if (!q.Eof()) {
-            Memo->setPlainText(TNoteValues::NoteTextLines(q.AsText("F_note")).join(QLatin1Char('\n')));
-            Memo->moveCursor(QTextCursor::Start);
-            LabelCategorie->setText(q.AsText("F_categorie"));
-        }
-        q.Close();
-    } catch (...) {
-        q.Close();
-        throw;
-    }
+    TFormCatalogue::GridClick();
+}
+
+void TFormBlocNotes::ShowDetails(const ICatalogueRecord &record)
+{
+    TFormCatalogue::ShowDetails(record);
+    LabelCategorie->setText(static_cast<const TNoteValues &>(record).Categorie);
 }
 
 void TFormBlocNotes::ActionSaveTextExecute()
@@ -177,12 +157,7 @@ void TFormBlocNotes::ActionSaveTextExecute()
     // The note's text alone, as the pane shows it.
     const QStringList lines = TNoteValues::NoteTextLines(Memo->toPlainText());
     RunExport(TextExportDialog(QStringLiteral("Enregistrer la note sous..."), ReportFolder(), PanelTitle->text()),
-              [&lines](const QString &path) {
-                  if (SaveTextLines(path, lines))
-                      return true;
-                  Prompts().Warning(QStringLiteral("Impossible d'enregistrer le fichier !"));
-                  return false;
-              });
+              [&lines](const QString &path) { return WriteTextExport(path, lines, TMessageKind::Warning); });
 }
 
 void TFormBlocNotes::ActionSavePDFExecute()

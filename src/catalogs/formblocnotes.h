@@ -10,7 +10,7 @@ class QLabel;
 
 // The notebook: notes filtered by category, pinned ones first, with their date and pin mark;
 // the text pane shows the note's text itself and the bottom band its category.
-class TFormBlocNotes : public TFormCatalogueOf<TIdCatalogue, TNoteValues, TFormAddBlocNotes>
+class TFormBlocNotes : public TFormCatalogueOf<TIdNOTES, TNoteValues, TFormAddBlocNotes>
 {
     Q_OBJECT
 public:
@@ -39,5 +39,6 @@ public:
 protected:
     std::vector<QString> RowCells(const TSqlQuery &q, const QString &label, const QString &image) const override;
     void ClearList() override;
+    void ShowDetails(const ICatalogueRecord &record) override;
     std::unique_ptr<TFormAddCatalogue> NewDialog() override;
 };

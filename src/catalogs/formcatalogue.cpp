@@ -1,16 +1,16 @@
 #include "catalogs/formcatalogue.h"
 
-#include "app/fonts.h"
+#include "widgets/fonts.h"
 
-#include "app/formhelpers.h"
-#include "app/prompts.h"
-#include "app/stringgrid.h"
 #include "catalogs/catalogrecords.h"
 #include "catalogs/formaddcatalogue.h"
+#include "core/prompts.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
 #include "reports/exportflow.h"
 #include "tools/formphoto.h"
+#include "widgets/formhelpers.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -425,7 +425,7 @@ void TFormCatalogue::ClearList()
 void TFormCatalogue::PrepareListQuery(TSqlQuery &q) const
 {
     const QString filter = ComboBoxFilter ? ComboBoxFilter->currentText().trimmed() : QString();
-    if (filter.isEmpty() || filter == QLatin1String("TOUTES")) {
+    if (filter.isEmpty() || filter == kAllEntries) {
         q.SetSQL(m_texts.ListSQL);
         return;
     }
@@ -652,12 +652,7 @@ void TFormCatalogue::ActionSaveTextExecute()
     }
     const QStringList lines = record->TextLines();
     RunExport(TextExportDialog(m_texts.TextDialogTitle, m_reportFolder, record->ExportName()),
-              [&lines](const QString &path) {
-                  if (SaveTextLines(path, lines))
-                      return true;
-                  Prompts().Warning(QStringLiteral("Impossible d'enregistrer le fichier !"));
-                  return false;
-              });
+              [&lines](const QString &path) { return WriteTextExport(path, lines, TMessageKind::Warning); });
 }
 
 void TFormCatalogue::ActionSavePDFExecute()
@@ -679,4 +674,12 @@ void TFormCatalogue::ActionShowPhotoExecute()
     photo.SubTitle = m_texts.PhotoSubTitleIsCell ? Grid->Cells(0, Grid->Row()) : object->Label;
     // The viewer is modal: copy what it needs before the grid could change.
     ShowRecordPhoto(photo, this);
+}
+
+void FillFilterList(QComboBox *combo, QStringList names)
+{
+    // "TOUTES" leads the list when the logbook has it; without it nothing is selected.
+    const bool hasAll = PutAllEntriesFirst(names);
+    combo->addItems(names);
+    combo->setCurrentIndex(hasAll ? 0 : -1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/textfile.h" // SaveTextLines, used by every catalogue export
+#include "core/textfile.h" // SaveTextLines, used by every catalogue export
 
 #include "catalogs/formaddcatalogue.h"
 
@@ -174,6 +174,8 @@ protected:
     virtual std::vector<QString> RowCells(const TSqlQuery &q, const QString &label, const QString &image) const;
     // Empties the grid, the title band and the details pane.
     virtual void ClearList();
+    // The details pane for a record read by key.
+    virtual void ShowDetails(const ICatalogueRecord &record);
     // The band under the list: count label, stretch, close button.
     QHBoxLayout *BottomBand() const { return m_bottom; }
 
@@ -200,7 +202,6 @@ private:
     void FitColumns();
     // The record by key, or nullptr when it no longer exists.
     std::unique_ptr<ICatalogueRecord> ReadRecord(qint32 key) const;
-    void ShowDetails(const ICatalogueRecord &record);
     QString TitleFor(const QString &cellText) const;
 
     TCatalogueTexts m_texts;
@@ -234,3 +235,5 @@ protected:
     }
 };
 
+// Fills a category filter with "TOUTES" first and selected, when the logbook has it.
+void FillFilterList(QComboBox *combo, QStringList names);

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kAll = QStringLiteral("TOUTES");
-
 TCatalogueTexts EpreuveTexts()
 {
     TCatalogueTexts t;
@@ -80,11 +78,5 @@ void TFormEpreuves::FormCreate()
 {
     const QSignalBlocker blocker(ComboBoxCategorie);
     ComboBoxCategorie->clear();
-    QStringList names = EventCategoryNames();
-    // "TOUTES" leads the list when the logbook has it; without it nothing is selected.
-    const bool hasAll = names.removeOne(kAll);
-    if (hasAll)
-        names.prepend(kAll);
-    ComboBoxCategorie->addItems(names);
-    ComboBoxCategorie->setCurrentIndex(hasAll ? 0 : -1);
+    FillFilterList(ComboBoxCategorie, CategoryNames(QStringLiteral("T_CATEPREUVES")));
 }

@@ -1,14 +1,12 @@
 #include "catalogs/formmunitions.h"
 
-#include "ballistics/ucalibres.h"
 #include "reports/sheetexports.h"
+#include "solver/ucalibres.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
 namespace {
-
-const QString kAll = QStringLiteral("TOUTES");
 
 TCatalogueTexts MunitionTexts()
 {
@@ -78,7 +76,7 @@ void TFormMunitions::AfterFirstFill()
 {
     const QSignalBlocker blocker(ComboBoxCalibre);
     ComboBoxCalibre->clear();
-    ComboBoxCalibre->addItem(kAll);
+    ComboBoxCalibre->addItem(kAllEntries);
     ComboBoxCalibre->addItems(CalibreNames());
     ComboBoxCalibre->setCurrentIndex(0);
 }

@@ -33,24 +33,3 @@ QStringList TNoteValues::NoteTextLines(const QString &text)
         lines.removeLast();
     return lines;
 }
-
-QStringList NoteCategoryNames()
-{
-    QStringList names;
-    if (!DataModule1 || !DataModule1->Connected())
-        return names;
-    TSqlQuery &q = DataModule1->SQLQuery1;
-    try {
-        q.SetSQL(QStringLiteral("SELECT * FROM T_CATNOTES ORDER BY F_name"));
-        q.Open();
-        while (!q.Eof()) {
-            names << q.AsText("F_name");
-            q.Next();
-        }
-        q.Close();
-    } catch (...) {
-        q.Close();
-        throw;
-    }
-    return names;
-}

@@ -31,6 +31,3 @@ public:
     // final line break ends the last line instead of starting an empty one.
     static QStringList NoteTextLines(const QString &text);
 };
-
-// The names of T_CATNOTES in name order.
-QStringList NoteCategoryNames();

@@ -1,8 +1,8 @@
 #include "charts/formcalculscore.h"
 
-#include "app/formhelpers.h"
-#include "app/numformat.h"
-#include "app/prompts.h"
+#include "core/textutil.h"
+#include "core/numformat.h"
+#include "core/prompts.h"
 #include "charts/scorecalc.h"
 
 #include <QDialogButtonBox>

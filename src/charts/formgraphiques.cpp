@@ -1,9 +1,9 @@
 #include "charts/formgraphiques.h"
 
-#include "app/clock.h"
-#include "app/formhelpers.h"
-#include "app/periods.h"
-#include "app/prompts.h"
+#include "core/clock.h"
+#include "core/textutil.h"
+#include "core/periods.h"
+#include "core/prompts.h"
 #include "data/datamodule.h"
 
 #include <QAction>

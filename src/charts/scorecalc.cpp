@@ -1,7 +1,7 @@
 #include "charts/scorecalc.h"
 
-#include "app/formhelpers.h"
-#include "app/numformat.h"
+#include "core/textutil.h"
+#include "core/numformat.h"
 
 namespace ScoreCalc {
 

@@ -1,9 +1,9 @@
 #include "data/datamodule.h"
 
-#include "app/prompts.h"
-#include "app/settings.h"
+#include "core/busy.h"
+#include "core/prompts.h"
+#include "core/settings.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -14,23 +14,6 @@ namespace {
 // A short wait lets a brief lock by another program pass before a statement fails.
 constexpr int kBusyTimeoutMs = 1000;
 
-class TWaitCursor
-{
-public:
-    TWaitCursor()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
-    }
-    ~TWaitCursor()
-    {
-        if (m_set)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
 } // namespace
 
 TDataModule1::TDataModule1() : SQLQuery1(m_db), SQLQueryUpdater(m_db)
@@ -159,14 +142,14 @@ bool TDataModule1::OpenDatabaseFile(const QString &fileName)
     EndTransaction();
     Disconnect();
     const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("Mise à jour nécessaire !") + crlf + crlf
-                         + QStringLiteral("La base de données \"") + QFileInfo(fileName).fileName()
-                         + QStringLiteral("\" n'est pas à jour.") + crlf + crlf
-                         + QStringLiteral("Version de la base : ") + version + crlf
-                         + QStringLiteral("Version attendue : ") + QLatin1String(kSchemaVersion) + crlf + crlf
-                         + QStringLiteral("Vous devez mettre à jour cette base de données avant de continuer.")
-                         + crlf + crlf + QStringLiteral("Pour cela, utilisez le menu :") + crlf
-                         + QStringLiteral("Outils → Outils de mise à jour de la base de données");
+    const QString text = QStringLiteral("Mise à jour nécessaire !") + crlf + crlf +
+                         QStringLiteral("La base de données \"") + QFileInfo(fileName).fileName() +
+                         QStringLiteral("\" n'est pas à jour.") + crlf + crlf +
+                         QStringLiteral("Version de la base : ") + version + crlf +
+                         QStringLiteral("Version attendue : ") + QLatin1String(kSchemaVersion) + crlf + crlf +
+                         QStringLiteral("Vous devez mettre à jour cette base de données avant de continuer.") + crlf +
+                         crlf + QStringLiteral("Pour cela, utilisez le menu :") + crlf +
+                         QStringLiteral("Outils → Outils de mise à jour de la base de données");
     Prompts().Warning(text);
     return false;
 }
@@ -188,7 +171,7 @@ bool TDataModule1::LastInsertId(const QString &table, qint32 &key)
 
 bool TDataModule1::CompactDatabase()
 {
-    TWaitCursor cursor;
+    TBusyScope busy;
     SQLQuery1.Close();
     try {
         // Reads here run outside a transaction, so there may be none to end.
@@ -212,14 +195,22 @@ QString TDataModule1::ReportFolderOf(TInfoKind kind) const
     if (!m_settings)
         return QString();
     switch (kind) {
-    case TInfoKind::Arme: return m_settings->Rapports_Armes;
-    case TInfoKind::Epreuve: return m_settings->Rapports_Epreuves;
-    case TInfoKind::Munition: return m_settings->Rapports_Munitions;
-    case TInfoKind::Optique: return m_settings->Rapports_Optiques;
-    case TInfoKind::Session: return m_settings->Rapports_Sessions;
-    case TInfoKind::Stand: return m_settings->Rapports_Stands;
-    case TInfoKind::Statistiques: return m_settings->Rapports_Statistiques;
-    case TInfoKind::Balistique: return m_settings->Rapports_Balistiques;
+    case TInfoKind::Arme:
+        return m_settings->Rapports_Armes;
+    case TInfoKind::Epreuve:
+        return m_settings->Rapports_Epreuves;
+    case TInfoKind::Munition:
+        return m_settings->Rapports_Munitions;
+    case TInfoKind::Optique:
+        return m_settings->Rapports_Optiques;
+    case TInfoKind::Session:
+        return m_settings->Rapports_Sessions;
+    case TInfoKind::Stand:
+        return m_settings->Rapports_Stands;
+    case TInfoKind::Statistiques:
+        return m_settings->Rapports_Statistiques;
+    case TInfoKind::Balistique:
+        return m_settings->Rapports_Balistiques;
     }
     return QString();
 }

@@ -30,8 +30,8 @@ public:
     qint32 Idx = -1;
     QString Optique; // make - model
     QString Notes;
-    QString Image;   // trimmed
-    QString Meteo;   // weather line
+    QString Image; // trimmed
+    QString Meteo; // weather line
     double PrixUnitaire = 0.0;
 };
 
@@ -39,8 +39,9 @@ public:
 class TIdCatalogue : public TRowObject
 {
 public:
-    TIdCatalogue(qint32 idx, QString label, QString image)
-        : Idx(idx), Label(std::move(label)), Image(std::move(image)) {}
+    TIdCatalogue(qint32 idx, QString label, QString image) : Idx(idx), Label(std::move(label)), Image(std::move(image))
+    {
+    }
     qint32 Idx = -1;
     QString Label;
     QString Image;
@@ -67,10 +68,8 @@ public:
     using TIdCatalogue::TIdCatalogue;
 };
 
-class TIdNOTES : public TRowObject
+class TIdNOTES : public TIdCatalogue
 {
 public:
-    TIdNOTES(qint32 idx, QString image) : Idx(idx), Image(std::move(image)) {}
-    qint32 Idx = -1;
-    QString Image;
+    using TIdCatalogue::TIdCatalogue;
 };

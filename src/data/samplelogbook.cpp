@@ -1,7 +1,7 @@
 #include "data/samplelogbook.h"
 
-#include "app/formhelpers.h"
-#include "data/juliandate.h"
+#include "core/textutil.h"
+#include "core/juliandate.h"
 
 #include <QFile>
 #include <QRandomGenerator>

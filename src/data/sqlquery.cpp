@@ -1,6 +1,6 @@
 #include "data/sqlquery.h"
 
-#include "data/juliandate.h"
+#include "core/juliandate.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "data/weaponqueries.h"
 
-#include "app/numformat.h"
+#include "core/numformat.h"
 #include "data/datamodule.h"
 
 namespace WeaponQueries {

@@ -1,19 +1,20 @@
 #include "editors/formaddsessions.h"
 
-#include "app/clock.h"
-#include "app/formhelpers.h"
-#include "app/numformat.h"
-#include "app/prompts.h"
 #include "catalogs/catalogrecords.h"
 #include "catalogs/formaddepreuve.h"
 #include "catalogs/formaddmunitions.h"
 #include "catalogs/formaddoptic.h"
 #include "catalogs/formaddstands.h"
 #include "charts/formcalculscore.h"
+#include "core/clock.h"
+#include "core/numformat.h"
+#include "core/photopath.h"
+#include "core/prompts.h"
 #include "data/datamodule.h"
-#include "editors/dateedit.h"
 #include "tools/formconvertisseur.h"
-#include "tools/photopath.h"
+#include "widgets/dateedit.h"
+#include "widgets/editrules.h"
+#include "widgets/formhelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -811,57 +812,27 @@ void TFormAddSessions::ButtonOpenImgClick()
 
 void TFormAddSessions::EditMeteoExit()
 {
-    QString text = TrimText(EditMeteo->text());
-    // Only an ASCII first letter changes; an accented one stays as typed.
-    if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z'))
-        text[0] = QChar(text[0].unicode() - 32);
-    if (text != EditMeteo->text())
-        EditMeteo->setText(text);
+    UppercaseFirstLetterExit(EditMeteo);
 }
 
 bool TFormAddSessions::EditScoreKeyPress(QLineEdit *edit, const QString &typed)
 {
-    if (typed.size() != 1)
-        return false;
-    const QChar c = typed[0];
-    const QChar separator = DecimalSeparator();
-    if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
-        if (!edit->text().contains(separator))
-            edit->insert(QString(separator));
-        return true;
-    }
-    if (c == QChar(8) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == separator)
-        return false;
-    return true;
+    return typed.size() == 1 && DecimalKeyPress(edit, typed[0]);
 }
 
 bool TFormAddSessions::LabeledEditTirsKeyPress(const QString &typed)
 {
-    if (typed.size() != 1)
-        return false;
-    const QChar c = typed[0];
-    return !(c == QChar(8) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')));
+    return typed.size() == 1 && IntegerKeyRefused(typed[0]);
 }
 
 void TFormAddSessions::EditScoreExit(QLineEdit *edit)
 {
-    const QString text = TrimText(edit->text());
-    double unused = 0;
-    if (text.isEmpty() || !TryStrToFloat(text, unused))
-        edit->clear();
-    else if (text != edit->text())
-        edit->setText(text);
+    DecimalExit(edit, TPastedBlanks::Trim);
 }
 
 void TFormAddSessions::LabeledEditTirsExit(QLineEdit *edit)
 {
-    const QString text = TrimText(edit->text());
-    qint32 unused = 0;
-    // What stays is what will be read back: a pasted " 12 " becomes "12".
-    if (text.isEmpty() || !TryStrToInt(text, unused))
-        edit->clear();
-    else if (text != edit->text())
-        edit->setText(text);
+    IntegerExit(edit);
 }
 
 bool TFormAddSessions::IsDecimalEdit(const QObject *o) const
@@ -901,10 +872,7 @@ bool TFormAddSessions::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress && (IsDecimalEdit(watched) || IsIntegerEdit(watched))) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        // Only typed characters are filtered; navigation, deletion and shortcuts such as paste
-        // go through (the exit rule checks what a paste brings).
-        const bool typed = text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F) &&
-                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        const bool typed = IsTypedCharacter(key);
         if (typed) {
             if (IsDecimalEdit(watched))
                 return EditScoreKeyPress(static_cast<QLineEdit *>(watched), text);

@@ -1,14 +1,15 @@
 #include "editors/formarm.h"
 
-#include "app/formhelpers.h"
-#include "app/numformat.h"
-#include "app/prompts.h"
-#include "ballistics/ucalibres.h"
+#include "core/numformat.h"
+#include "core/photopath.h"
+#include "core/prompts.h"
 #include "data/datamodule.h"
-#include "editors/colorbox.h"
-#include "editors/dateedit.h"
-#include "tools/photopath.h"
+#include "solver/ucalibres.h"
 #include "tools/formconvertisseur.h"
+#include "widgets/colorbox.h"
+#include "widgets/dateedit.h"
+#include "widgets/editrules.h"
+#include "widgets/formhelpers.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -286,32 +287,12 @@ void TFormArm::ComboBoxOptiqueChange()
 
 void TFormArm::LabeledEditUppercaseOneExit(QLineEdit *edit)
 {
-    if (!edit)
-        return;
-    QString text = TrimText(edit->text());
-    // Only an ASCII first letter changes; an accented one stays as typed.
-    if (!text.isEmpty() && text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z'))
-        text[0] = QChar(text[0].unicode() - 32);
-    if (text != edit->text())
-        edit->setText(text);
+    UppercaseFirstLetterExit(edit);
 }
 
 void TFormArm::LabeledEditIntegerExit(QLineEdit *edit)
 {
-    if (!edit)
-        return;
-    const QString text = TrimText(edit->text());
-    if (text.isEmpty()) {
-        edit->clear();
-        return;
-    }
-    qint32 unused = 0;
-    // What stays in the edit is exactly what will be read back: a pasted " 12 " is shown as
-    // "12", since the reading does not accept trailing blanks.
-    if (!TryStrToInt(text, unused))
-        edit->clear();
-    else if (text != edit->text())
-        edit->setText(text);
+    IntegerExit(edit);
 }
 
 void TFormArm::ButtonRechercherPhotoClick()
@@ -434,12 +415,7 @@ bool TFormArm::eventFilter(QObject *watched, QEvent *event)
             LabeledEditIntegerExit(static_cast<QLineEdit *>(watched));
     } else if (event->type() == QEvent::KeyPress && IsIntegerEdit(watched)) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        // Typed characters other than digits are dropped; navigation keys, deletion and
-        // shortcuts such as paste go through (the exit rule checks what a paste brings).
-        const bool typed = text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F) &&
-                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        if (typed && !(text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')))
+        if (IsTypedCharacter(key) && IntegerKeyRefused(key->text().at(0)))
             return true;
     }
     return QDialog::eventFilter(watched, event);

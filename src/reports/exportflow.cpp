@@ -1,7 +1,9 @@
 #include "reports/exportflow.h"
 
-#include "app/formhelpers.h"
-#include "app/prompts.h"
+#include "core/textfile.h"
+
+#include "core/prompts.h"
+#include "core/textutil.h"
 
 #include <QFileInfo>
 
@@ -67,4 +69,13 @@ bool RunExport(const TExportDialog &dialog, const std::function<bool(const QStri
     if (openAfter && QFileInfo(path).isFile())
         Prompts().OpenWithDefaultApp(path);
     return true;
+}
+
+bool WriteTextExport(const QString &path, const QStringList &lines, TMessageKind failureBox, const QString &failureText,
+                     bool byteOrderMark)
+{
+    if (SaveTextLines(path, lines, byteOrderMark))
+        return true;
+    ShowMessage(Prompts(), failureBox, failureText);
+    return false;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/prompts.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,3 +41,9 @@ QString ChooseExportFile(const TExportDialog &dialog);
 // True when a file was written.
 bool RunExport(const TExportDialog &dialog, const std::function<bool(const QString &path)> &write,
                bool openAfter = true);
+
+// Writes an export's text file (UTF-8, CR LF, see SaveTextLines); a failure shows `failureText`
+// in a box of the given kind. True when saved.
+bool WriteTextExport(const QString &path, const QStringList &lines, TMessageKind failureBox,
+                     const QString &failureText = QStringLiteral("Impossible d'enregistrer le fichier !"),
+                     bool byteOrderMark = false);

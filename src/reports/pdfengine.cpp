@@ -1,7 +1,7 @@
 #include "reports/pdfengine.h"
 
-#include "app/clock.h"
-#include "app/prompts.h"
+#include "core/clock.h"
+#include "core/prompts.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "reports/pdfsheets.h"
 
-#include "app/numformat.h"
-#include "app/stringgrid.h"
+#include "core/numformat.h"
+#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "reports/pdfengine.h"
 

@@ -1,6 +1,6 @@
 #include "reports/pdftables.h"
 
-#include "app/stringgrid.h"
+#include "widgets/stringgrid.h"
 #include "reports/pdfengine.h"
 
 #include <algorithm>

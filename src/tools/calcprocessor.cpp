@@ -1,7 +1,7 @@
 #include "tools/calcprocessor.h"
 
-#include "app/numformat.h"
-#include "app/prompts.h"
+#include "core/numformat.h"
+#include "core/prompts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/conversions.h"
 
-#include "app/numformat.h"
+#include "core/numformat.h"
 
 #include <array>
 

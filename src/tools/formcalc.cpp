@@ -1,7 +1,7 @@
 #include "tools/formcalc.h"
 
-#include "app/numformat.h"
-#include "app/prompts.h"
+#include "core/numformat.h"
+#include "core/prompts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

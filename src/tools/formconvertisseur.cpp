@@ -1,6 +1,6 @@
 #include "tools/formconvertisseur.h"
 
-#include "app/numformat.h"
+#include "core/numformat.h"
 #include "tools/conversions.h"
 
 #include <QComboBox>

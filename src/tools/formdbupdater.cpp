@@ -1,8 +1,8 @@
 #include "tools/formdbupdater.h"
 
-#include "app/clock.h"
-#include "app/formhelpers.h"
-#include "app/prompts.h"
+#include "core/clock.h"
+#include "core/textutil.h"
+#include "core/prompts.h"
 #include "data/datamodule.h"
 
 #include <QApplication>

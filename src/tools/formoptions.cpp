@@ -1,6 +1,6 @@
 #include "tools/formoptions.h"
 
-#include "app/prompts.h"
+#include "core/prompts.h"
 #include "data/datamodule.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "tools/formphoto.h"
 
-#include "app/prompts.h"
+#include "core/prompts.h"
 #include "tools/formresizepicture.h"
-#include "tools/photopath.h"
+#include "core/photopath.h"
 #include "tools/photoresize.h"
 
 #include <QCheckBox>

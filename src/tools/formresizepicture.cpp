@@ -1,6 +1,6 @@
 #include "tools/formresizepicture.h"
 
-#include "app/numformat.h"
+#include "core/numformat.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

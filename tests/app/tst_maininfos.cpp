@@ -1,6 +1,6 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/formmultiinfos.h"
-#include "app/stringgrid.h"
+#include "widgets/stringgrid.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
 

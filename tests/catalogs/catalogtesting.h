@@ -3,8 +3,8 @@
 // Shared by the catalogue tests: a logbook opened through the data module, scripted prompts,
 // photo and report folders, and the driving of modal dialogs.
 
-#include "app/clock.h"
-#include "app/stringgrid.h"
+#include "core/clock.h"
+#include "widgets/stringgrid.h"
 #include "catalogs/formcatalogue.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"

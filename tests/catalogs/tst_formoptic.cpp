@@ -6,7 +6,7 @@
 #include "catalogs/catalogrecords.h"
 #include "catalogs/formaddoptic.h"
 #include "catalogs/formoptic.h"
-#include "editors/dateedit.h"
+#include "widgets/dateedit.h"
 
 #include <QComboBox>
 #include <QFileInfo>

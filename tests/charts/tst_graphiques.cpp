@@ -1,5 +1,5 @@
-#include "app/clock.h"
-#include "app/periods.h"
+#include "core/clock.h"
+#include "core/periods.h"
 #include "charts/formgraphiques.h"
 #include "data/datamodule.h"
 #include "scriptedprompts.h"

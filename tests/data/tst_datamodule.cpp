@@ -1,5 +1,5 @@
 #include "data/datamodule.h"
-#include "data/juliandate.h"
+#include "core/juliandate.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "pdfprobe.h"
 #include "reports/pdfengine.h"
 #include "reports/pdffonts.h"

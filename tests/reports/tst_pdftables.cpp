@@ -1,5 +1,5 @@
-#include "app/clock.h"
-#include "app/stringgrid.h"
+#include "core/clock.h"
+#include "widgets/stringgrid.h"
 #include "pdfprobe.h"
 #include "reports/pdfengine.h"
 #include "reports/pdftables.h"

@@ -1,6 +1,6 @@
 #include "testlogbook.h"
 
-#include "data/juliandate.h"
+#include "core/juliandate.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "data/datamodule.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"

@@ -2,7 +2,7 @@
 #include "testlogbook.h"
 #include "tools/formphoto.h"
 #include "tools/formresizepicture.h"
-#include "tools/photopath.h"
+#include "core/photopath.h"
 #include "tools/photoresize.h"
 
 #include <QApplication>

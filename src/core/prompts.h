@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Everything that asks the user or the system goes through this interface, so that windows can be
+// driven by tests without any dialog on screen. Production uses TQtPrompts; tests install a
+// scripted fake.
+
+struct TFileDialogRequest {
+    QString Title;
+    QString Filter;     // "Fichiers db(*.db),|*.db" style: description|pattern pairs
+    QString DefaultExt; // without the dot
+    QString InitialDir;
+    QString FileName; // proposed name
+};
+
+class IPrompts
+{
+public:
+    virtual ~IPrompts() = default;
+
+    virtual void Information(const QString &text, const QString &title = {}) = 0;
+    virtual void Warning(const QString &text, const QString &title = {}) = 0;
+    virtual void Error(const QString &text, const QString &title = {}) = 0;
+    // True for Yes, false for Cancel or a closed box.
+    virtual bool ConfirmYesCancel(const QString &text, const QString &title = {}) = 0;
+    // True for OK, false for Cancel or a closed box.
+    virtual bool ConfirmOkCancel(const QString &text, const QString &title = {}) = 0;
+    // The chosen path, or an empty text when cancelled.
+    virtual QString OpenFileName(const TFileDialogRequest &request) = 0;
+    virtual QString SaveFileName(const TFileDialogRequest &request) = 0;
+    virtual QString FolderName(const QString &title, const QString &initialDir) = 0;
+    // The typed text, or nothing when cancelled.
+    virtual std::optional<QString> InputText(const QString &title, const QString &label, const QString &value) = 0;
+    virtual bool OpenWithDefaultApp(const QString &path) = 0;
+};
+
+enum class TMessageKind { Information, Warning, Error };
+
+// One message box of the given kind.
+inline void ShowMessage(IPrompts &prompts, TMessageKind kind, const QString &text)
+{
+    switch (kind) {
+    case TMessageKind::Information:
+        prompts.Information(text);
+        break;
+    case TMessageKind::Warning:
+        prompts.Warning(text);
+        break;
+    case TMessageKind::Error:
+        prompts.Error(text);
+        break;
+    }
+}
+
+// The prompts in force; TQtPrompts unless a test installed its own.
+IPrompts &Prompts();
+// Installs prompts (not owned); nullptr goes back to the production ones. Returns the prompts
+// installed before (nullptr for the production ones), so a caller can put them back.
+IPrompts *SetPrompts(IPrompts *prompts);
+
+// Title of every message box of the program.
+QString AppTitle();

@@ -1,0 +1,79 @@
+#include "core/textutil.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+QString TrimText(const QString &text)
+{
+    const auto blankOrControl = [](QChar c) { return c.unicode() <= 32; };
+    qsizetype b = 0, e = text.size();
+    while (b < e && blankOrControl(text[b]))
+        ++b;
+    while (e > b && blankOrControl(text[e - 1]))
+        --e;
+    return text.mid(b, e - b);
+}
+
+QString UpperAscii(QString text)
+{
+    for (QChar &c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return text;
+}
+
+QString UppercaseFirstLetter(const QString &text)
+{
+    QString t = TrimText(text);
+    if (!t.isEmpty() && t[0] >= QLatin1Char('a') && t[0] <= QLatin1Char('z'))
+        t[0] = QChar(t[0].unicode() - 32);
+    return t;
+}
+
+QString NormalizeSearchText(const QString &text)
+{
+    QString t = UpperAscii(text);
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return TrimText(t);
+}
+
+QString InfoLine(const QString &label, const QString &value, int width)
+{
+    const int length = static_cast<int>(label.toUcs4().size());
+    return label + QString(std::max(1, width - length), QLatin1Char(' ')) + value;
+}
+
+void AddTextLine(QStringList &lines, const QString &label, const QString &value, int width)
+{
+    lines << InfoLine(label, value, width);
+}
+
+QString SafeFileName(const QString &text)
+{
+    QString t = text;
+    for (QChar c : QStringLiteral("\\/:*?\"<>|"))
+        t.replace(c, QLatin1Char('-'));
+    return t.trimmed();
+}
+
+bool CopyDataFile(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n)
+            return false;
+    }
+    return out.flush() && out.error() == QFileDevice::NoError;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Text and file-name rules shared by every layer: the same input gives the same stored value and
+// the same exported text everywhere.
+
+// Removes blanks and control characters at both ends (what the program calls trimming).
+QString TrimText(const QString &text);
+
+// Upper-cases the letters a to z only; accented letters stay as they are.
+QString UpperAscii(QString text);
+// The first letter upper-cased when it is an ASCII letter, after trimming.
+QString UppercaseFirstLetter(const QString &text);
+
+// The form list searches compare: upper-cased (ASCII), line breaks as blanks, trimmed.
+QString NormalizeSearchText(const QString &text);
+
+// "label<blanks>value": the value starts at column `width` (at least one blank).
+QString InfoLine(const QString &label, const QString &value, int width);
+void AddTextLine(QStringList &lines, const QString &label, const QString &value, int width);
+
+// A record's name made usable as a file name.
+QString SafeFileName(const QString &text);
+
+// A plain byte copy of a file.
+bool CopyDataFile(const QString &source, const QString &destination);

@@ -1,0 +1,326 @@
+#include "solver/ubalistiquemoteur.h"
+
+#include "core/numformat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Gravite = 9.80665;
+constexpr double LbIn2VersKgM2 = 703.06957964;
+constexpr double PiSur4 = 0.7853981633974483;
+constexpr double GrainsVersKg = 6.479891e-5;
+constexpr double DegresVersRadians = 0.017453292519943295;
+constexpr double RadiansVersMOA = 3437.746770785;
+constexpr double RadiansVersMRAD = 1000.0;
+constexpr double MmParPouce = 25.4;
+constexpr double MetresParPied = 0.3048;
+constexpr double HPaVersInHg = 0.0295299830714;
+constexpr double MetresParPouce = 0.0254;
+constexpr double PasTemps = 0.001;
+
+constexpr double AngleMax = 0.08726646259971647; // 5°
+constexpr int EssaisMaxZero = 200000;
+constexpr int PasMaxTable = 500000;
+constexpr double TempsMaxVol = 60.0;
+constexpr double VitesseMinTable = 20.0;
+
+const TPointDrag DonneesG1[] = {
+    {0, 0.2629},     {0.05, 0.2558},  {0.1, 0.2487},   {0.15, 0.2413},  {0.2, 0.2344},  {0.25, 0.2278},  {0.3, 0.2214},
+    {0.35, 0.2155},  {0.4, 0.2104},   {0.45, 0.2061},  {0.5, 0.2032},   {0.55, 0.202},  {0.6, 0.2034},   {0.65, 0.2165},
+    {0.7, 0.2165},   {0.725, 0.223},  {0.75, 0.2313},  {0.775, 0.2417}, {0.8, 0.2546},  {0.825, 0.2706}, {0.85, 0.2901},
+    {0.9, 0.3415},   {0.925, 0.3734}, {0.95, 0.4084},  {0.975, 0.4448}, {1, 0.4805},    {1.025, 0.5136}, {1.05, 0.5427},
+    {1.075, 0.5677}, {1.1, 0.5883},   {1.125, 0.6053}, {1.15, 0.6191},  {1.2, 0.6393},  {1.25, 0.6518},  {1.3, 0.6589},
+    {1.35, 0.6621},  {1.4, 0.6625},   {1.45, 0.6607},  {1.5, 0.6573},   {1.55, 0.6528}, {1.6, 0.6474},   {1.65, 0.6413},
+    {1.7, 0.6347},   {1.75, 0.628},   {1.8, 0.621},    {1.85, 0.6141},  {1.9, 0.6072},  {1.95, 0.6003},  {2, 0.5934},
+    {2.05, 0.5867},  {2.1, 0.5804},   {2.15, 0.5743},  {2.2, 0.5685},   {2.25, 0.563},  {2.3, 0.5577},   {2.35, 0.5527},
+    {2.4, 0.5481},   {2.45, 0.5438},  {2.5, 0.5397},   {2.6, 0.5325},   {2.7, 0.5264},  {2.8, 0.5211},   {2.9, 0.5168},
+    {3, 0.5133},     {3.1, 0.5105},   {3.2, 0.5084},   {3.3, 0.5067},   {3.4, 0.5054},  {3.5, 0.504},    {3.6, 0.503},
+    {3.7, 0.5022},   {3.8, 0.5016},   {3.9, 0.501},    {4, 0.5006},     {4.2, 0.4998},  {4.4, 0.4995},   {4.6, 0.4992},
+    {4.8, 0.499},    {5, 0.4988}};
+
+const TPointDrag DonneesG7[] = {
+    {0, 0.1198},    {0.05, 0.1197},  {0.1, 0.1196},  {0.15, 0.1194},  {0.2, 0.1193},  {0.25, 0.1194},
+    {0.3, 0.1194},  {0.35, 0.1194},  {0.4, 0.1193},  {0.45, 0.1193},  {0.5, 0.1194},  {0.55, 0.1193},
+    {0.6, 0.1194},  {0.65, 0.1197},  {0.7, 0.1202},  {0.725, 0.1207}, {0.75, 0.1215}, {0.775, 0.1226},
+    {0.8, 0.1242},  {0.825, 0.1266}, {0.85, 0.1306}, {0.875, 0.1368}, {0.9, 0.1464},  {0.925, 0.166},
+    {0.95, 0.2054}, {0.975, 0.2993}, {1, 0.3803},    {1.025, 0.4015}, {1.05, 0.4043}, {1.075, 0.4034},
+    {1.1, 0.4014},  {1.125, 0.3987}, {1.15, 0.3955}, {1.2, 0.3884},   {1.25, 0.381},  {1.3, 0.3732},
+    {1.35, 0.3657}, {1.4, 0.358},    {1.5, 0.344},   {1.55, 0.3376},  {1.6, 0.3315},  {1.7, 0.3209},
+    {1.8, 0.3117},  {1.9, 0.3042},   {2, 0.298},     {2.1, 0.2922},   {2.2, 0.2864},  {2.3, 0.2807},
+    {2.4, 0.2752},  {2.5, 0.2697},   {2.6, 0.264},   {2.8, 0.2547},   {3, 0.2461},    {3.2, 0.2379},
+    {3.4, 0.2298},  {3.6, 0.2218},   {3.8, 0.2138},  {4, 0.2068},     {5, 0.173}};
+
+double Norme(double a, double b, double c)
+{
+    return std::sqrt(a * a + b * b + c * c);
+}
+
+// The letter tells which way to turn the sight; values under 0.1 of the column's unit need no turn.
+QString FormatSens(double value, const QString &format, QChar negatif, QChar positif)
+{
+    if (std::fabs(value) < 0.1)
+        return FormatFloat(format, 0.0);
+    if (value < 0)
+        return negatif + FormatFloat(format, std::fabs(value));
+    return positif + FormatFloat(format, value);
+}
+
+} // namespace
+
+QString FormatUD(double value, const QString &format)
+{
+    return FormatSens(value, format, QLatin1Char('D'), QLatin1Char('U'));
+}
+
+QString FormatLR(double value, const QString &format)
+{
+    return FormatSens(value, format, QLatin1Char('L'), QLatin1Char('R'));
+}
+
+TTableTexte::TTableTexte() : m_rows(1, std::vector<QString>(ColonnesBalistique))
+{
+}
+
+void TTableTexte::SetRowCount(int rows)
+{
+    m_rows.resize(std::max(rows, 0), std::vector<QString>(ColonnesBalistique));
+}
+
+void TTableTexte::SetCells(int col, int row, const QString &text)
+{
+    if (row < 0 || row >= RowCount() || col < 0)
+        return;
+    auto &cells = m_rows[row];
+    if (col >= int(cells.size()))
+        cells.resize(col + 1);
+    cells[col] = text;
+}
+
+QString TTableTexte::Cells(int col, int row) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= int(m_rows[row].size()))
+        return QString();
+    return m_rows[row][col];
+}
+
+TTableDrag ChargerTableDrag(int modele)
+{
+    if (modele == ModeleG1)
+        return TTableDrag(std::begin(DonneesG1), std::end(DonneesG1));
+    if (modele == ModeleG7)
+        return TTableDrag(std::begin(DonneesG7), std::end(DonneesG7));
+    return TTableDrag();
+}
+
+double CdPourMach(const TTableDrag &table, double mach)
+{
+    if (table.empty())
+        throw TBalistiqueError(QStringLiteral("Table de traînée vide."));
+    if (mach <= table.front().Mach)
+        return table.front().Cd;
+    if (mach >= table.back().Mach)
+        return table.back().Cd;
+    for (size_t i = 0; i + 1 < table.size(); ++i) {
+        const TPointDrag &a = table[i];
+        const TPointDrag &b = table[i + 1];
+        if (a.Mach <= mach && mach <= b.Mach)
+            return a.Cd + (b.Cd - a.Cd) * (mach - a.Mach) / (b.Mach - a.Mach);
+    }
+    return table.back().Cd; // only reached by a NaN Mach number
+}
+
+double DensiteAir(double pressionHPa, double temperatureC, double humidite)
+{
+    const double tk = temperatureC + 273.15;
+    const double es = 6.1121 * std::exp((18.678 - temperatureC / 234.5) * (temperatureC / (257.14 + temperatureC)));
+    const double pv = humidite / 100.0 * es;
+    return (pressionHPa - pv) * 100.0 / (287.05 * tk) + pv * 100.0 / (461.495 * tk);
+}
+
+double VitesseSon(double temperatureC)
+{
+    return 331.3 * std::sqrt(1.0 + temperatureC / 273.15);
+}
+
+double StabiliteMiller(double poidsGrains, double diametreMm, double longueurMm, double pasRayures, double vitesse,
+                       double temperatureC, double pressionHPa)
+{
+    if (diametreMm <= 0 || pasRayures <= 0)
+        return 0.0;
+    const double d = diametreMm / MmParPouce;
+    const double l = longueurMm / MmParPouce / d;
+    const double t = pasRayures / d;
+    double sg = 30.0 * poidsGrains / (t * t * d * d * d * l * (1.0 + l * l));
+    sg *= std::cbrt(vitesse / MetresParPied / 2800.0);
+    const double fahrenheit = temperatureC * 9.0 / 5.0 + 32.0;
+    sg *= (fahrenheit + 460.0) / 519.0;
+    sg *= 29.92 / (pressionHPa * HPaVersInHg);
+    return sg;
+}
+
+double DeriveSpin(double stabilite, double tempsVol, int sensRayures)
+{
+    if (!(stabilite > 0))
+        return 0.0;
+    const double derive = 1.25 * (stabilite + 1.2) * std::pow(tempsVol, 1.83) * MetresParPouce;
+    return sensRayures == SensDroite ? -derive : derive;
+}
+
+void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+              double ventX, double ventZ, double dt)
+{
+    const double rx = etat.vx - ventX;
+    const double ry = etat.vy;
+    const double rz = etat.vz - ventZ;
+    const double v = Norme(rx, ry, rz);
+    double ax = 0.0, ay = -Gravite, az = 0.0;
+    if (v >= 0.1) {
+        const double cd = CdPourMach(table, v / vitesseSon);
+        const double k = v * v * (0.5 * densite) * cd * PiSur4 / coefBalistiqueSI;
+        ax = -k * rx / v;
+        ay = -k * ry / v - Gravite;
+        az = -k * rz / v;
+    }
+    etat.vx += ax * dt;
+    etat.vy += ay * dt;
+    etat.vz += az * dt;
+    etat.x += etat.vx * dt;
+    etat.y += etat.vy * dt;
+    etat.z += etat.vz * dt;
+    etat.t += dt;
+}
+
+double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+                     double vitesseInitiale, double distanceZero)
+{
+    TEtatBalle etat;
+    etat.vx = std::cos(angle) * vitesseInitiale;
+    etat.vy = std::sin(angle) * vitesseInitiale;
+    for (int i = 0; i < EssaisMaxZero && distanceZero > etat.x; ++i)
+        PasEuler(etat, table, coefBalistiqueSI, densite, vitesseSon, 0.0, 0.0, PasTemps);
+    return etat.y;
+}
+
+double AngleDeZero(const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+                   double vitesseInitiale, double distanceZero)
+{
+    if (!(distanceZero > 0))
+        return 0.0;
+    double bas = 0.0;
+    double haut = AngleMax;
+    for (int i = 0; i < 40; ++i) {
+        const double milieu = (bas + haut) / 2.0;
+        if (HauteurAuZero(milieu, table, coefBalistiqueSI, densite, vitesseSon, vitesseInitiale, distanceZero) < 0)
+            bas = milieu;
+        else
+            haut = milieu;
+    }
+    return (bas + haut) / 2.0;
+}
+
+TEtatBalle InterpolerEtat(const TEtatBalle &avant, const TEtatBalle &apres, double x)
+{
+    const double f = apres.x == avant.x ? 0.0 : (x - avant.x) / (apres.x - avant.x);
+    TEtatBalle etat;
+    etat.x = x;
+    etat.y = avant.y + (apres.y - avant.y) * f;
+    etat.z = avant.z + (apres.z - avant.z) * f;
+    etat.t = avant.t + (apres.t - avant.t) * f;
+    etat.vx = avant.vx + (apres.vx - avant.vx) * f;
+    etat.vy = avant.vy + (apres.vy - avant.vy) * f;
+    etat.vz = avant.vz + (apres.vz - avant.vz) * f;
+    return etat;
+}
+
+void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition, const TParamsOptique &optique,
+                             const TParamsTir &tir, TTableResultat &table)
+{
+    const TTableDrag drag = ChargerTableDrag(munition.ModeleTrainee);
+    if (drag.empty())
+        throw TBalistiqueError(QStringLiteral("Modèle de traînée non reconnu."));
+    if (!(munition.CoefBalistique > 0))
+        throw TBalistiqueError(QStringLiteral("Le coefficient balistique doit être strictement positif."));
+    if (!(munition.VitesseInitiale > 0))
+        throw TBalistiqueError(QStringLiteral("La vitesse initiale doit être strictement positive."));
+    if (!(optique.DistanceZero > 0))
+        throw TBalistiqueError(QStringLiteral("La distance de zérotage doit être strictement positive."));
+
+    const double coefSI = munition.CoefBalistique * LbIn2VersKgM2;
+    const double rho = DensiteAir(tir.Pression, tir.Temperature, tir.Humidite);
+    const double son = VitesseSon(tir.Temperature);
+    const double hauteur = optique.HauteurOptique / 100.0;
+    const double zero = optique.DistanceZero;
+    const double v0 = munition.VitesseInitiale;
+
+    const double theta0 = AngleDeZero(drag, coefSI, rho, son, v0, zero);
+
+    const double alpha = tir.DirectionVent * DegresVersRadians;
+    const double ventX = -tir.VitesseVent * std::cos(alpha);
+    const double ventZ = tir.VitesseVent * std::sin(alpha);
+
+    const double sg = StabiliteMiller(munition.PoidsBalle, arme.Diametre, munition.LongueurBalle, arme.PasRayures, v0,
+                                      tir.Temperature, tir.Pression);
+    const bool mrad = optique.Unite.toUpper() == QLatin1String("MRAD");
+    const double masse = munition.PoidsBalle * GrainsVersKg;
+
+    int lignes = 0;
+    double derniereDistance = 0.0;
+
+    auto ajouterLigne = [&](const TEtatBalle &s, double x) {
+        ++lignes;
+        table.SetRowCount(lignes + 1);
+        const double e = (hauteur - hauteur / zero * x) - s.y;
+        const double w = s.z + DeriveSpin(sg, s.t, arme.SensRayures);
+        const double v = Norme(s.vx, s.vy, s.vz);
+        const double energie = 0.5 * masse * v * v;
+        const double aE = x > 1.0 ? e / x : 0.0;
+        const double aW = x > 1.0 ? w / x : 0.0;
+        const double clicsE = (mrad ? aE * RadiansVersMRAD : aE * RadiansVersMOA) / optique.ValeurClic;
+        const double clicsW = (mrad ? aW * RadiansVersMRAD : aW * RadiansVersMOA) / optique.ValeurClic;
+
+        const QString f0 = QStringLiteral("0"), f1 = QStringLiteral("0.0"), f2 = QStringLiteral("0.00");
+        table.SetCells(0, lignes, FormatFloat(f0, x));
+        table.SetCells(1, lignes, FormatFloat(QStringLiteral("0.000"), s.t));
+        table.SetCells(2, lignes, FormatFloat(f0, v));
+        table.SetCells(3, lignes, FormatFloat(f0, energie));
+        table.SetCells(4, lignes, FormatUD(e * 100.0, f1));
+        table.SetCells(5, lignes, FormatUD(aE * RadiansVersMRAD, f2));
+        table.SetCells(6, lignes, FormatUD(aE * RadiansVersMOA, f2));
+        table.SetCells(7, lignes, FormatUD(clicsE, f1));
+        table.SetCells(8, lignes, FormatLR(w * 100.0, f1));
+        table.SetCells(9, lignes, FormatLR(aW * RadiansVersMRAD, f2));
+        table.SetCells(10, lignes, FormatLR(aW * RadiansVersMOA, f2));
+        table.SetCells(11, lignes, FormatLR(clicsW, f1));
+        derniereDistance = x;
+    };
+
+    TEtatBalle etat;
+    etat.vx = std::cos(theta0) * v0;
+    etat.vy = std::sin(theta0) * v0;
+    TEtatBalle avant = etat;
+    double prochaine = tir.DistanceDebut;
+    const int pas = tir.Pas;
+    table.SetRowCount(1);
+
+    for (int i = 0; tir.DistanceFin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
+        avant = etat;
+        PasEuler(etat, drag, coefSI, rho, son, ventX, ventZ, PasTemps);
+        // A step shorter than one integration step still gets all its rows; a step that does
+        // not move forward gives a single row instead of one at every integration step.
+        while (etat.x >= prochaine) {
+            ajouterLigne(InterpolerEtat(avant, etat, prochaine), prochaine);
+            if (pas <= 0) {
+                prochaine = std::numeric_limits<double>::infinity();
+                break;
+            }
+            prochaine += pas;
+        }
+        if (Norme(etat.vx, etat.vy, etat.vz) < VitesseMinTable)
+            break;
+    }
+
+    if (etat.x >= tir.DistanceFin && tir.DistanceFin > derniereDistance)
+        ajouterLigne(InterpolerEtat(avant, etat, tir.DistanceFin), tir.DistanceFin);
+}

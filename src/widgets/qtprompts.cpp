@@ -1,0 +1,135 @@
+#include "widgets/qtprompts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+TQtPrompts g_qtPrompts;
+IPrompts *g_prompts = nullptr;
+
+QWidget *Owner()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+QString TitleOr(const QString &title)
+{
+    return title.isEmpty() ? AppTitle() : title;
+}
+
+QString RunFileDialog(const TFileDialogRequest &r, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(Owner(), r.Title, r.InitialDir);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The commands ask about replacing a file themselves.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = TQtPrompts::QtFilters(r.Filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!r.DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(r.DefaultExt);
+    if (!r.FileName.isEmpty())
+        dialog.selectFile(r.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+IPrompts &Prompts()
+{
+    return g_prompts ? *g_prompts : static_cast<IPrompts &>(g_qtPrompts);
+}
+
+IPrompts *SetPrompts(IPrompts *prompts)
+{
+    return std::exchange(g_prompts, prompts);
+}
+
+QString AppTitle()
+{
+    return QStringLiteral("Tavelrix");
+}
+
+void TQtPrompts::Information(const QString &text, const QString &title)
+{
+    QMessageBox::information(Owner(), TitleOr(title), text, QMessageBox::Ok);
+}
+
+void TQtPrompts::Warning(const QString &text, const QString &title)
+{
+    QMessageBox::warning(Owner(), TitleOr(title), text, QMessageBox::Ok);
+}
+
+void TQtPrompts::Error(const QString &text, const QString &title)
+{
+    QMessageBox::critical(Owner(), TitleOr(title), text, QMessageBox::Ok);
+}
+
+bool TQtPrompts::ConfirmYesCancel(const QString &text, const QString &title)
+{
+    return QMessageBox::question(Owner(), TitleOr(title), text, QMessageBox::Yes | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+bool TQtPrompts::ConfirmOkCancel(const QString &text, const QString &title)
+{
+    return QMessageBox::question(Owner(), TitleOr(title), text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+QString TQtPrompts::OpenFileName(const TFileDialogRequest &request)
+{
+    return RunFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+QString TQtPrompts::SaveFileName(const TFileDialogRequest &request)
+{
+    return RunFileDialog(request, QFileDialog::AcceptSave);
+}
+
+QString TQtPrompts::FolderName(const QString &title, const QString &initialDir)
+{
+    return QFileDialog::getExistingDirectory(Owner(), title, initialDir);
+}
+
+std::optional<QString> TQtPrompts::InputText(const QString &title, const QString &label, const QString &value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(Owner(), title, label, QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+bool TQtPrompts::OpenWithDefaultApp(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QStringList TQtPrompts::QtFilters(const QString &filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        if (name.endsWith(QLatin1Char(',')))
+            name.chop(1);
+        const QString patterns = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "Image PNG (*.png)" already names its pattern.
+        if (name.endsWith(QLatin1String("(") + patterns + QLatin1String(")")))
+            result << name;
+        else
+            result << QStringLiteral("%1 (%2)").arg(name, patterns);
+    }
+    return result;
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Shows the wait cursor while the store is busy (see core/busy.h).
+void InstallWaitCursor();

@@ -1,0 +1,605 @@
+#include "solver/ubalistiquemoteur.h"
+
+#include "testlogbook.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// A .308 match load: 175 grains, G1 0.505, 790 m/s, zeroed at 100 m under a 4.5 cm sight.
+struct TCas {
+    TParamsArme Arme{11.0, SensDroite, 7.82};
+    TParamsMunition Munition{ModeleG1, 175.0, 31.2, 790.0, 0.505};
+    TParamsOptique Optique{4.5, 100.0, QStringLiteral("MRAD"), 0.1};
+    TParamsTir Tir{50.0, 600.0, 50, 15.0, 1013.25, 0.0, 0.0, 0.0};
+};
+
+TTableTexte Calculer(const TCas &cas)
+{
+    TTableTexte table;
+    CalculerTableBalistique(cas.Arme, cas.Munition, cas.Optique, cas.Tir, table);
+    return table;
+}
+
+// Reads a correction cell back as a signed number: U and R positive, D and L negative.
+double Signe(const QString &cell)
+{
+    QString text = cell;
+    double sign = 1.0;
+    if (!text.isEmpty() && text[0].isLetter()) {
+        if (text[0] == QLatin1Char('D') || text[0] == QLatin1Char('L'))
+            sign = -1.0;
+        text.remove(0, 1);
+    }
+    bool ok = false;
+    const double value = QLocale().toDouble(text, &ok);
+    if (!ok)
+        qFatal("unreadable cell %s", qPrintable(cell));
+    return sign * value;
+}
+
+// The row whose distance cell is `distance`; 0 when there is none.
+int Ligne(const TTableTexte &table, int distance)
+{
+    for (int row = 1; row < table.RowCount(); ++row)
+        if (table.Cells(0, row) == QString::number(distance))
+            return row;
+    return 0;
+}
+
+enum TColonne {
+    ColDistance,
+    ColTemps,
+    ColVitesse,
+    ColEnergie,
+    ColElevCm,
+    ColElevMrad,
+    ColElevMoa,
+    ColElevClics,
+    ColDeriveCm,
+    ColDeriveMrad,
+    ColDeriveMoa,
+    ColDeriveClics
+};
+
+} // namespace
+
+class TstBalistique : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestLogbook::PinFrenchLocale(); }
+
+    void dragTables()
+    {
+        for (int modele : {ModeleG1, ModeleG7}) {
+            const TTableDrag table = ChargerTableDrag(modele);
+            QCOMPARE(int(table.size()), modele == ModeleG1 ? 79 : 59);
+            QCOMPARE(table.front().Mach, 0.0);
+            QCOMPARE(table.back().Mach, 5.0);
+            for (size_t i = 1; i < table.size(); ++i)
+                QVERIFY2(table[i - 1].Mach < table[i].Mach, qPrintable(QString::number(i)));
+        }
+        QVERIFY(ChargerTableDrag(2).empty());
+        QVERIFY(ChargerTableDrag(-1).empty());
+    }
+
+    void cdPourMach_data()
+    {
+        QTest::addColumn<int>("modele");
+        QTest::addColumn<double>("mach");
+        QTest::addColumn<double>("cd");
+        QTest::newRow("G1 beyond the last point") << ModeleG1 << 6.0 << 0.4988;
+        QTest::newRow("G7 beyond the last point") << ModeleG7 << 6.0 << 0.173;
+        QTest::newRow("G1 below the first point") << ModeleG1 << -0.5 << 0.2629;
+        QTest::newRow("G7 at Mach 0") << ModeleG7 << 0.0 << 0.1198;
+        QTest::newRow("G1 on a point") << ModeleG1 << 0.3 << 0.2214;
+        QTest::newRow("G1 flat between 0.65 and 0.7") << ModeleG1 << 0.67 << 0.2165;
+        QTest::newRow("G1 halfway") << ModeleG1 << 0.325 << (0.2214 + 0.2155) / 2;
+        QTest::newRow("G1 a quarter into a pair") << ModeleG1 << 2.625 << 0.5325 + (0.5264 - 0.5325) / 4;
+        QTest::newRow("G7 halfway across Mach 1") << ModeleG7 << 1.0125 << (0.3803 + 0.4015) / 2;
+        QTest::newRow("G7 uneven spacing") << ModeleG7 << 4.5 << (0.2068 + 0.173) / 2;
+    }
+    void cdPourMach()
+    {
+        QFETCH(int, modele);
+        QFETCH(double, mach);
+        QFETCH(double, cd);
+        QVERIFY(std::fabs(CdPourMach(ChargerTableDrag(modele), mach) - cd) < 1e-12);
+    }
+
+    void emptyDragTableThrows()
+    {
+        try {
+            CdPourMach(TTableDrag(), 1.0);
+            QFAIL("no error raised");
+        } catch (const TBalistiqueError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("Table de traînée vide."));
+        }
+    }
+
+    void atmosphere()
+    {
+        // Dry standard air at sea level.
+        QVERIFY(std::fabs(DensiteAir(1013.25, 15.0, 0.0) - 1.2250) < 1e-4);
+        // Water vapour is lighter than dry air, and warm air lighter than cold.
+        QVERIFY(DensiteAir(1013.25, 25.0, 80.0) < DensiteAir(1013.25, 25.0, 0.0));
+        QVERIFY(DensiteAir(1013.25, 30.0, 0.0) < DensiteAir(1013.25, 0.0, 0.0));
+        QVERIFY(DensiteAir(900.0, 15.0, 0.0) < DensiteAir(1013.25, 15.0, 0.0));
+        QCOMPARE(VitesseSon(0.0), 331.3);
+        QVERIFY(std::fabs(VitesseSon(15.0) - 340.275) < 0.001);
+    }
+
+    void stability()
+    {
+        // 168 grains, 1.215 in long, .308 in, 1 in 12, 2650 ft/s in standard air: about 1.71.
+        const double sg = StabiliteMiller(168.0, 0.308 * 25.4, 1.215 * 25.4, 12.0, 2650 * 0.3048, 15.0, 1013.25);
+        QVERIFY2(std::fabs(sg - 1.71) < 0.01, qPrintable(QString::number(sg)));
+        // Thin air steadies the bullet, as does a faster twist.
+        QVERIFY(StabiliteMiller(168.0, 7.82, 30.86, 12.0, 808.0, 15.0, 850.0) > sg);
+        QVERIFY(StabiliteMiller(168.0, 7.82, 30.86, 10.0, 808.0, 15.0, 1013.25) > sg);
+        QCOMPARE(StabiliteMiller(168.0, 7.82, 30.86, 0.0, 808.0, 15.0, 1013.25), 0.0);
+        QCOMPARE(StabiliteMiller(168.0, 0.0, 30.86, 12.0, 808.0, 15.0, 1013.25), 0.0);
+    }
+
+    void spinDrift()
+    {
+        const double gauche = DeriveSpin(2.0, 1.0, SensGauche);
+        QVERIFY(std::fabs(gauche - 1.25 * 3.2 * 0.0254) < 1e-12);
+        QCOMPARE(DeriveSpin(2.0, 1.0, SensDroite), -gauche);
+        QVERIFY(DeriveSpin(2.0, 0.8, SensGauche) < gauche);
+        QCOMPARE(DeriveSpin(0.0, 1.0, SensGauche), 0.0);
+        QCOMPARE(DeriveSpin(-1.0, 1.0, SensDroite), 0.0);
+    }
+
+    void interpolation()
+    {
+        TEtatBalle a{10, 1, 2, 800, 4, -2, 0.01};
+        TEtatBalle b{11, 3, 4, 790, 2, 0, 0.02};
+        const TEtatBalle m = InterpolerEtat(a, b, 10.25);
+        QCOMPARE(m.x, 10.25);
+        QCOMPARE(m.y, 1.5);
+        QCOMPARE(m.z, 2.5);
+        QCOMPARE(m.vx, 797.5);
+        QCOMPARE(m.vy, 3.5);
+        QCOMPARE(m.vz, -1.5);
+        QCOMPARE(m.t, 0.0125);
+        // Two states at the same distance: the first one, placed at the asked distance.
+        const TEtatBalle s = InterpolerEtat(a, TEtatBalle{10, 9, 9, 9, 9, 9, 9}, 12.0);
+        QCOMPARE(s.x, 12.0);
+        QCOMPARE(s.y, 1.0);
+        QCOMPARE(s.t, 0.01);
+    }
+
+    void eulerStep()
+    {
+        const TTableDrag g1 = ChargerTableDrag(ModeleG1);
+        // At rest (under 0.1 m/s through the air) only gravity acts; the position moves with the
+        // velocity already updated.
+        TEtatBalle repos;
+        PasEuler(repos, g1, 355.0, 1.225, 340.0, 0.0, 0.0, 0.001);
+        QCOMPARE(repos.vy, -9.80665e-3);
+        QCOMPARE(repos.y, -9.80665e-6);
+        QCOMPARE(repos.x, 0.0);
+        QCOMPARE(repos.t, 0.001);
+        // At Mach 2.35 (G1 Cd 0.5527) with still air, drag slows along the line of flight.
+        TEtatBalle balle;
+        balle.vx = 2.35 * 340.0;
+        PasEuler(balle, g1, 355.0, 1.2, 340.0, 0.0, 0.0, 0.001);
+        const double freinage = 2.35 * 340.0 * 2.35 * 340.0 * 0.6 * 0.5527 * 0.7853981633974483 / 355.0;
+        QVERIFY(std::fabs((2.35 * 340.0 - balle.vx) / 0.001 - freinage) < 1e-6);
+        QVERIFY(std::fabs(balle.x - balle.vx * 0.001) < 1e-12);
+        QCOMPARE(balle.vz, 0.0);
+        // A wind towards +z drags the bullet towards +z; a tail wind lowers the drag.
+        TEtatBalle travers;
+        travers.vx = 800;
+        PasEuler(travers, g1, 355.0, 1.2, 340.0, 0.0, 5.0, 0.001);
+        QVERIFY(travers.vz > 0 && travers.z > 0);
+        TEtatBalle arriere;
+        arriere.vx = 800;
+        PasEuler(arriere, g1, 355.0, 1.2, 340.0, 10.0, 0.0, 0.001);
+        TEtatBalle calme;
+        calme.vx = 800;
+        PasEuler(calme, g1, 355.0, 1.2, 340.0, 0.0, 0.0, 0.001);
+        QVERIFY(arriere.vx > calme.vx);
+    }
+
+    void formatCorrections_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("up") << true << 12.46 << "0.0"
+                            << "U12,5";
+        QTest::newRow("down") << true << -3.0 << "0.0"
+                              << "D3,0";
+        QTest::newRow("exactly minus 0.1") << true << -0.1 << "0.0"
+                                           << "D0,1";
+        QTest::newRow("exactly 0.1") << true << 0.1 << "0.0"
+                                     << "U0,1";
+        QTest::newRow("just under 0.1 shows no letter") << true << 0.0999 << "0.0"
+                                                        << "0,0";
+        QTest::newRow("small negative shows no letter") << true << -0.05 << "0.00"
+                                                        << "0,00";
+        QTest::newRow("zero") << true << 0.0 << "0.00"
+                              << "0,00";
+        QTest::newRow("left") << false << -0.35 << "0.00"
+                              << "L0,35";
+        QTest::newRow("right") << false << 0.347 << "0.00"
+                               << "R0,35";
+        QTest::newRow("under threshold in a 0.00 column") << false << 0.099 << "0.00"
+                                                          << "0,00";
+        QTest::newRow("large left") << false << -1234.56 << "0.0"
+                                    << "L1234,6";
+    }
+    void formatCorrections()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QCOMPARE(vertical ? FormatUD(value, format) : FormatLR(value, format), expected);
+    }
+
+    // Each refusal leaves the table as it was, and the checks run in their fixed order.
+    void validations_data()
+    {
+        QTest::addColumn<int>("modele");
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("zero");
+        QTest::addColumn<QString>("message");
+        const QString modele = QStringLiteral("Modèle de traînée non reconnu.");
+        const QString bc = QStringLiteral("Le coefficient balistique doit être strictement positif.");
+        const QString v0 = QStringLiteral("La vitesse initiale doit être strictement positive.");
+        const QString zero = QStringLiteral("La distance de zérotage doit être strictement positive.");
+        QTest::newRow("model 2") << 2 << 0.5 << 800.0 << 100.0 << modele;
+        QTest::newRow("model -1 before a zero coefficient") << -1 << 0.0 << 0.0 << 0.0 << modele;
+        QTest::newRow("coefficient 0") << ModeleG1 << 0.0 << 800.0 << 100.0 << bc;
+        QTest::newRow("negative coefficient before velocity") << ModeleG7 << -0.2 << 0.0 << 0.0 << bc;
+        QTest::newRow("velocity 0") << ModeleG1 << 0.5 << 0.0 << 100.0 << v0;
+        QTest::newRow("negative velocity before zero") << ModeleG1 << 0.5 << -10.0 << 0.0 << v0;
+        QTest::newRow("zero distance 0") << ModeleG7 << 0.25 << 800.0 << 0.0 << zero;
+        QTest::newRow("negative zero distance") << ModeleG1 << 0.5 << 800.0 << -100.0 << zero;
+    }
+    void validations()
+    {
+        QFETCH(int, modele);
+        QFETCH(double, bc);
+        QFETCH(double, v0);
+        QFETCH(double, zero);
+        QFETCH(QString, message);
+        TTableTexte table = Calculer(TCas());
+        const int rows = table.RowCount();
+        const QString cell = table.Cells(ColElevCm, rows - 1);
+        TCas cas;
+        cas.Munition.ModeleTrainee = modele;
+        cas.Munition.CoefBalistique = bc;
+        cas.Munition.VitesseInitiale = v0;
+        cas.Optique.DistanceZero = zero;
+        try {
+            CalculerTableBalistique(cas.Arme, cas.Munition, cas.Optique, cas.Tir, table);
+            QFAIL("no error raised");
+        } catch (const TBalistiqueError &e) {
+            QCOMPARE(e.Message(), message);
+        }
+        QCOMPARE(table.RowCount(), rows);
+        QCOMPARE(table.Cells(ColElevCm, rows - 1), cell);
+    }
+
+    void outputDistances_data()
+    {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("final");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QStringList>("distances");
+        QStringList to600;
+        for (int d = 50; d <= 600; d += 50)
+            to600 << QString::number(d);
+        QTest::newRow("final on a step") << 50.0 << 600.0 << 50 << to600;
+        QTest::newRow("final between steps") << 50.0 << 620.0 << 50 << (QStringList(to600) << "620");
+        QTest::newRow("from the muzzle") << 0.0 << 300.0 << 100 << QStringList{"0", "100", "200", "300"};
+        QTest::newRow("first not on a step") << 25.0 << 300.0 << 100 << QStringList{"25", "125", "225", "300"};
+        QTest::newRow("first beyond final") << 500.0 << 300.0 << 100 << QStringList{"300"};
+        QTest::newRow("final 0") << 0.0 << 0.0 << 50 << QStringList();
+        // A step that does not move forward gives one row, not one per integration step.
+        QTest::newRow("step 0") << 100.0 << 300.0 << 0 << QStringList{"100", "300"};
+    }
+    void outputDistances()
+    {
+        QFETCH(double, first);
+        QFETCH(double, final);
+        QFETCH(int, step);
+        QFETCH(QStringList, distances);
+        TCas cas;
+        cas.Tir.DistanceDebut = first;
+        cas.Tir.DistanceFin = final;
+        cas.Tir.Pas = step;
+        TTableTexte table;
+        table.SetRowCount(40); // an older, longer table is cut back
+        table.SetCells(0, 0, QStringLiteral("Distance"));
+        CalculerTableBalistique(cas.Arme, cas.Munition, cas.Optique, cas.Tir, table);
+        QStringList got;
+        for (int row = 1; row < table.RowCount(); ++row) {
+            got << table.Cells(ColDistance, row);
+            for (int col = 0; col < ColonnesBalistique; ++col)
+                QVERIFY2(!table.Cells(col, row).isEmpty(), qPrintable(QString("%1,%2").arg(col).arg(row)));
+        }
+        QCOMPARE(got, distances);
+        QCOMPARE(table.Cells(0, 0), QStringLiteral("Distance"));
+    }
+
+    void zeroAngleMeetsTheBoreAxis()
+    {
+        const TTableDrag g1 = ChargerTableDrag(ModeleG1);
+        const double coefSI = 0.505 * 703.06957964;
+        const double rho = DensiteAir(1013.25, 15.0, 0.0);
+        const double c = VitesseSon(15.0);
+        const double angle = AngleDeZero(g1, coefSI, rho, c, 790.0, 300.0);
+        QVERIFY(angle > 0 && angle < 0.0087);
+        QVERIFY(std::fabs(HauteurAuZero(angle, g1, coefSI, rho, c, 790.0, 300.0)) < 1e-6);
+        QCOMPARE(AngleDeZero(g1, coefSI, rho, c, 790.0, 0.0), 0.0);
+        // Out of reach within 5°: the search settles on its upper bound.
+        const double horsDePortee = AngleDeZero(g1, coefSI, rho, c, 60.0, 1000.0);
+        QVERIFY(std::fabs(horsDePortee - 0.08726646259971647) < 1e-9);
+    }
+
+    // Physically known behaviour of a whole table, for each drag model.
+    void trajectory_data()
+    {
+        QTest::addColumn<int>("modele");
+        QTest::addColumn<double>("bc");
+        QTest::newRow("G1") << ModeleG1 << 0.505;
+        QTest::newRow("G7") << ModeleG7 << 0.243;
+    }
+    void trajectory()
+    {
+        QFETCH(int, modele);
+        QFETCH(double, bc);
+        TCas cas;
+        cas.Munition.ModeleTrainee = modele;
+        cas.Munition.CoefBalistique = bc;
+        cas.Arme.PasRayures = 0; // no spin drift
+        cas.Tir.DistanceDebut = 100;
+        cas.Tir.Pas = 25;
+        const TTableTexte table = Calculer(cas);
+        QCOMPARE(table.RowCount(), 1 + 21);
+        // Sighted in at 100 m: no correction there.
+        const int zeroRow = Ligne(table, 100);
+        QVERIFY(std::fabs(Signe(table.Cells(ColElevCm, zeroRow))) < 0.2);
+        QCOMPARE(table.Cells(ColElevMrad, zeroRow), QStringLiteral("0,00"));
+        double cm = 0, temps = 0, vitesse = 1e9, energie = 1e12;
+        for (int row = zeroRow + 1; row < table.RowCount(); ++row) {
+            const double c = Signe(table.Cells(ColElevCm, row));
+            QVERIFY2(c > cm, qPrintable(table.Cells(ColDistance, row)));
+            cm = c;
+            const double t = Signe(table.Cells(ColTemps, row));
+            QVERIFY(t > temps);
+            temps = t;
+            const double v = Signe(table.Cells(ColVitesse, row));
+            QVERIFY(v < vitesse);
+            vitesse = v;
+            const double e = Signe(table.Cells(ColEnergie, row));
+            QVERIFY(e < energie);
+            energie = e;
+            QCOMPARE(table.Cells(ColDeriveCm, row), QStringLiteral("0,0"));
+        }
+        // A 175 grain .308 at 790 m/s needs about 6 mrad up at 600 m and is still supersonic there.
+        const int last = Ligne(table, 600);
+        const double mrad = Signe(table.Cells(ColElevMrad, last));
+        QVERIFY2(mrad > 5.0 && mrad < 7.0, qPrintable(table.Cells(ColElevMrad, last)));
+        QVERIFY(Signe(table.Cells(ColVitesse, last)) > 400);
+        // The angular columns agree with the centimetres.
+        QVERIFY(std::fabs(Signe(table.Cells(ColElevCm, last)) / 600.0 * 10.0 - mrad) < 0.011);
+        QVERIFY(std::fabs(Signe(table.Cells(ColElevMoa, last)) - mrad * 3.4377) < 0.03);
+        QVERIFY(std::fabs(Signe(table.Cells(ColElevClics, last)) - mrad * 10.0) < 0.11);
+        // Muzzle energy of 175 grains at 790 m/s, less than a step of travel later.
+        QVERIFY(Signe(table.Cells(ColEnergie, 1)) < 0.5 * 175 * 6.479891e-5 * 790 * 790);
+    }
+
+    // With next to no drag the trajectory is the parabola of a shot in vacuum, which checks the
+    // zeroing, the line of sight and the time of flight against closed forms.
+    void nearVacuumParabola()
+    {
+        TCas cas;
+        cas.Munition.CoefBalistique = 1e9;
+        cas.Munition.VitesseInitiale = 800;
+        cas.Arme.PasRayures = 0;
+        cas.Tir.DistanceDebut = 100;
+        cas.Tir.Pas = 100;
+        const TTableTexte table = Calculer(cas);
+        const double g = 9.80665, v = 800, h = 0.045, zero = 100;
+        const double angle = std::asin(g * zero / (v * v)) / 2;
+        for (int row = 1; row < table.RowCount(); ++row) {
+            const double x = 100.0 * row;
+            const double t = x / (v * std::cos(angle));
+            const double y = x * std::tan(angle) - g * t * t / 2;
+            const double e = (h - h / zero * x - y) * 100;
+            QVERIFY2(std::fabs(Signe(table.Cells(ColElevCm, row)) - e) < 1.0,
+                     qPrintable(QString("%1 m: %2 against %3").arg(x).arg(table.Cells(ColElevCm, row)).arg(e)));
+            QVERIFY(std::fabs(Signe(table.Cells(ColTemps, row)) - t) < 0.0015);
+        }
+        QCOMPARE(table.Cells(ColVitesse, 6), QStringLiteral("800"));
+    }
+
+    // The same bullet described by its G1 and its G7 coefficient gives nearly the same drops;
+    // the same number used as a G7 coefficient means less drag than as a G1 coefficient.
+    void g7AgainstG1()
+    {
+        TCas g1;
+        TCas g7;
+        g7.Munition.ModeleTrainee = ModeleG7;
+        g7.Munition.CoefBalistique = 0.243;
+        TCas g7SameNumber = g7;
+        g7SameNumber.Munition.CoefBalistique = g1.Munition.CoefBalistique;
+        const TTableTexte a = Calculer(g1), b = Calculer(g7), c = Calculer(g7SameNumber);
+        for (int distance : {300, 400, 500, 600}) {
+            const double chuteG1 = Signe(a.Cells(ColElevCm, Ligne(a, distance)));
+            const double chuteG7 = Signe(b.Cells(ColElevCm, Ligne(b, distance)));
+            QVERIFY2(std::fabs(chuteG7 - chuteG1) < 0.08 * chuteG1,
+                     qPrintable(QString("%1 m: %2 %3").arg(distance).arg(chuteG1).arg(chuteG7)));
+            QVERIFY(Signe(c.Cells(ColElevCm, Ligne(c, distance))) < chuteG1);
+        }
+    }
+
+    // Wind from the right (90°) pushes the bullet left, to be corrected with R; its drift grows in
+    // proportion to the crosswind; a head wind moves nothing sideways.
+    void wind_data()
+    {
+        QTest::addColumn<double>("direction");
+        QTest::addColumn<double>("sign");
+        QTest::newRow("from the right") << 90.0 << 1.0;
+        QTest::newRow("from the left") << 270.0 << -1.0;
+        QTest::newRow("from the right, quartering") << 45.0 << 1.0;
+        QTest::newRow("from the target") << 0.0 << 0.0;
+        QTest::newRow("from behind") << 180.0 << 0.0;
+    }
+    void wind()
+    {
+        QFETCH(double, direction);
+        QFETCH(double, sign);
+        TCas cas;
+        cas.Arme.PasRayures = 0;
+        cas.Tir.DirectionVent = direction;
+        double previous = 0;
+        for (double speed : {2.0, 4.0, 8.0}) {
+            cas.Tir.VitesseVent = speed;
+            const TTableTexte table = Calculer(cas);
+            const double cm = Signe(table.Cells(ColDeriveCm, Ligne(table, 600)));
+            if (sign == 0) {
+                QCOMPARE(cm, 0.0);
+                continue;
+            }
+            QVERIFY(cm * sign > 0);
+            if (previous != 0)
+                QVERIFY2(std::fabs(cm / previous - 2.0) < 0.02, qPrintable(QString("%1 %2").arg(previous).arg(cm)));
+            previous = cm;
+        }
+        if (sign != 0 && direction == 90.0) {
+            // 8 m/s full value at 600 m: well over a metre for this bullet.
+            QVERIFY(std::fabs(previous) > 100 && std::fabs(previous) < 250);
+        }
+    }
+
+    void spinDriftInTable_data()
+    {
+        QTest::addColumn<double>("twist");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QChar>("letter");
+        QTest::newRow("left twist") << 11.0 << 7.82 << SensGauche << QChar('R');
+        QTest::newRow("right twist") << 11.0 << 7.82 << SensDroite << QChar('L');
+        QTest::newRow("twist 0") << 0.0 << 7.82 << SensDroite << QChar();
+        QTest::newRow("diameter 0") << 11.0 << 0.0 << SensGauche << QChar();
+    }
+    void spinDriftInTable()
+    {
+        QFETCH(double, twist);
+        QFETCH(double, diameter);
+        QFETCH(int, direction);
+        QFETCH(QChar, letter);
+        TCas cas;
+        cas.Arme = TParamsArme{twist, direction, diameter};
+        const TTableTexte table = Calculer(cas);
+        const QString cell = table.Cells(ColDeriveCm, Ligne(table, 600));
+        if (letter.isNull()) {
+            for (int row = 1; row < table.RowCount(); ++row)
+                QCOMPARE(table.Cells(ColDeriveCm, row), QStringLiteral("0,0"));
+            return;
+        }
+        QCOMPARE(cell.at(0), letter);
+        // Some centimetres at 600 m, and growing with distance.
+        QVERIFY(std::fabs(Signe(cell)) > 3 && std::fabs(Signe(cell)) < 40);
+        QVERIFY(std::fabs(Signe(table.Cells(ColDeriveCm, Ligne(table, 300)))) < std::fabs(Signe(cell)));
+    }
+
+    // Clicks follow the unit's column; only "MRAD", in any case, counts as MRAD.
+    void units_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("click");
+        QTest::addColumn<bool>("mrad");
+        QTest::newRow("MRAD 0.1") << "MRAD" << 0.1 << true;
+        QTest::newRow("mrad lower case") << "mrad" << 0.1 << true;
+        QTest::newRow("MRAD 0.01") << "MRAD" << 0.01 << true;
+        QTest::newRow("MOA 1/4") << "MOA" << 0.25 << false;
+        QTest::newRow("MOA 1/8") << "MOA" << 0.125 << false;
+        QTest::newRow("other text counts as MOA") << "mil" << 0.5 << false;
+        QTest::newRow("empty counts as MOA") << "" << 1.0 << false;
+    }
+    void units()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, click);
+        QFETCH(bool, mrad);
+        TCas cas;
+        cas.Optique.Unite = unit;
+        cas.Optique.ValeurClic = click;
+        cas.Tir.VitesseVent = 5;
+        cas.Tir.DirectionVent = 90;
+        const TTableTexte table = Calculer(cas);
+        const int row = Ligne(table, 500);
+        for (int col : {ColElevClics, ColDeriveClics}) {
+            const double angle = Signe(table.Cells(col - (mrad ? 2 : 1), row));
+            const double clicks = Signe(table.Cells(col, row));
+            // The angle cell is rounded to 0.005, so the click count may differ by that much.
+            QVERIFY2(std::fabs(clicks - angle / click) <= 0.005 / click + 0.05,
+                     qPrintable(QString("%1 %2").arg(angle).arg(clicks)));
+        }
+    }
+
+    // Angles would be huge so close to the muzzle: at 1 m or less they are shown as 0.
+    void noAnglesAtOneMetre()
+    {
+        TCas cas;
+        cas.Tir = TParamsTir{0.0, 2.0, 1, 15.0, 1013.25, 0.0, 5.0, 90.0};
+        const TTableTexte table = Calculer(cas);
+        QCOMPARE(table.RowCount(), 4);
+        for (int row : {1, 2}) {
+            QCOMPARE(table.Cells(ColElevCm, row).at(0), QChar('U')); // the sight is above the bore
+            for (int col : {ColElevMrad, ColElevMoa, ColDeriveMrad, ColDeriveMoa})
+                QCOMPARE(table.Cells(col, row), QStringLiteral("0,00"));
+            for (int col : {ColElevClics, ColDeriveClics})
+                QCOMPARE(table.Cells(col, row), QStringLiteral("0,0"));
+        }
+        QCOMPARE(table.Cells(ColElevCm, 1), QStringLiteral("U4,5"));
+        QCOMPARE(table.Cells(ColTemps, 1), QStringLiteral("0,000"));
+        QVERIFY(table.Cells(ColElevMrad, 3).startsWith(QChar('U')));
+    }
+
+    // A bullet that cannot reach the final distance ends the table quietly, with no final row.
+    void endsEarly_data()
+    {
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<double>("final");
+        QTest::newRow("slows under 20 m/s") << 60.0 << 0.005 << 2000.0;
+        QTest::newRow("60 s of flight") << 100.0 << 1.0 << 100000.0;
+    }
+    void endsEarly()
+    {
+        QFETCH(double, v0);
+        QFETCH(double, bc);
+        QFETCH(double, final);
+        TCas cas;
+        cas.Munition.VitesseInitiale = v0;
+        cas.Munition.CoefBalistique = bc;
+        cas.Optique.DistanceZero = 20;
+        cas.Tir.DistanceDebut = 5;
+        cas.Tir.DistanceFin = final;
+        cas.Tir.Pas = 5;
+        const TTableTexte table = Calculer(cas);
+        QVERIFY(table.RowCount() > 2);
+        const int last = table.RowCount() - 1;
+        const double distance = Signe(table.Cells(ColDistance, last));
+        QVERIFY(distance < final);
+        QCOMPARE(distance, Signe(table.Cells(ColDistance, last - 1)) + 5);
+        QVERIFY(Signe(table.Cells(ColTemps, last)) <= 60.0);
+    }
+};
+
+QTEST_MAIN(TstBalistique)
+#include "tst_balistique.moc"
