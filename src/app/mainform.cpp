@@ -94,6 +94,7 @@ TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QS
     CfgFileName = cfgFileName;
     ScriptsDir = WithTrailingSeparator(ExeDir + QStringLiteral("Scripts"));
     m_settings = TAppSettings::Load(CfgFileName);
+    m_prefs = TPreferences::Load(TPreferences::FileNameBeside(CfgFileName));
     m_settings.Datas = WithTrailingSeparator(m_settings.Datas);
     for (const auto &f : TAppSettings::Folders())
         m_settings.*(f.Value) = WithTrailingSeparator(m_settings.*(f.Value));
@@ -120,6 +121,7 @@ TMainForm::~TMainForm()
 {
     // FormDestroy: the only place where settings are written.
     m_settings.Save(CfgFileName);
+    m_prefs.Save(TPreferences::FileNameBeside(CfgFileName));
     if (DataModule1)
         DataModule1->SetSettings(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/periods.h"
+#include "core/preferences.h"
 #include "core/settings.h"
 
 #include <QDate>
@@ -42,6 +43,7 @@ public:
 
     // Values of the settings file, for every window.
     TAppSettings &Settings() { return m_settings; }
+    TPreferences &Preferences() { return m_prefs; }
     QString ScriptsDir;
     QString CfgFileName;
     QString ExeDir;
@@ -275,6 +277,7 @@ private:
                             const QString &caption);
 
     TAppSettings m_settings;
+    TPreferences m_prefs; // Tavelrix-Preferences.cfg, read at start and written at the end
     bool m_shown = false;
     QList<QAction *> m_unbuilt;
 };

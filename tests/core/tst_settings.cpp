@@ -1,3 +1,4 @@
+#include "core/preferences.h"
 #include "core/settings.h"
 
 #include <QDir>
@@ -44,9 +45,12 @@ private slots:
         QTest::addColumn<bool>("tri");
         QTest::addColumn<bool>("exit");
         QTest::addColumn<int>("size");
-        QTest::newRow("zero is false") << QByteArray("TriSesssionsAsc=0\nExitAppli=0\nSizeNotes=12\n") << false << false << 12;
-        QTest::newRow("empty is default") << QByteArray("TriSesssionsAsc=\nExitAppli=\nSizeNotes=\n") << true << true << 9;
-        QTest::newRow("other text is true") << QByteArray("TriSesssionsAsc=non\nExitAppli=false\nSizeNotes=11\n") << true << true << 11;
+        QTest::newRow("zero is false") << QByteArray("TriSesssionsAsc=0\nExitAppli=0\nSizeNotes=12\n") << false << false
+                                       << 12;
+        QTest::newRow("empty is default")
+            << QByteArray("TriSesssionsAsc=\nExitAppli=\nSizeNotes=\n") << true << true << 9;
+        QTest::newRow("other text is true")
+            << QByteArray("TriSesssionsAsc=non\nExitAppli=false\nSizeNotes=11\n") << true << true << 11;
         QTest::newRow("size too big") << QByteArray("SizeNotes=15\n") << true << true << 9;
         QTest::newRow("size too small") << QByteArray("SizeNotes=8\n") << true << true << 9;
         QTest::newRow("size garbage") << QByteArray("SizeNotes=dix\n") << true << true << 9;
@@ -89,11 +93,28 @@ private slots:
             s.*(f.Value) = QStringLiteral("/f/") + QLatin1String(f.Key) + '/';
         QVERIFY(s.Save(path));
         const QStringList lines = ReadLines(path);
-        const QStringList keys = {"DBName", "Datas", "Rapports_Armes", "Rapports_Epreuves", "Rapports_Munitions",
-                                  "Rapports_Notes", "Rapports_Optiques", "Rapports_Sessions", "Rapports_Stands",
-                                  "Rapports_Statistiques", "Rapports_Balistiques", "Photos_Armes", "Photos_Epreuves",
-                                  "Photos_Munitions", "Photos_Notes", "Photos_Optiques", "Photos_Sessions",
-                                  "Photos_Stands", "Photos_Graphiques", "TriSesssionsAsc", "ExitAppli", "SizeNotes"};
+        const QStringList keys = {"DBName",
+                                  "Datas",
+                                  "Rapports_Armes",
+                                  "Rapports_Epreuves",
+                                  "Rapports_Munitions",
+                                  "Rapports_Notes",
+                                  "Rapports_Optiques",
+                                  "Rapports_Sessions",
+                                  "Rapports_Stands",
+                                  "Rapports_Statistiques",
+                                  "Rapports_Balistiques",
+                                  "Photos_Armes",
+                                  "Photos_Epreuves",
+                                  "Photos_Munitions",
+                                  "Photos_Notes",
+                                  "Photos_Optiques",
+                                  "Photos_Sessions",
+                                  "Photos_Stands",
+                                  "Photos_Graphiques",
+                                  "TriSesssionsAsc",
+                                  "ExitAppli",
+                                  "SizeNotes"};
         QCOMPARE(lines.size(), keys.size() + 1);
         QCOMPARE(lines[0], QStringLiteral("[Application]"));
         for (int i = 0; i < keys.size(); ++i)
@@ -156,7 +177,60 @@ private slots:
     void configPathFollowsXdg()
     {
         qputenv("XDG_CONFIG_HOME", "/tmp/xdg-test-config");
-        QCOMPARE(ConfigFileName(QStringLiteral("tavelrix")), QStringLiteral("/tmp/xdg-test-config/tavelrix/Tavelrix.cfg"));
+        QCOMPARE(ConfigFileName(QStringLiteral("tavelrix")),
+                 QStringLiteral("/tmp/xdg-test-config/tavelrix/Tavelrix.cfg"));
+    }
+
+    // The preferences file sits beside the settings file and never touches it.
+    void preferencesRoundTripBesideSettings()
+    {
+        QTemporaryDir dir;
+        const QString cfg = dir.filePath(QStringLiteral("tavelrix/Tavelrix.cfg"));
+        const QString file = TPreferences::FileNameBeside(cfg);
+        QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Tavelrix-Preferences.cfg"));
+        QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(cfg).absolutePath());
+
+        const TPreferences defaults = TPreferences::Load(file);
+        QCOMPARE(defaults.SauvegardesConservees, 10);
+        QCOMPARE(defaults.AlerteEntretienPourcent, 90);
+        QVERIFY(defaults.Maximisee);
+        QCOMPARE(defaults.ArmeSelectionnee, -1);
+
+        TPreferences p;
+        p.SauvegardesConservees = 0;
+        p.ArmeSelectionnee = 42;
+        p.Periode = 3;
+        p.TriMeilleurScore = true;
+        p.Fenetre = QByteArray("\x01\x02geometry\x00", 12);
+        p.Maximisee = false;
+        p.Separateurs = {250, 900, 180};
+        p.AlerteEntretienPourcent = 75;
+        QVERIFY(p.Save(file));
+        QVERIFY(!QFile::exists(cfg));
+        const TPreferences back = TPreferences::Load(file);
+        QCOMPARE(back.SauvegardesConservees, 0);
+        QCOMPARE(back.ArmeSelectionnee, 42);
+        QCOMPARE(back.Periode, 3);
+        QVERIFY(back.TriMeilleurScore);
+        QCOMPARE(back.Fenetre, p.Fenetre);
+        QVERIFY(!back.Maximisee);
+        QCOMPARE(back.Separateurs, p.Separateurs);
+        QCOMPARE(back.AlerteEntretienPourcent, 75);
+        QCOMPARE(ReadLines(file).value(0).trimmed(), QStringLiteral("[Preferences]"));
+    }
+
+    void preferencesOutOfRangeGiveDefaults()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Tavelrix-Preferences.cfg"));
+        WriteFile(file, "[Preferences]\r\nSauvegardesConservees=-3\r\nPeriode=9\r\n"
+                        "AlerteEntretienPourcent=abc\r\nMaximisee=peut-etre\r\nSeparateurs=10 x 20\r\n");
+        const TPreferences p = TPreferences::Load(file);
+        QCOMPARE(p.SauvegardesConservees, 10);
+        QCOMPARE(p.Periode, -1);
+        QCOMPARE(p.AlerteEntretienPourcent, 90);
+        QVERIFY(p.Maximisee);
+        QVERIFY(p.Separateurs.isEmpty());
     }
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// What the program remembers per user beyond the settings file, whose keys and order stay as
+// they are: "Tavelrix-Preferences.cfg" beside "Tavelrix.cfg", INI, section [Preferences].
+struct TPreferences {
+    // Automatic backups kept per logbook name; 0 switches them off.
+    int SauvegardesConservees = 10;
+    // Where the user was: the selected weapon's key (-1: none), the period's index (-1: none
+    // stored) and the best-score box.
+    int ArmeSelectionnee = -1;
+    int Periode = -1;
+    bool TriMeilleurScore = false;
+    // The main window: Qt's saved geometry, maximised state and the splitters' sizes.
+    QByteArray Fenetre;
+    bool Maximisee = true;
+    QList<int> Separateurs;
+    // Cleaning counters warn from this share of their limit on; 0 switches it off.
+    int AlerteEntretienPourcent = 90;
+
+    // The file beside the settings file.
+    static QString FileNameBeside(const QString &settingsFileName);
+    // Reads the file; a missing key, or a missing or unreadable file, gives the defaults, and an
+    // out-of-range number its default.
+    static TPreferences Load(const QString &fileName);
+    // Writes every key, creating the folder. False when the file cannot be written.
+    bool Save(const QString &fileName) const;
+};
