@@ -120,15 +120,21 @@ double CdPourMach(const TTableDrag &table, double mach)
         throw TBalistiqueError(QStringLiteral("Table de traînée vide."));
     if (mach <= table.front().Mach)
         return table.front().Cd;
-    if (mach >= table.back().Mach)
+    if (!(mach < table.back().Mach)) // a NaN Mach number too
         return table.back().Cd;
-    for (size_t i = 0; i + 1 < table.size(); ++i) {
-        const TPointDrag &a = table[i];
-        const TPointDrag &b = table[i + 1];
-        if (a.Mach <= mach && mach <= b.Mach)
-            return a.Cd + (b.Cd - a.Cd) * (mach - a.Mach) / (b.Mach - a.Mach);
+    // The first point at or above mach closes the first pair that holds it, as a scan from the
+    // bottom would find; a bisection keeps each integration step short.
+    size_t bas = 1, haut = table.size() - 1;
+    while (bas < haut) {
+        const size_t milieu = (bas + haut) / 2;
+        if (table[milieu].Mach < mach)
+            bas = milieu + 1;
+        else
+            haut = milieu;
     }
-    return table.back().Cd; // only reached by a NaN Mach number
+    const TPointDrag &a = table[bas - 1];
+    const TPointDrag &b = table[bas];
+    return a.Cd + (b.Cd - a.Cd) * (mach - a.Mach) / (b.Mach - a.Mach);
 }
 
 double DensiteAir(double pressionHPa, double temperatureC, double humidite)
@@ -136,18 +142,26 @@ double DensiteAir(double pressionHPa, double temperatureC, double humidite)
     const double tk = temperatureC + 273.15;
     const double es = 6.1121 * std::exp((18.678 - temperatureC / 234.5) * (temperatureC / (257.14 + temperatureC)));
     const double pv = humidite / 100.0 * es;
-    return (pressionHPa - pv) * 100.0 / (287.05 * tk) + pv * 100.0 / (461.495 * tk);
+    const double rho = (pressionHPa - pv) * 100.0 / (287.05 * tk) + pv * 100.0 / (461.495 * tk);
+    // No pressure, or vapour claiming more than the whole pressure, is a vacuum: no drag, rather
+    // than a negative density that would push the bullet forward.
+    if (!(tk > 0) || !(rho > 0) || !std::isfinite(rho))
+        return 0.0;
+    return rho;
 }
 
 double VitesseSon(double temperatureC)
 {
+    if (!(temperatureC > -273.15))
+        return 0.0;
     return 331.3 * std::sqrt(1.0 + temperatureC / 273.15);
 }
 
 double StabiliteMiller(double poidsGrains, double diametreMm, double longueurMm, double pasRayures, double vitesse,
                        double temperatureC, double pressionHPa)
 {
-    if (diametreMm <= 0 || pasRayures <= 0)
+    // The formula divides by the length and by the pressure: without them there is no factor.
+    if (!(diametreMm > 0) || !(pasRayures > 0) || !(longueurMm > 0) || !(pressionHPa > 0))
         return 0.0;
     const double d = diametreMm / MmParPouce;
     const double l = longueurMm / MmParPouce / d;
@@ -157,7 +171,7 @@ double StabiliteMiller(double poidsGrains, double diametreMm, double longueurMm,
     const double fahrenheit = temperatureC * 9.0 / 5.0 + 32.0;
     sg *= (fahrenheit + 460.0) / 519.0;
     sg *= 29.92 / (pressionHPa * HPaVersInHg);
-    return sg;
+    return std::isfinite(sg) ? sg : 0.0;
 }
 
 double DeriveSpin(double stabilite, double tempsVol, int sensRayures)
@@ -168,9 +182,10 @@ double DeriveSpin(double stabilite, double tempsVol, int sensRayures)
     return sensRayures == SensDroite ? -derive : derive;
 }
 
-void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
               double ventX, double ventZ, double dt)
 {
+    bool stable = true;
     const double rx = etat.vx - ventX;
     const double ry = etat.vy;
     const double rz = etat.vz - ventZ;
@@ -179,6 +194,9 @@ void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI
     if (v >= 0.1) {
         const double cd = CdPourMach(table, v / vitesseSon);
         const double k = v * v * (0.5 * densite) * cd * PiSur4 / coefBalistiqueSI;
+        // Drag that would take away the whole air speed in one step turns the bullet around:
+        // from there on the explicit step only amplifies itself.
+        stable = k * dt < v;
         ax = -k * rx / v;
         ay = -k * ry / v - Gravite;
         az = -k * rz / v;
@@ -190,6 +208,8 @@ void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI
     etat.y += etat.vy * dt;
     etat.z += etat.vz * dt;
     etat.t += dt;
+    return stable && std::isfinite(etat.x) && std::isfinite(etat.y) && std::isfinite(etat.z) &&
+           std::isfinite(etat.vx) && std::isfinite(etat.vy) && std::isfinite(etat.vz);
 }
 
 double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
@@ -199,7 +219,8 @@ double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqu
     etat.vx = std::cos(angle) * vitesseInitiale;
     etat.vy = std::sin(angle) * vitesseInitiale;
     for (int i = 0; i < EssaisMaxZero && distanceZero > etat.x; ++i)
-        PasEuler(etat, table, coefBalistiqueSI, densite, vitesseSon, 0.0, 0.0, PasTemps);
+        if (!PasEuler(etat, table, coefBalistiqueSI, densite, vitesseSon, 0.0, 0.0, PasTemps))
+            return TrajectoireRompue;
     return etat.y;
 }
 
@@ -265,21 +286,32 @@ void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &mun
     const bool mrad = optique.Unite.toUpper() == QLatin1String("MRAD");
     const double masse = munition.PoidsBalle * GrainsVersKg;
 
+    // A click value the sight cannot have reads as the usual tenth.
+    const double clic = optique.ValeurClic > 0 && std::isfinite(optique.ValeurClic) ? optique.ValeurClic : 0.1;
+
     int lignes = 0;
     double derniereDistance = 0.0;
 
+    // False, with nothing written, when a cell would not be a finite number.
     auto ajouterLigne = [&](const TEtatBalle &s, double x) {
-        ++lignes;
-        table.SetRowCount(lignes + 1);
         const double e = (hauteur - hauteur / zero * x) - s.y;
         const double w = s.z + DeriveSpin(sg, s.t, arme.SensRayures);
         const double v = Norme(s.vx, s.vy, s.vz);
         const double energie = 0.5 * masse * v * v;
         const double aE = x > 1.0 ? e / x : 0.0;
         const double aW = x > 1.0 ? w / x : 0.0;
-        const double clicsE = (mrad ? aE * RadiansVersMRAD : aE * RadiansVersMOA) / optique.ValeurClic;
-        const double clicsW = (mrad ? aW * RadiansVersMRAD : aW * RadiansVersMOA) / optique.ValeurClic;
+        const double clicsE = (mrad ? aE * RadiansVersMRAD : aE * RadiansVersMOA) / clic;
+        const double clicsW = (mrad ? aW * RadiansVersMRAD : aW * RadiansVersMOA) / clic;
+        const double valeurs[] = {
+            x, s.t, v, energie, e * 100.0, aE * RadiansVersMOA, clicsE, w * 100, clicsW, aW * RadiansVersMOA};
+        for (double valeur : valeurs)
+            if (!std::isfinite(valeur))
+                return false;
+        if (s.t < 0)
+            return false;
 
+        ++lignes;
+        table.SetRowCount(lignes + 1);
         const QString f0 = QStringLiteral("0"), f1 = QStringLiteral("0.0"), f2 = QStringLiteral("0.00");
         table.SetCells(0, lignes, FormatFloat(f0, x));
         table.SetCells(1, lignes, FormatFloat(QStringLiteral("0.000"), s.t));
@@ -294,33 +326,53 @@ void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &mun
         table.SetCells(10, lignes, FormatLR(aW * RadiansVersMOA, f2));
         table.SetCells(11, lignes, FormatLR(clicsW, f1));
         derniereDistance = x;
+        return true;
     };
 
     TEtatBalle etat;
     etat.vx = std::cos(theta0) * v0;
     etat.vy = std::sin(theta0) * v0;
     TEtatBalle avant = etat;
-    double prochaine = tir.DistanceDebut;
+    const double fin = tir.DistanceFin;
     const int pas = tir.Pas;
+    double prochaine = tir.DistanceDebut;
+    // Distances before the muzzle have no state to show: the series starts at its first one past it.
+    if (prochaine < 0) {
+        if (pas > 0) {
+            prochaine = std::fmod(prochaine, double(pas)); // exact, whatever the magnitude
+            if (prochaine < 0)
+                prochaine += pas;
+        } else {
+            prochaine = std::numeric_limits<double>::infinity();
+        }
+    }
     table.SetRowCount(1);
 
-    for (int i = 0; tir.DistanceFin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
+    bool rompue = false;
+    for (int i = 0; fin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
         avant = etat;
-        PasEuler(etat, drag, coefSI, rho, son, ventX, ventZ, PasTemps);
+        if (!PasEuler(etat, drag, coefSI, rho, son, ventX, ventZ, PasTemps)) {
+            rompue = true;
+            break;
+        }
         // A step shorter than one integration step still gets all its rows; a step that does
-        // not move forward gives a single row instead of one at every integration step.
-        while (etat.x >= prochaine) {
-            ajouterLigne(InterpolerEtat(avant, etat, prochaine), prochaine);
+        // not move forward gives a single row instead of one at every integration step. Nothing
+        // is written past the final distance.
+        while (etat.x >= prochaine && prochaine <= fin) {
+            if (!ajouterLigne(InterpolerEtat(avant, etat, prochaine), prochaine)) {
+                rompue = true;
+                break;
+            }
             if (pas <= 0) {
                 prochaine = std::numeric_limits<double>::infinity();
                 break;
             }
             prochaine += pas;
         }
-        if (Norme(etat.vx, etat.vy, etat.vz) < VitesseMinTable)
+        if (rompue || Norme(etat.vx, etat.vy, etat.vz) < VitesseMinTable)
             break;
     }
 
-    if (etat.x >= tir.DistanceFin && tir.DistanceFin > derniereDistance)
-        ajouterLigne(InterpolerEtat(avant, etat, tir.DistanceFin), tir.DistanceFin);
+    if (!rompue && etat.x >= fin && fin > derniereDistance)
+        ajouterLigne(InterpolerEtat(avant, etat, fin), fin);
 }
