@@ -3,6 +3,7 @@
 #include "core/numformat.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -57,9 +58,62 @@ double Norme(double a, double b, double c)
     return std::sqrt(a * a + b * b + c * c);
 }
 
+// FormatFloat's "0", "0.0", "0.00" or "0.000" without its trip through text, which costs more than
+// the whole integration: away from a rounding tie, rounding the scaled binary value gives the same
+// digits as rounding its 15-significant-digit decimal form. Near a tie, or for large values, the
+// text route decides.
+QString Decimales(double value, int decimales, QChar separateur)
+{
+    static const double puissances[] = {1.0, 10.0, 100.0, 1000.0};
+    const double echelle = std::fabs(value) * puissances[decimales];
+    const double fraction = echelle - std::floor(echelle);
+    if (!(echelle < 1e9) || std::fabs(fraction - 0.5) < 1e-4) {
+        static const QString formats[] = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                                          QStringLiteral("0.000")};
+        return FormatFloat(formats[decimales], value);
+    }
+    const qint64 arrondi = qint64(std::floor(echelle + 0.5));
+    const qint64 diviseur = qint64(puissances[decimales]);
+    char chiffres[32];
+    int n = 0;
+    if (value < 0 && arrondi != 0)
+        chiffres[n++] = '-';
+    n += std::snprintf(chiffres + n, sizeof chiffres - size_t(n), "%lld", static_cast<long long>(arrondi / diviseur));
+    QString texte = QString::fromLatin1(chiffres, n);
+    if (decimales > 0) {
+        std::snprintf(chiffres, sizeof chiffres, "%0*lld", decimales, static_cast<long long>(arrondi % diviseur));
+        texte += separateur;
+        texte += QLatin1String(chiffres, decimales);
+    }
+    return texte;
+}
+
+// Decimals of a "0.0"-style pattern; -1 for any other pattern.
+int DecimalesDuFormat(const QString &format)
+{
+    static const QString formats[] = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                                      QStringLiteral("0.000")};
+    for (int i = 0; i < 4; ++i)
+        if (format == formats[i])
+            return i;
+    return -1;
+}
+
 // The letter tells which way to turn the sight; values under 0.1 of the column's unit need no turn.
+QString FormatSens(double value, int decimales, QChar separateur, QChar negatif, QChar positif)
+{
+    if (std::fabs(value) < 0.1)
+        return Decimales(0.0, decimales, separateur);
+    if (value < 0)
+        return negatif + Decimales(std::fabs(value), decimales, separateur);
+    return positif + Decimales(value, decimales, separateur);
+}
+
 QString FormatSens(double value, const QString &format, QChar negatif, QChar positif)
 {
+    const int decimales = DecimalesDuFormat(format);
+    if (decimales >= 0)
+        return FormatSens(value, decimales, DecimalSeparator(), negatif, positif);
     if (std::fabs(value) < 0.1)
         return FormatFloat(format, 0.0);
     if (value < 0)
@@ -68,6 +122,13 @@ QString FormatSens(double value, const QString &format, QChar negatif, QChar pos
 }
 
 } // namespace
+
+QString FormatDecimales(double value, int decimales)
+{
+    if (decimales < 0 || decimales > 3 || !std::isfinite(value))
+        return FormatFloat(QStringLiteral("0.") + QString(std::max(decimales, 0), QLatin1Char('0')), value);
+    return Decimales(value, decimales, DecimalSeparator());
+}
 
 QString FormatUD(double value, const QString &format)
 {
@@ -291,6 +352,7 @@ void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &mun
 
     int lignes = 0;
     double derniereDistance = 0.0;
+    const QChar sep = DecimalSeparator();
 
     // False, with nothing written, when a cell would not be a finite number.
     auto ajouterLigne = [&](const TEtatBalle &s, double x) {
@@ -312,19 +374,19 @@ void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &mun
 
         ++lignes;
         table.SetRowCount(lignes + 1);
-        const QString f0 = QStringLiteral("0"), f1 = QStringLiteral("0.0"), f2 = QStringLiteral("0.00");
-        table.SetCells(0, lignes, FormatFloat(f0, x));
-        table.SetCells(1, lignes, FormatFloat(QStringLiteral("0.000"), s.t));
-        table.SetCells(2, lignes, FormatFloat(f0, v));
-        table.SetCells(3, lignes, FormatFloat(f0, energie));
-        table.SetCells(4, lignes, FormatUD(e * 100.0, f1));
-        table.SetCells(5, lignes, FormatUD(aE * RadiansVersMRAD, f2));
-        table.SetCells(6, lignes, FormatUD(aE * RadiansVersMOA, f2));
-        table.SetCells(7, lignes, FormatUD(clicsE, f1));
-        table.SetCells(8, lignes, FormatLR(w * 100.0, f1));
-        table.SetCells(9, lignes, FormatLR(aW * RadiansVersMRAD, f2));
-        table.SetCells(10, lignes, FormatLR(aW * RadiansVersMOA, f2));
-        table.SetCells(11, lignes, FormatLR(clicsW, f1));
+        const QChar U('U'), D('D'), L('L'), R('R');
+        table.SetCells(0, lignes, Decimales(x, 0, sep));
+        table.SetCells(1, lignes, Decimales(s.t, 3, sep));
+        table.SetCells(2, lignes, Decimales(v, 0, sep));
+        table.SetCells(3, lignes, Decimales(energie, 0, sep));
+        table.SetCells(4, lignes, FormatSens(e * 100.0, 1, sep, D, U));
+        table.SetCells(5, lignes, FormatSens(aE * RadiansVersMRAD, 2, sep, D, U));
+        table.SetCells(6, lignes, FormatSens(aE * RadiansVersMOA, 2, sep, D, U));
+        table.SetCells(7, lignes, FormatSens(clicsE, 1, sep, D, U));
+        table.SetCells(8, lignes, FormatSens(w * 100.0, 1, sep, L, R));
+        table.SetCells(9, lignes, FormatSens(aW * RadiansVersMRAD, 2, sep, L, R));
+        table.SetCells(10, lignes, FormatSens(aW * RadiansVersMOA, 2, sep, L, R));
+        table.SetCells(11, lignes, FormatSens(clicsW, 1, sep, L, R));
         derniereDistance = x;
         return true;
     };

@@ -152,6 +152,10 @@ double AngleDeZero(const TTableDrag &table, double coefBalistiqueSI, double dens
 // The state at distance x, linear between two successive states.
 TEtatBalle InterpolerEtat(const TEtatBalle &avant, const TEtatBalle &apres, double x);
 
+// FormatFloat's "0", "0.0", "0.00" or "0.000" pattern (0 to 3 decimals), the same text at a
+// fraction of its cost: the table's cells are most of a computation's time.
+QString FormatDecimales(double value, int decimales);
+
 // A correction cell: under 0.1 in the column's unit, the format of 0 with no letter; otherwise
 // the direction to turn the sight ("U"/"D", "R"/"L") and the magnitude, e.g. "U12,5", "L0,35".
 QString FormatUD(double value, const QString &format);

@@ -1,5 +1,7 @@
 #include "solver/ubalistiquemoteur.h"
 
+#include "core/numformat.h"
+
 #include "testlogbook.h"
 
 #include <QElapsedTimer>
@@ -246,6 +248,44 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, expected);
         QCOMPARE(vertical ? FormatUD(value, format) : FormatLR(value, format), expected);
+    }
+
+    // The table's own number format writes exactly what FormatFloat writes, ties and large
+    // values included.
+    void fastCellFormat_data()
+    {
+        QTest::addColumn<double>("value");
+        const double values[] = {
+            0.0,       -0.0,   0.05,   -0.05,     0.04999,       2.675,    8.325, 1.005, 0.125,
+            -0.125,    0.0005, 1234.5, 1234.45,   -1234.45,      999.9995, 9.95,  99.95, -9.95,
+            0.1 + 0.2, 1e-300, 5e8,    1e9 + 0.5, 123456789.125, 1e15,     -1e20, 1e300, 3.0000000000000004};
+        for (double v : values)
+            QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
+    }
+    void fastCellFormat()
+    {
+        QFETCH(double, value);
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            const QString pattern = decimals ? "0." + QString(decimals, '0') : QStringLiteral("0");
+            QCOMPARE(FormatDecimales(value, decimals), FormatFloat(pattern, value));
+        }
+    }
+    void fastCellFormatSweep()
+    {
+        // Every thousandth and quarter-thousandth over the table's usual ranges, both signs.
+        for (int i = -400000; i <= 400000; i += 37) {
+            for (double value : {i / 1000.0, i / 4000.0, i * 0.0137, i * 3.3}) {
+                for (int decimals = 0; decimals <= 3; ++decimals) {
+                    const QString pattern = decimals ? "0." + QString(decimals, '0') : QStringLiteral("0");
+                    const QString fast = FormatDecimales(value, decimals);
+                    if (fast != FormatFloat(pattern, value))
+                        QFAIL(qPrintable(QString("%1 with %2 decimals: %3 against %4")
+                                             .arg(value, 0, 'g', 17)
+                                             .arg(decimals)
+                                             .arg(fast, FormatFloat(pattern, value))));
+                }
+            }
+        }
     }
 
     // Each refusal leaves the table as it was, and the checks run in their fixed order.
