@@ -75,6 +75,7 @@ TFormTrajectoire::TFormTrajectoire(const std::vector<TPointTrajectoire> &points,
     AxeCm = new QValueAxis;
     AxeCm->setTitleText(QStringLiteral("Centimètres"));
     AxeCm->setRange(bas, haut);
+    AxeCm->applyNiceNumbers(); // round ticks: 50 cm, not 73
     AxeCm->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(AxeDistance, Qt::AlignBottom);
     chart->addAxis(AxeCm, Qt::AlignLeft);
@@ -82,6 +83,7 @@ TFormTrajectoire::TFormTrajectoire(const std::vector<TPointTrajectoire> &points,
         serie->attachAxis(AxeDistance);
         serie->attachAxis(AxeCm);
     }
+    SerieZero->replace({QPointF(zero, AxeCm->min()), QPointF(zero, AxeCm->max())});
 
     ChartTrajectoire = new QChartView(chart);
     ChartTrajectoire->setObjectName(QStringLiteral("ChartTrajectoire"));
