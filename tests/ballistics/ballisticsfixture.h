@@ -9,6 +9,7 @@
 #include "testlogbook.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,12 @@ struct TLogbook {
         dm.reset();
     }
 };
+
+inline QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 inline void Choose(QComboBox *combo, int key)
 {

@@ -42,12 +42,6 @@ TRun Run(const QStringList &args)
 const QStringList Load308 = {"--pas-rayures", "11",   "--diametre", "7.82", "--modele", "G7",    "--poids",   "175",
                              "--longueur",    "31.2", "--vitesse",  "790",  "--bc",     "0.243", "--hauteur", "4.5"};
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TstBalistiqueCli : public QObject

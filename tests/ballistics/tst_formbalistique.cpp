@@ -34,12 +34,6 @@ QStringList Items(const QComboBox *combo)
     return items;
 }
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The grid's cells, one text per row.
 QStringList Rows(const TStringGrid *grid)
 {
