@@ -242,7 +242,7 @@ void TMainForm::BuildActions()
     ActionShowGraphScore = MakeAction("ActionShowGraphScore", QStringLiteral("Afficher le graphique des scores"),
                                       QKeySequence(QStringLiteral("Ctrl+G")), &TMainForm::ActionShowGraphScoreExecute);
     ActionShowBalistique = MakeAction("ActionShowBalistique", QStringLiteral("Afficher le module balistique"),
-                                      QKeySequence(QStringLiteral("Ctrl+B")));
+                                      QKeySequence(QStringLiteral("Ctrl+B")), &TMainForm::ActionShowBalistiqueExecute);
     ActionShowCalc = MakeAction("ActionShowCalc", QStringLiteral("Afficher la calculatrice"), QKeySequence(Qt::Key_F11),
                                 &TMainForm::ActionShowCalcExecute);
     ActionShowConvertisseur =

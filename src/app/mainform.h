@@ -129,6 +129,7 @@ public:
     // Rebuilds the right side after a catalogue changed, keeping the current session.
     void RefreshSessionView();
     void ActionShowConvertisseurExecute();
+    void ActionShowBalistiqueExecute();
     void ActionShowOptionsExecute();
     void ActionShowCalcExecute();
     void ActionShowDbUpdaterExecute();

@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "widgets/stringgrid.h"
 #include "data/rowids.h"
+#include "ballistics/formbalistique.h"
 #include "catalogs/formblocnotes.h"
 #include "catalogs/formepreuves.h"
 #include "catalogs/formmunitions.h"
@@ -83,6 +84,15 @@ void TMainForm::ActionShowNotesExecute()
 void TMainForm::ActionShowConvertisseurExecute()
 {
     TFormConvertisseur form(this);
+    form.exec();
+}
+
+void TMainForm::ActionShowBalistiqueExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    TFormBalistique form(this);
+    form.SetRapportsBalistiques(m_settings.Rapports_Balistiques);
     form.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "core/periods.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
+#include "reports/exportflow.h"
 
 #include <QAction>
 #include <QChart>
@@ -504,23 +505,8 @@ QList<QRectF> TFormGraphiques::MarkRects() const
 
 void TFormGraphiques::ActionExportChartPNGExecute()
 {
-    TFileDialogRequest request;
-    request.Title = QStringLiteral("Enregistrer le graphique au format PNG");
-    request.Filter = QStringLiteral("Image PNG (*.png)|*.png");
-    request.DefaultExt = QStringLiteral("png");
-    request.InitialDir = m_photosGraphiques;
-    request.FileName = SafeFileName(QStringLiteral("Scores ") + m_titreSession + QStringLiteral(" - période ") +
-                                    ComboBoxPeriode->currentText());
-    const QString file = Prompts().SaveFileName(request);
-    if (file.isEmpty())
-        return;
-    if (QFileInfo::exists(file) &&
-        !Prompts().ConfirmYesCancel(
-            QStringLiteral("Un graphique avec le même nom existe déjà !\r\nRemplacer le graphique existant ?")))
-        return;
-    if (!Chart1->grab().save(file, "PNG"))
-        throw std::runtime_error(
-            QStringLiteral("Impossible d'enregistrer le graphique dans le fichier \"%1\".").arg(file).toStdString());
-    if (QFileInfo::exists(file))
-        Prompts().OpenWithDefaultApp(file);
+    ExportWidgetPng(PngExportDialog(QStringLiteral("Enregistrer le graphique au format PNG"), m_photosGraphiques,
+                                    QStringLiteral("Scores ") + m_titreSession + QStringLiteral(" - période ") +
+                                        ComboBoxPeriode->currentText()),
+                    Chart1);
 }

@@ -6,6 +6,8 @@
 #include "core/textutil.h"
 
 #include <QFileInfo>
+#include <QPixmap>
+#include <QWidget>
 
 QString OverwriteQuestionText(TOverwriteQuestion question, const QString &path)
 {
@@ -17,6 +19,8 @@ QString OverwriteQuestionText(TOverwriteQuestion question, const QString &path)
     case TOverwriteQuestion::WithPath:
         return QStringLiteral("Le fichier ") + path +
                QStringLiteral(" existe déjà !\r\nRemplacer le fichier existant ?");
+    case TOverwriteQuestion::Chart:
+        return QStringLiteral("Un graphique avec le même nom existe déjà !\r\nRemplacer le graphique existant ?");
     }
     return QString();
 }
@@ -41,6 +45,27 @@ TExportDialog TextExportDialog(const QString &title, const QString &folder, cons
             proposedName,
             true,
             TOverwriteQuestion::WithPath};
+}
+
+TExportDialog PngExportDialog(const QString &title, const QString &folder, const QString &proposedName)
+{
+    return {title,
+            QStringLiteral("Image PNG (*.png)|*.png"),
+            QStringLiteral("png"),
+            folder,
+            proposedName,
+            true,
+            TOverwriteQuestion::Chart};
+}
+
+bool ExportWidgetPng(const TExportDialog &dialog, QWidget *view)
+{
+    return RunExport(dialog, [view](const QString &path) {
+        if (view->grab().save(path, "PNG"))
+            return true;
+        Prompts().Error(QStringLiteral("Impossible d'enregistrer le graphique dans le fichier \"%1\".").arg(path));
+        return false;
+    });
 }
 
 QString ChooseExportFile(const TExportDialog &dialog)

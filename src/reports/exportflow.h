@@ -7,11 +7,14 @@
 
 #include <functional>
 
+class QWidget;
+
 // The question asked when the chosen file already exists.
 enum class TOverwriteQuestion {
-    Pdf,     // "Le fichier PDF existe déjà !" ...
-    Plain,   // "Le fichier existe déjà !" ... (ballistic table)
-    WithPath // "Le fichier " + path + " existe déjà !" ... (text exports, information viewer)
+    Pdf,      // "Le fichier PDF existe déjà !" ...
+    Plain,    // "Le fichier existe déjà !" ... (ballistic table)
+    WithPath, // "Le fichier " + path + " existe déjà !" ... (text exports, information viewer)
+    Chart     // "Un graphique avec le même nom existe déjà !" ... (pictures of charts)
 };
 
 struct TExportDialog {
@@ -30,6 +33,13 @@ QString OverwriteQuestionText(TOverwriteQuestion question, const QString &path);
 TExportDialog PdfExportDialog(const QString &title, const QString &folder, const QString &proposedName);
 // Dialog settings of a text export: "Fichiers txt(*.txt),|*.txt", "txt", the question with the path.
 TExportDialog TextExportDialog(const QString &title, const QString &folder, const QString &proposedName);
+
+// Dialog settings of a chart picture: "Image PNG (*.png)|*.png", "png", the chart question.
+TExportDialog PngExportDialog(const QString &title, const QString &folder, const QString &proposedName);
+
+// The whole export of a chart as it shows on screen, saved as PNG and then opened with the
+// default application; a failed save names the file in an error box. True when saved.
+bool ExportWidgetPng(const TExportDialog &dialog, QWidget *view);
 
 // Save dialog, then the overwrite question when the file exists. The path to write, or an empty
 // text when the user cancelled either.

@@ -3,6 +3,7 @@
 #include "core/numformat.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -57,9 +58,62 @@ double Norme(double a, double b, double c)
     return std::sqrt(a * a + b * b + c * c);
 }
 
+// FormatFloat's "0", "0.0", "0.00" or "0.000" without its trip through text, which costs more than
+// the whole integration: away from a rounding tie, rounding the scaled binary value gives the same
+// digits as rounding its 15-significant-digit decimal form. Near a tie, or for large values, the
+// text route decides.
+QString Decimales(double value, int decimales, QChar separateur)
+{
+    static const double puissances[] = {1.0, 10.0, 100.0, 1000.0};
+    const double echelle = std::fabs(value) * puissances[decimales];
+    const double fraction = echelle - std::floor(echelle);
+    if (!(echelle < 1e9) || std::fabs(fraction - 0.5) < 1e-4) {
+        static const QString formats[] = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                                          QStringLiteral("0.000")};
+        return FormatFloat(formats[decimales], value);
+    }
+    const qint64 arrondi = qint64(std::floor(echelle + 0.5));
+    const qint64 diviseur = qint64(puissances[decimales]);
+    char chiffres[32];
+    int n = 0;
+    if (value < 0 && arrondi != 0)
+        chiffres[n++] = '-';
+    n += std::snprintf(chiffres + n, sizeof chiffres - size_t(n), "%lld", static_cast<long long>(arrondi / diviseur));
+    QString texte = QString::fromLatin1(chiffres, n);
+    if (decimales > 0) {
+        std::snprintf(chiffres, sizeof chiffres, "%0*lld", decimales, static_cast<long long>(arrondi % diviseur));
+        texte += separateur;
+        texte += QLatin1String(chiffres, decimales);
+    }
+    return texte;
+}
+
+// Decimals of a "0.0"-style pattern; -1 for any other pattern.
+int DecimalesDuFormat(const QString &format)
+{
+    static const QString formats[] = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
+                                      QStringLiteral("0.000")};
+    for (int i = 0; i < 4; ++i)
+        if (format == formats[i])
+            return i;
+    return -1;
+}
+
 // The letter tells which way to turn the sight; values under 0.1 of the column's unit need no turn.
+QString FormatSens(double value, int decimales, QChar separateur, QChar negatif, QChar positif)
+{
+    if (std::fabs(value) < 0.1)
+        return Decimales(0.0, decimales, separateur);
+    if (value < 0)
+        return negatif + Decimales(std::fabs(value), decimales, separateur);
+    return positif + Decimales(value, decimales, separateur);
+}
+
 QString FormatSens(double value, const QString &format, QChar negatif, QChar positif)
 {
+    const int decimales = DecimalesDuFormat(format);
+    if (decimales >= 0)
+        return FormatSens(value, decimales, DecimalSeparator(), negatif, positif);
     if (std::fabs(value) < 0.1)
         return FormatFloat(format, 0.0);
     if (value < 0)
@@ -68,6 +122,13 @@ QString FormatSens(double value, const QString &format, QChar negatif, QChar pos
 }
 
 } // namespace
+
+QString FormatDecimales(double value, int decimales)
+{
+    if (decimales < 0 || decimales > 3 || !std::isfinite(value))
+        return FormatFloat(QStringLiteral("0.") + QString(std::max(decimales, 0), QLatin1Char('0')), value);
+    return Decimales(value, decimales, DecimalSeparator());
+}
 
 QString FormatUD(double value, const QString &format)
 {
@@ -120,15 +181,21 @@ double CdPourMach(const TTableDrag &table, double mach)
         throw TBalistiqueError(QStringLiteral("Table de traînée vide."));
     if (mach <= table.front().Mach)
         return table.front().Cd;
-    if (mach >= table.back().Mach)
+    if (!(mach < table.back().Mach)) // a NaN Mach number too
         return table.back().Cd;
-    for (size_t i = 0; i + 1 < table.size(); ++i) {
-        const TPointDrag &a = table[i];
-        const TPointDrag &b = table[i + 1];
-        if (a.Mach <= mach && mach <= b.Mach)
-            return a.Cd + (b.Cd - a.Cd) * (mach - a.Mach) / (b.Mach - a.Mach);
+    // The first point at or above mach closes the first pair that holds it, as a scan from the
+    // bottom would find; a bisection keeps each integration step short.
+    size_t bas = 1, haut = table.size() - 1;
+    while (bas < haut) {
+        const size_t milieu = (bas + haut) / 2;
+        if (table[milieu].Mach < mach)
+            bas = milieu + 1;
+        else
+            haut = milieu;
     }
-    return table.back().Cd; // only reached by a NaN Mach number
+    const TPointDrag &a = table[bas - 1];
+    const TPointDrag &b = table[bas];
+    return a.Cd + (b.Cd - a.Cd) * (mach - a.Mach) / (b.Mach - a.Mach);
 }
 
 double DensiteAir(double pressionHPa, double temperatureC, double humidite)
@@ -136,18 +203,26 @@ double DensiteAir(double pressionHPa, double temperatureC, double humidite)
     const double tk = temperatureC + 273.15;
     const double es = 6.1121 * std::exp((18.678 - temperatureC / 234.5) * (temperatureC / (257.14 + temperatureC)));
     const double pv = humidite / 100.0 * es;
-    return (pressionHPa - pv) * 100.0 / (287.05 * tk) + pv * 100.0 / (461.495 * tk);
+    const double rho = (pressionHPa - pv) * 100.0 / (287.05 * tk) + pv * 100.0 / (461.495 * tk);
+    // No pressure, or vapour claiming more than the whole pressure, is a vacuum: no drag, rather
+    // than a negative density that would push the bullet forward.
+    if (!(tk > 0) || !(rho > 0) || !std::isfinite(rho))
+        return 0.0;
+    return rho;
 }
 
 double VitesseSon(double temperatureC)
 {
+    if (!(temperatureC > -273.15))
+        return 0.0;
     return 331.3 * std::sqrt(1.0 + temperatureC / 273.15);
 }
 
 double StabiliteMiller(double poidsGrains, double diametreMm, double longueurMm, double pasRayures, double vitesse,
                        double temperatureC, double pressionHPa)
 {
-    if (diametreMm <= 0 || pasRayures <= 0)
+    // The formula divides by the length and by the pressure: without them there is no factor.
+    if (!(diametreMm > 0) || !(pasRayures > 0) || !(longueurMm > 0) || !(pressionHPa > 0))
         return 0.0;
     const double d = diametreMm / MmParPouce;
     const double l = longueurMm / MmParPouce / d;
@@ -157,7 +232,7 @@ double StabiliteMiller(double poidsGrains, double diametreMm, double longueurMm,
     const double fahrenheit = temperatureC * 9.0 / 5.0 + 32.0;
     sg *= (fahrenheit + 460.0) / 519.0;
     sg *= 29.92 / (pressionHPa * HPaVersInHg);
-    return sg;
+    return std::isfinite(sg) ? sg : 0.0;
 }
 
 double DeriveSpin(double stabilite, double tempsVol, int sensRayures)
@@ -168,9 +243,10 @@ double DeriveSpin(double stabilite, double tempsVol, int sensRayures)
     return sensRayures == SensDroite ? -derive : derive;
 }
 
-void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
               double ventX, double ventZ, double dt)
 {
+    bool stable = true;
     const double rx = etat.vx - ventX;
     const double ry = etat.vy;
     const double rz = etat.vz - ventZ;
@@ -179,6 +255,9 @@ void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI
     if (v >= 0.1) {
         const double cd = CdPourMach(table, v / vitesseSon);
         const double k = v * v * (0.5 * densite) * cd * PiSur4 / coefBalistiqueSI;
+        // Drag that would take away the whole air speed in one step turns the bullet around:
+        // from there on the explicit step only amplifies itself.
+        stable = k * dt < v;
         ax = -k * rx / v;
         ay = -k * ry / v - Gravite;
         az = -k * rz / v;
@@ -190,6 +269,8 @@ void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI
     etat.y += etat.vy * dt;
     etat.z += etat.vz * dt;
     etat.t += dt;
+    return stable && std::isfinite(etat.x) && std::isfinite(etat.y) && std::isfinite(etat.z) &&
+           std::isfinite(etat.vx) && std::isfinite(etat.vy) && std::isfinite(etat.vz);
 }
 
 double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
@@ -199,7 +280,8 @@ double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqu
     etat.vx = std::cos(angle) * vitesseInitiale;
     etat.vy = std::sin(angle) * vitesseInitiale;
     for (int i = 0; i < EssaisMaxZero && distanceZero > etat.x; ++i)
-        PasEuler(etat, table, coefBalistiqueSI, densite, vitesseSon, 0.0, 0.0, PasTemps);
+        if (!PasEuler(etat, table, coefBalistiqueSI, densite, vitesseSon, 0.0, 0.0, PasTemps))
+            return TrajectoireRompue;
     return etat.y;
 }
 
@@ -265,62 +347,94 @@ void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &mun
     const bool mrad = optique.Unite.toUpper() == QLatin1String("MRAD");
     const double masse = munition.PoidsBalle * GrainsVersKg;
 
+    // A click value the sight cannot have reads as the usual tenth.
+    const double clic = optique.ValeurClic > 0 && std::isfinite(optique.ValeurClic) ? optique.ValeurClic : 0.1;
+
     int lignes = 0;
     double derniereDistance = 0.0;
+    const QChar sep = DecimalSeparator();
 
+    // False, with nothing written, when a cell would not be a finite number.
     auto ajouterLigne = [&](const TEtatBalle &s, double x) {
-        ++lignes;
-        table.SetRowCount(lignes + 1);
         const double e = (hauteur - hauteur / zero * x) - s.y;
         const double w = s.z + DeriveSpin(sg, s.t, arme.SensRayures);
         const double v = Norme(s.vx, s.vy, s.vz);
         const double energie = 0.5 * masse * v * v;
         const double aE = x > 1.0 ? e / x : 0.0;
         const double aW = x > 1.0 ? w / x : 0.0;
-        const double clicsE = (mrad ? aE * RadiansVersMRAD : aE * RadiansVersMOA) / optique.ValeurClic;
-        const double clicsW = (mrad ? aW * RadiansVersMRAD : aW * RadiansVersMOA) / optique.ValeurClic;
+        const double clicsE = (mrad ? aE * RadiansVersMRAD : aE * RadiansVersMOA) / clic;
+        const double clicsW = (mrad ? aW * RadiansVersMRAD : aW * RadiansVersMOA) / clic;
+        const double valeurs[] = {
+            x, s.t, v, energie, e * 100.0, aE * RadiansVersMOA, clicsE, w * 100, clicsW, aW * RadiansVersMOA};
+        for (double valeur : valeurs)
+            if (!std::isfinite(valeur))
+                return false;
+        if (s.t < 0)
+            return false;
 
-        const QString f0 = QStringLiteral("0"), f1 = QStringLiteral("0.0"), f2 = QStringLiteral("0.00");
-        table.SetCells(0, lignes, FormatFloat(f0, x));
-        table.SetCells(1, lignes, FormatFloat(QStringLiteral("0.000"), s.t));
-        table.SetCells(2, lignes, FormatFloat(f0, v));
-        table.SetCells(3, lignes, FormatFloat(f0, energie));
-        table.SetCells(4, lignes, FormatUD(e * 100.0, f1));
-        table.SetCells(5, lignes, FormatUD(aE * RadiansVersMRAD, f2));
-        table.SetCells(6, lignes, FormatUD(aE * RadiansVersMOA, f2));
-        table.SetCells(7, lignes, FormatUD(clicsE, f1));
-        table.SetCells(8, lignes, FormatLR(w * 100.0, f1));
-        table.SetCells(9, lignes, FormatLR(aW * RadiansVersMRAD, f2));
-        table.SetCells(10, lignes, FormatLR(aW * RadiansVersMOA, f2));
-        table.SetCells(11, lignes, FormatLR(clicsW, f1));
+        ++lignes;
+        table.SetRowCount(lignes + 1);
+        const QChar U('U'), D('D'), L('L'), R('R');
+        table.SetCells(0, lignes, Decimales(x, 0, sep));
+        table.SetCells(1, lignes, Decimales(s.t, 3, sep));
+        table.SetCells(2, lignes, Decimales(v, 0, sep));
+        table.SetCells(3, lignes, Decimales(energie, 0, sep));
+        table.SetCells(4, lignes, FormatSens(e * 100.0, 1, sep, D, U));
+        table.SetCells(5, lignes, FormatSens(aE * RadiansVersMRAD, 2, sep, D, U));
+        table.SetCells(6, lignes, FormatSens(aE * RadiansVersMOA, 2, sep, D, U));
+        table.SetCells(7, lignes, FormatSens(clicsE, 1, sep, D, U));
+        table.SetCells(8, lignes, FormatSens(w * 100.0, 1, sep, L, R));
+        table.SetCells(9, lignes, FormatSens(aW * RadiansVersMRAD, 2, sep, L, R));
+        table.SetCells(10, lignes, FormatSens(aW * RadiansVersMOA, 2, sep, L, R));
+        table.SetCells(11, lignes, FormatSens(clicsW, 1, sep, L, R));
         derniereDistance = x;
+        return true;
     };
 
     TEtatBalle etat;
     etat.vx = std::cos(theta0) * v0;
     etat.vy = std::sin(theta0) * v0;
     TEtatBalle avant = etat;
-    double prochaine = tir.DistanceDebut;
+    const double fin = tir.DistanceFin;
     const int pas = tir.Pas;
+    double prochaine = tir.DistanceDebut;
+    // Distances before the muzzle have no state to show: the series starts at its first one past it.
+    if (prochaine < 0) {
+        if (pas > 0) {
+            prochaine = std::fmod(prochaine, double(pas)); // exact, whatever the magnitude
+            if (prochaine < 0)
+                prochaine += pas;
+        } else {
+            prochaine = std::numeric_limits<double>::infinity();
+        }
+    }
     table.SetRowCount(1);
 
-    for (int i = 0; tir.DistanceFin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
+    bool rompue = false;
+    for (int i = 0; fin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
         avant = etat;
-        PasEuler(etat, drag, coefSI, rho, son, ventX, ventZ, PasTemps);
+        if (!PasEuler(etat, drag, coefSI, rho, son, ventX, ventZ, PasTemps)) {
+            rompue = true;
+            break;
+        }
         // A step shorter than one integration step still gets all its rows; a step that does
-        // not move forward gives a single row instead of one at every integration step.
-        while (etat.x >= prochaine) {
-            ajouterLigne(InterpolerEtat(avant, etat, prochaine), prochaine);
+        // not move forward gives a single row instead of one at every integration step. Nothing
+        // is written past the final distance.
+        while (etat.x >= prochaine && prochaine <= fin) {
+            if (!ajouterLigne(InterpolerEtat(avant, etat, prochaine), prochaine)) {
+                rompue = true;
+                break;
+            }
             if (pas <= 0) {
                 prochaine = std::numeric_limits<double>::infinity();
                 break;
             }
             prochaine += pas;
         }
-        if (Norme(etat.vx, etat.vy, etat.vz) < VitesseMinTable)
+        if (rompue || Norme(etat.vx, etat.vy, etat.vz) < VitesseMinTable)
             break;
     }
 
-    if (etat.x >= tir.DistanceFin && tir.DistanceFin > derniereDistance)
-        ajouterLigne(InterpolerEtat(avant, etat, tir.DistanceFin), tir.DistanceFin);
+    if (!rompue && etat.x >= fin && fin > derniereDistance)
+        ajouterLigne(InterpolerEtat(avant, etat, fin), fin);
 }

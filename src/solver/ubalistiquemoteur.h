@@ -117,23 +117,28 @@ TTableDrag ChargerTableDrag(int modele);
 // Linear interpolation, clamped to the first and last points. Throws on an empty table.
 double CdPourMach(const TTableDrag &table, double mach);
 
-// Moist air density, kg/m³.
+// Moist air density, kg/m³; never below 0 (no pressure is a vacuum).
 double DensiteAir(double pressionHPa, double temperatureC, double humidite);
 
 // m/s; depends on temperature only.
 double VitesseSon(double temperatureC);
 
 // Miller's gyroscopic stability factor, corrected for velocity, temperature and pressure;
-// 0 when the diameter or the twist is not positive.
+// 0 when the diameter, the twist, the bullet length or the pressure is not positive.
 double StabiliteMiller(double poidsGrains, double diametreMm, double longueurMm, double pasRayures, double vitesse,
                        double temperatureC, double pressionHPa);
 
 // Spin drift along z (m) after a time of flight; a right twist drifts towards negative z.
 double DeriveSpin(double stabilite, double tempsVol, int sensRayures);
 
-// One semi-implicit Euler step (velocity first, then position with the new velocity).
-void PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+// One semi-implicit Euler step (velocity first, then position with the new velocity). False when
+// the step broke down: the drag change k·dt reached the air-relative speed (so the step turned the
+// bullet around), or the new state is not finite. The state is then meaningless.
+bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
               double ventX, double ventZ, double dt);
+
+// HauteurAuZero's answer for a trial that broke down: it counts as falling short of the zero.
+constexpr double TrajectoireRompue = -1e300;
 
 // Height y (m) of a windless trajectory at the first step reaching the zero distance.
 double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
@@ -147,11 +152,17 @@ double AngleDeZero(const TTableDrag &table, double coefBalistiqueSI, double dens
 // The state at distance x, linear between two successive states.
 TEtatBalle InterpolerEtat(const TEtatBalle &avant, const TEtatBalle &apres, double x);
 
+// FormatFloat's "0", "0.0", "0.00" or "0.000" pattern (0 to 3 decimals), the same text at a
+// fraction of its cost: the table's cells are most of a computation's time.
+QString FormatDecimales(double value, int decimales);
+
 // A correction cell: under 0.1 in the column's unit, the format of 0 with no letter; otherwise
 // the direction to turn the sight ("U"/"D", "R"/"L") and the magnitude, e.g. "U12,5", "L0,35".
 QString FormatUD(double value, const QString &format);
 QString FormatLR(double value, const QString &format);
 
-// Fills the table (rows 1 and beyond) or throws TBalistiqueError before touching it.
+// Fills the table (rows 1 and beyond) or throws TBalistiqueError before touching it. Rows are
+// never written past the final distance nor before the muzzle, and every cell holds a finite
+// number: the table ends quietly at a step that breaks down or at a row that would not be finite.
 void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition, const TParamsOptique &optique,
                              const TParamsTir &tir, TTableResultat &table);

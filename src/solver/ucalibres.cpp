@@ -1,5 +1,5 @@
-#include "core/textutil.h"
 #include "solver/ucalibres.h"
+#include "core/textutil.h"
 
 #include <iterator>
 

@@ -1,10 +1,16 @@
 #include "solver/ubalistiquemoteur.h"
 
+#include "core/numformat.h"
+
 #include "testlogbook.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -242,6 +248,44 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, expected);
         QCOMPARE(vertical ? FormatUD(value, format) : FormatLR(value, format), expected);
+    }
+
+    // The table's own number format writes exactly what FormatFloat writes, ties and large
+    // values included.
+    void fastCellFormat_data()
+    {
+        QTest::addColumn<double>("value");
+        const double values[] = {
+            0.0,       -0.0,   0.05,   -0.05,     0.04999,       2.675,    8.325, 1.005, 0.125,
+            -0.125,    0.0005, 1234.5, 1234.45,   -1234.45,      999.9995, 9.95,  99.95, -9.95,
+            0.1 + 0.2, 1e-300, 5e8,    1e9 + 0.5, 123456789.125, 1e15,     -1e20, 1e300, 3.0000000000000004};
+        for (double v : values)
+            QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
+    }
+    void fastCellFormat()
+    {
+        QFETCH(double, value);
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            const QString pattern = decimals ? "0." + QString(decimals, '0') : QStringLiteral("0");
+            QCOMPARE(FormatDecimales(value, decimals), FormatFloat(pattern, value));
+        }
+    }
+    void fastCellFormatSweep()
+    {
+        // Every thousandth and quarter-thousandth over the table's usual ranges, both signs.
+        for (int i = -400000; i <= 400000; i += 37) {
+            for (double value : {i / 1000.0, i / 4000.0, i * 0.0137, i * 3.3}) {
+                for (int decimals = 0; decimals <= 3; ++decimals) {
+                    const QString pattern = decimals ? "0." + QString(decimals, '0') : QStringLiteral("0");
+                    const QString fast = FormatDecimales(value, decimals);
+                    if (fast != FormatFloat(pattern, value))
+                        QFAIL(qPrintable(QString("%1 with %2 decimals: %3 against %4")
+                                             .arg(value, 0, 'g', 17)
+                                             .arg(decimals)
+                                             .arg(fast, FormatFloat(pattern, value))));
+                }
+            }
+        }
     }
 
     // Each refusal leaves the table as it was, and the checks run in their fixed order.
@@ -568,6 +612,174 @@ private slots:
         QCOMPARE(table.Cells(ColElevCm, 1), QStringLiteral("U4,5"));
         QCOMPARE(table.Cells(ColTemps, 1), QStringLiteral("0,000"));
         QVERIFY(table.Cells(ColElevMrad, 3).startsWith(QChar('U')));
+    }
+
+    // Without a length or a pressure the stability formula has nothing to divide by: no spin drift,
+    // as without a diameter or a twist, instead of an infinite drift.
+    void noStabilityWithoutLengthOrPressure_data()
+    {
+        QTest::addColumn<double>("length");
+        QTest::addColumn<double>("pressure");
+        QTest::addColumn<double>("humidity");
+        QTest::newRow("length 0") << 0.0 << 1013.25 << 50.0;
+        QTest::newRow("negative length") << -31.2 << 1013.25 << 50.0;
+        QTest::newRow("pressure 0, dry") << 31.2 << 0.0 << 0.0;
+        QTest::newRow("pressure 0, humid") << 31.2 << 0.0 << 66.0;
+        QTest::newRow("negative pressure") << 31.2 << -500.0 << 66.0;
+    }
+    void noStabilityWithoutLengthOrPressure()
+    {
+        QFETCH(double, length);
+        QFETCH(double, pressure);
+        QFETCH(double, humidity);
+        QCOMPARE(StabiliteMiller(175.0, 7.82, length, 11.0, 790.0, 15.0, pressure), 0.0);
+        TCas cas;
+        cas.Munition.LongueurBalle = length;
+        cas.Tir.Pression = pressure;
+        cas.Tir.Humidite = humidity;
+        const TTableTexte table = Calculer(cas);
+        QCOMPARE(table.RowCount(), 1 + 12);
+        for (int row = 1; row < table.RowCount(); ++row)
+            for (int col : {ColDeriveCm, ColDeriveMrad, ColDeriveMoa, ColDeriveClics})
+                QVERIFY2(Signe(table.Cells(col, row)) == 0, qPrintable(table.Cells(col, row)));
+    }
+
+    // Vapour cannot make the air lighter than nothing: no pressure is a vacuum, whatever the humidity.
+    void densityNeverNegative()
+    {
+        QCOMPARE(DensiteAir(0.0, 22.0, 66.0), 0.0);
+        QCOMPARE(DensiteAir(0.0, 22.0, 0.0), 0.0);
+        QCOMPARE(DensiteAir(10.0, 40.0, 100.0), 0.0); // vapour pressure above the pressure
+        QCOMPARE(DensiteAir(1013.25, -300.0, 50.0), 0.0);
+        QVERIFY(DensiteAir(1013.25, 22.0, 66.0) > 1.1);
+        // In a vacuum the bullet keeps its speed along the line of flight.
+        TEtatBalle balle;
+        balle.vx = 800;
+        QVERIFY(PasEuler(balle, ChargerTableDrag(ModeleG1), 355.0, DensiteAir(0.0, 22.0, 66.0), 340.0, 0, 0, 0.001));
+        QCOMPARE(balle.vx, 800.0);
+    }
+
+    // An explicit step whose drag would take away all of the air speed turns the bullet around and
+    // grows without bound from there; the step says so.
+    void unstableStep()
+    {
+        const TTableDrag g1 = ChargerTableDrag(ModeleG1);
+        TEtatBalle balle;
+        balle.vx = 800;
+        QVERIFY(PasEuler(balle, g1, 0.505 * 703.06957964, 1.2, 340.0, 0, 0, 0.001));
+        balle = TEtatBalle();
+        balle.vx = 800;
+        QVERIFY(!PasEuler(balle, g1, 1e-9 * 703.06957964, 1.2, 340.0, 0, 0, 0.001));
+        balle = TEtatBalle();
+        balle.vx = std::numeric_limits<double>::max();
+        QVERIFY(!PasEuler(balle, g1, 0.505 * 703.06957964, 1.2, 340.0, 0, 0, 1.0));
+        // A trial that breaks down counts as falling short of the zero.
+        QCOMPARE(HauteurAuZero(0.01, g1, 1e-9 * 703.06957964, 1.2, 340.0, 800.0, 100.0), TrajectoireRompue);
+    }
+
+    // A coefficient typed as 1e-9 used to make x jump far and the row loop write rows without end.
+    void tinyCoefficientFinishesAtOnce_data()
+    {
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<int>("step");
+        QTest::newRow("1e-9") << 1e-9 << 50;
+        QTest::newRow("1e-9, step 10") << 1e-9 << 10;
+        QTest::newRow("1e-6") << 1e-6 << 50;
+        QTest::newRow("1e-4") << 1e-4 << 50;
+        QTest::newRow("1e-300") << 1e-300 << 1;
+    }
+    void tinyCoefficientFinishesAtOnce()
+    {
+        QFETCH(double, bc);
+        QFETCH(int, step);
+        TCas cas;
+        cas.Munition.CoefBalistique = bc;
+        cas.Tir.Pas = step;
+        QElapsedTimer timer;
+        timer.start();
+        const TTableTexte table = Calculer(cas);
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(table.RowCount() <= 1 + 600 / step);
+        for (int row = 1; row < table.RowCount(); ++row)
+            QVERIFY(Signe(table.Cells(ColDistance, row)) <= 600);
+    }
+
+    // Whatever the inputs, a table either is refused with the engine's message or holds only
+    // finite numbers: no "inf", no "nan", no negative time, no row past the final distance.
+    void finiteCellsOnly_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        const double huge = 1e300;
+        const char *fields[] = {"twist",       "diameter", "weight",   "length", "velocity", "bc",
+                                "height",      "zero",     "click",    "first",  "final",    "step",
+                                "temperature", "pressure", "humidity", "wind",   "direction"};
+        for (const char *field : fields)
+            for (double value : {0.0, -1.0, -huge, huge, 1e-9})
+                QTest::newRow(qPrintable(QString("%1 %2").arg(field).arg(value))) << QString(field) << value;
+        QTest::newRow("temperature at absolute zero") << "temperature" << -273.15;
+        QTest::newRow("temperature at Buck's pole") << "temperature" << -257.14;
+        QTest::newRow("temperature just below Buck's pole") << "temperature" << -257.15;
+        QTest::newRow("sight height 1e307") << "height" << 1e307;
+    }
+    void finiteCellsOnly()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        TCas cas;
+        cas.Tir.VitesseVent = 4;
+        cas.Tir.DirectionVent = 60;
+        cas.Tir.Humidite = 66;
+        const std::map<QString, double *> doubles = {{"twist", &cas.Arme.PasRayures},
+                                                     {"diameter", &cas.Arme.Diametre},
+                                                     {"weight", &cas.Munition.PoidsBalle},
+                                                     {"length", &cas.Munition.LongueurBalle},
+                                                     {"velocity", &cas.Munition.VitesseInitiale},
+                                                     {"bc", &cas.Munition.CoefBalistique},
+                                                     {"height", &cas.Optique.HauteurOptique},
+                                                     {"zero", &cas.Optique.DistanceZero},
+                                                     {"click", &cas.Optique.ValeurClic},
+                                                     {"first", &cas.Tir.DistanceDebut},
+                                                     {"final", &cas.Tir.DistanceFin},
+                                                     {"temperature", &cas.Tir.Temperature},
+                                                     {"pressure", &cas.Tir.Pression},
+                                                     {"humidity", &cas.Tir.Humidite},
+                                                     {"wind", &cas.Tir.VitesseVent},
+                                                     {"direction", &cas.Tir.DirectionVent}};
+        if (field == "step")
+            cas.Tir.Pas = std::fabs(value) >= 1e9 ? (value < 0 ? -2000000000 : 2000000000) : int(value);
+        else
+            *doubles.at(field) = value;
+        // The slowest cases (a zero far away costs forty full trials) still end in bounded time.
+        TTableTexte table;
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            CalculerTableBalistique(cas.Arme, cas.Munition, cas.Optique, cas.Tir, table);
+        } catch (const TBalistiqueError &e) {
+            QVERIFY(!e.Message().isEmpty());
+            QCOMPARE(table.RowCount(), 1);
+            return;
+        }
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        static const QRegularExpression number(QStringLiteral("^[UDLR]?[0-9]+(,[0-9]+)?$"));
+        const double final = std::max(cas.Tir.DistanceFin, 0.0);
+        QVERIFY(table.RowCount() <= 1 + 100000);
+        double previous = -1;
+        for (int row = 1; row < table.RowCount(); ++row) {
+            for (int col = 0; col < ColonnesBalistique; ++col) {
+                QString cell = table.Cells(col, row);
+                // A negative weight (which only a direct call can pass) gives a negative energy.
+                if (col == ColEnergie && field == "weight" && value < 0 && cell.startsWith('-'))
+                    cell.remove(0, 1);
+                QVERIFY2(number.match(cell).hasMatch(),
+                         qPrintable(QString("%1,%2: %3").arg(col).arg(row).arg(table.Cells(col, row))));
+            }
+            const double distance = Signe(table.Cells(ColDistance, row));
+            QVERIFY(distance <= final + 0.5);
+            QVERIFY(distance > previous);
+            previous = distance;
+        }
     }
 
     // A bullet that cannot reach the final distance ends the table quietly, with no final row.

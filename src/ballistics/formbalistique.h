@@ -1,0 +1,125 @@
+#pragma once
+
+#include "solver/saisiebalistique.h"
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TStringGrid;
+struct TInfosBalistique;
+
+// The ballistics window: a weapon, a sight and an ammunition of the logbook, the shooting
+// conditions, and the table the engine computes from them, saved as CSV, text or PDF. It only
+// reads the logbook.
+class TFormBalistique : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormBalistique(QWidget *parent = nullptr);
+    ~TFormBalistique() override;
+
+    // Folder of the ballistic reports (setting Rapports_Balistiques), set before showing.
+    void SetRapportsBalistiques(const QString &folder) { m_rapports = folder; }
+
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void FillMunitions(); // the ammunition list rule
+    void ComboBoxArmesChange();
+    void ComboBoxOpticsChange();
+    void ComboBoxMunitionsChange();
+    void CheckBoxCalibreClick();
+    void SpeedBConversMSClick();
+    void SpeedBConversGrainsClick();
+    void SpeedBConversBalleMMClick();
+    void SpeedBConversArmeMMClick();
+    void EditPasRayuresExit();
+    void EditHauteurExit(QLineEdit *edit);
+    void CalculerBalistiqueExecute();
+    void ActionExportBalistiqueCSVExecute();
+    void ActionExportBalistiqueTXTExecute();
+    void ActionExportBalistiquePDFExecute();
+    void ActionShowConvertisseurExecute();
+    void ActionShowTrajectoireExecute();
+
+    // The window's inputs as the engine's shared reading takes them.
+    TSaisieBalistique Saisie() const;
+    TInfosBalistique Infos() const;
+    QString CalibreArme; // calibre text of the selected weapon
+
+    QFrame *PanelToolBar = nullptr;
+    QToolButton *SpeedBSavePDF = nullptr;
+    QToolButton *SpeedBSaveCSV = nullptr;
+    QToolButton *SpeedBSaveText = nullptr;
+    QToolButton *SpeedBSaveText1 = nullptr;
+    QPushButton *ButtonClose = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QComboBox *ComboBoxArmes = nullptr;
+    QLineEdit *EditPasRayures = nullptr;
+    QComboBox *ComboBoxSensRayures = nullptr;
+    QLabel *LabelCalibre = nullptr;
+    QComboBox *ComboBoxOptics = nullptr;
+    QLineEdit *EditZerotage = nullptr;
+    QLineEdit *EditHauteur = nullptr;
+    QComboBox *ComboBoxSystMesure = nullptr;
+    QComboBox *ComboBoValeurClic = nullptr;
+    QGroupBox *GroupBox3 = nullptr;
+    QComboBox *ComboBoxMunitions = nullptr;
+    QLineEdit *EditCalibre = nullptr;
+    QToolButton *SpeedBConversArmeMM = nullptr;
+    QLineEdit *EditVitesseBalle = nullptr;
+    QLineEdit *EditPoidsBalle = nullptr;
+    QToolButton *SpeedBConversGrains = nullptr;
+    QLineEdit *EditLongueurBalle = nullptr;
+    QToolButton *SpeedBConversBalleMM = nullptr;
+    QLineEdit *EditECoefBalistique = nullptr;
+    QComboBox *ComboBoxModeleTrainee = nullptr;
+    QCheckBox *CheckBoxCalibre = nullptr;
+    QLabel *Label7 = nullptr;
+    QGroupBox *Conditions = nullptr;
+    QLineEdit *EditDistanceD = nullptr;
+    QLineEdit *EditDistanceF = nullptr;
+    QComboBox *ComboBoxPas = nullptr;
+    QLineEdit *EditTemperature = nullptr;
+    QLineEdit *EditPressionATM = nullptr;
+    QLineEdit *EditHumidite = nullptr;
+    QLineEdit *EditVent = nullptr;
+    QToolButton *SpeedBConversMS = nullptr;
+    QLineEdit *EditVentOrientation = nullptr;
+    QPushButton *SpeedBCalculBalistique = nullptr;
+    TStringGrid *GridBalistique = nullptr;
+    QMenu *PopupMenuBalistique = nullptr;
+
+    QAction *CalculerBalistique = nullptr;
+    QAction *ActionExportBalistiqueCSV = nullptr;
+    QAction *ActionExportBalistiquePDF = nullptr;
+    QAction *ActionExportBalistiqueTXT = nullptr;
+    QAction *ActionShowConvertisseur = nullptr;
+    QAction *ActionShowTrajectoire = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLineEdit *Edit(const char *name, int maxLength, const QString &text = QString());
+    QWidget *ControlOf(TChampBalistique champ) const; // the control a refusal gives the focus to
+    // Asks for a value until a number of 0 or more is typed or the box is cancelled.
+    struct TConversion;
+    void Convertir(const TConversion &conversion);
+    // CSV and text exports: same lines, with or without the byte-order mark.
+    void ExportLignes(bool csv);
+    void LongTextHint(QComboBox *combo, int margin);
+
+    QString m_rapports;
+    double m_zeroCalcule = 0.0; // zero distance of the table on screen
+};

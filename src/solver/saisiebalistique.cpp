@@ -1,0 +1,211 @@
+#include "solver/saisiebalistique.h"
+
+#include "core/numformat.h"
+
+#include <cmath>
+
+namespace {
+
+// Reads a field; nothing when it is blank or holds no finite number.
+std::optional<double> Nombre(const QString &text)
+{
+    double value = 0.0;
+    if (!TryStrToFloat(text, value) || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+const QStringList &ClicsBalistique()
+{
+    static const QStringList clics = {QStringLiteral("0.1"), QStringLiteral("0.01"), QStringLiteral("1/2"),
+                                      QStringLiteral("1/4"), QStringLiteral("1/8"),  QStringLiteral("1")};
+    return clics;
+}
+
+double ValeurDuClic(int index)
+{
+    static const double valeurs[] = {0.1, 0.01, 0.5, 0.25, 0.125, 1.0};
+    if (index < 0 || index >= int(std::size(valeurs)))
+        return valeurs[0];
+    return valeurs[index];
+}
+
+QString MessageChampRequis(TChampBalistique champ)
+{
+    switch (champ) {
+    case TChampBalistique::PasRayures:
+        return QStringLiteral("Le pas de rayures est necessaire pour le calcul.");
+    case TChampBalistique::Calibre:
+        return QStringLiteral("Le calibre de l'arme en mm est necessaire pour le calcul.");
+    case TChampBalistique::Zerotage:
+        return QStringLiteral("Le zérotage de la lunette est necessaire pour le calcul.");
+    case TChampBalistique::Hauteur:
+        return QStringLiteral("La hauteur de l'axe lunette/canon est necessaire pour le calcul.");
+    case TChampBalistique::VitesseBalle:
+        return QStringLiteral("La vitesse de la balle est necessaire pour le calcul.");
+    case TChampBalistique::PoidsBalle:
+        return QStringLiteral("Le poids de la balle en \"grains\" est necessaire pour le calcul.");
+    case TChampBalistique::LongueurBalle:
+        return QStringLiteral("La longueur de la balle en mm est necessaire pour le calcul.");
+    case TChampBalistique::CoefBalistique:
+        return QStringLiteral("Le coefficient balistique de la balle est necessaire pour le calcul.");
+    case TChampBalistique::ModeleTrainee:
+        return QStringLiteral("Le Modèle trainée est necessaire pour le calcul.");
+    case TChampBalistique::DistanceDebut:
+        return QStringLiteral("La distance de départ est necessaire pour le calcul.");
+    case TChampBalistique::DistanceFin:
+        return QStringLiteral("La distance finale est necessaire pour le calcul.");
+    case TChampBalistique::Temperature:
+        return QStringLiteral("La température est necessaire pour le calcul.");
+    case TChampBalistique::Pression:
+        return QStringLiteral("La pression atmosphérique est necessaire pour le calcul.");
+    case TChampBalistique::Humidite:
+        return QStringLiteral("Le taux d'humidité est necessaire pour le calcul.");
+    case TChampBalistique::Vent:
+        return QStringLiteral("Le vent (mettre 0 si pas de vent) est necessaire pour le calcul.");
+    case TChampBalistique::VentOrientation:
+        return QStringLiteral("L'orientation en degrés du vent (valeur entre 0 et 359) est necessaire pour le calcul.");
+    }
+    return QString();
+}
+
+TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
+{
+    using C = TChampBalistique;
+    TLectureSaisie lecture;
+    auto refus = [&](C champ, const QString &message) {
+        lecture.Refus = TRefusSaisie{champ, message};
+        return lecture;
+    };
+
+    // The twist edit takes digits only; anything else typed or pasted is no twist.
+    qint32 pasRayures = 0;
+    if (!TryStrToInt(saisie.PasRayures.trimmed(), pasRayures))
+        return refus(C::PasRayures, MessageChampRequis(C::PasRayures));
+
+    // Every decimal field, in the order of the checks; the drag model sits between two of them.
+    const std::pair<C, const QString *> champs[] = {
+        {C::Calibre, &saisie.Calibre},
+        {C::Zerotage, &saisie.Zerotage},
+        {C::Hauteur, &saisie.Hauteur},
+        {C::VitesseBalle, &saisie.VitesseBalle},
+        {C::PoidsBalle, &saisie.PoidsBalle},
+        {C::LongueurBalle, &saisie.LongueurBalle},
+        {C::CoefBalistique, &saisie.CoefBalistique},
+        {C::DistanceDebut, &saisie.DistanceDebut},
+        {C::DistanceFin, &saisie.DistanceFin},
+        {C::Temperature, &saisie.Temperature},
+        {C::Pression, &saisie.Pression},
+        {C::Humidite, &saisie.Humidite},
+        {C::Vent, &saisie.Vent},
+        {C::VentOrientation, &saisie.VentOrientation},
+    };
+    double valeurs[std::size(champs)] = {};
+    for (size_t i = 0; i < std::size(champs); ++i) {
+        if (champs[i].first == C::DistanceDebut && saisie.ModeleTrainee < 0)
+            return refus(C::ModeleTrainee, MessageChampRequis(C::ModeleTrainee));
+        const std::optional<double> valeur = Nombre(*champs[i].second);
+        if (!valeur)
+            return refus(champs[i].first, MessageChampRequis(champs[i].first));
+        valeurs[i] = *valeur;
+    }
+    auto valeur = [&](C champ) {
+        for (size_t i = 0; i < std::size(champs); ++i)
+            if (champs[i].first == champ)
+                return valeurs[i];
+        return 0.0;
+    };
+
+    TEntreesBalistique e;
+    e.Arme.PasRayures = pasRayures;
+    e.Arme.SensRayures = saisie.SensRayures == SensGauche ? SensGauche : SensDroite;
+    e.Arme.Diametre = valeur(C::Calibre);
+    e.Munition.ModeleTrainee = saisie.ModeleTrainee;
+    e.Munition.PoidsBalle = valeur(C::PoidsBalle);
+    e.Munition.LongueurBalle = valeur(C::LongueurBalle);
+    e.Munition.VitesseInitiale = valeur(C::VitesseBalle);
+    e.Munition.CoefBalistique = valeur(C::CoefBalistique);
+    e.Optique.HauteurOptique = valeur(C::Hauteur);
+    e.Optique.DistanceZero = valeur(C::Zerotage);
+    e.Optique.Unite = saisie.Unite == 0 ? QStringLiteral("MRAD") : QStringLiteral("MOA");
+    e.Optique.ValeurClic = ValeurDuClic(saisie.ValeurClic);
+    e.Tir.DistanceDebut = valeur(C::DistanceDebut);
+    e.Tir.DistanceFin = valeur(C::DistanceFin);
+    e.Tir.Pas = StrToIntDef(saisie.Pas, 50);
+    e.Tir.Temperature = valeur(C::Temperature);
+    e.Tir.Pression = valeur(C::Pression);
+    e.Tir.Humidite = valeur(C::Humidite);
+    e.Tir.VitesseVent = valeur(C::Vent);
+    e.Tir.DirectionVent = valeur(C::VentOrientation);
+
+    if (!(e.Tir.DistanceDebut > 0))
+        return refus(C::DistanceDebut, QStringLiteral("La distance de départ doit être supérieure à 0."));
+    if (!(e.Tir.DistanceDebut < e.Tir.DistanceFin))
+        return refus(C::DistanceDebut,
+                     QStringLiteral("La distance de départ doit être inférieure à la distance de tir."));
+    if (!(e.Tir.DistanceFin > 0))
+        return refus(C::DistanceFin, QStringLiteral("La distance finale doit être supérieure à 0."));
+    lecture.Entrees = e;
+    return lecture;
+}
+
+const QStringList &TitresBalistique()
+{
+    static const QStringList titres = {QStringLiteral("Distance\r\nmètres"), QStringLiteral("Temps de\r\nvol (sec)"),
+                                       QStringLiteral("Vitesse\r\nm/s"),     QStringLiteral("Energie\r\nJoules"),
+                                       QStringLiteral("Elévation\r\ncm"),    QStringLiteral("Elévation\r\nMRAD"),
+                                       QStringLiteral("Elévation\r\nMOA"),   QStringLiteral("Elévation\r\nCLICS"),
+                                       QStringLiteral("Dérive\r\ncm"),       QStringLiteral("Dérive\r\nMRAD"),
+                                       QStringLiteral("Dérive\r\nMOA"),      QStringLiteral("Dérive\r\nCLICS")};
+    return titres;
+}
+
+namespace {
+
+QString ChampCsv(const QString &text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+QStringList LignesCsvBalistique(int rowCount, const std::function<QString(int col, int row)> &cell)
+{
+    QStringList titres;
+    for (QString titre : TitresBalistique()) {
+        titre.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        titre.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        titres << ChampCsv(titre);
+    }
+    QStringList lignes{titres.join(QLatin1Char(';'))};
+    for (int row = 1; row < rowCount; ++row) {
+        QStringList champs;
+        for (int col = 0; col < ColonnesBalistique; ++col)
+            champs << ChampCsv(cell(col, row));
+        lignes << champs.join(QLatin1Char(';'));
+    }
+    return lignes;
+}
+
+std::optional<double> ValeurCorrection(const QString &cell)
+{
+    QString text = cell.trimmed();
+    double signe = 1.0;
+    if (!text.isEmpty()) {
+        const QChar lettre = text.at(0);
+        if (lettre == QLatin1Char('D') || lettre == QLatin1Char('L'))
+            signe = -1.0;
+        if (lettre == QLatin1Char('U') || lettre == QLatin1Char('R') || signe < 0)
+            text.remove(0, 1);
+    }
+    const std::optional<double> valeur = Nombre(text);
+    if (!valeur)
+        return std::nullopt;
+    return signe * *valeur;
+}

@@ -1,0 +1,229 @@
+// tavelrix-balistique: the ballistics window's table on the command line, printed as the window's
+// CSV export writes it. No window, no logbook.
+#include "core/numformat.h"
+#include "solver/saisiebalistique.h"
+#include "solver/ubalistiquemoteur.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#ifndef TAVELRIX_VERSION
+#define TAVELRIX_VERSION "?"
+#endif
+
+namespace {
+
+const char *const Usage =
+    "Usage : tavelrix-balistique [options]\n"
+    "Calcule une table balistique et l'écrit au format CSV (séparateur « ; », fins de ligne CR LF)\n"
+    "sur la sortie standard, comme l'export CSV du module balistique.\n"
+    "Les nombres acceptent le point ou la virgule décimale.\n"
+    "\n"
+    "Arme et optique :\n"
+    "  --pas-rayures N        pas de rayures 1/N (pouces, nombre entier)      obligatoire\n"
+    "  --sens gauche|droite   sens de rotation des rayures                     droite\n"
+    "  --diametre MM          calibre (diamètre de la balle) en mm             obligatoire\n"
+    "  --hauteur CM           hauteur de l'axe lunette/canon en cm             obligatoire\n"
+    "  --zero M               distance de zérotage en m                        50\n"
+    "  --unite MRAD|MOA       mesure angulaire                                 MRAD\n"
+    "  --clic 0.1|0.01|1/2|1/4|1/8|1   valeur du clic                         0.1\n"
+    "Munition :\n"
+    "  --modele G1|G7         modèle de traînée                                G1\n"
+    "  --poids GRAINS         poids de la balle en grains                      obligatoire\n"
+    "  --longueur MM          longueur de la balle en mm                       obligatoire\n"
+    "  --vitesse M/S          vitesse initiale en m/s                          obligatoire\n"
+    "  --bc BC                coefficient balistique                           obligatoire\n"
+    "Conditions de tir :\n"
+    "  --depart M             distance de départ en m                          50\n"
+    "  --finale M             distance finale en m                             600\n"
+    "  --pas M                pas des distances en m (entier supérieur à 0)    50\n"
+    "  --temperature C        température en °C (peut être négative)           22\n"
+    "  --pression HPA         pression atmosphérique en hPa                    1024\n"
+    "  --humidite PCT         taux d'humidité en %                             66\n"
+    "  --vent M/S             vitesse du vent en m/s                           0\n"
+    "  --orientation DEG      orientation du vent en degrés (0 = de face)      0\n"
+    "Divers :\n"
+    "  --bom                  commence la sortie par la marque d'ordre des octets UTF-8\n"
+    "  --help                 affiche cette aide\n"
+    "  --version              affiche la version\n"
+    "\n"
+    "Codes de sortie : 0 table écrite, 1 donnée manquante ou refusée, 2 mauvaise utilisation.\n";
+
+void Write(FILE *stream, const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int BadUsage(const QString &problem)
+{
+    Write(stderr, (QStringLiteral("tavelrix-balistique : ") + problem + QLatin1Char('\n')).toUtf8());
+    Write(stderr, QByteArray(Usage));
+    return 2;
+}
+
+int Refused(const QString &message)
+{
+    Write(stderr, (message + QLatin1Char('\n')).toUtf8());
+    return 1;
+}
+
+enum class TValeur { Decimal, DecimalSigned, Whole, WholePositive };
+
+struct TOption {
+    QString TSaisieBalistique::*Text;
+    TValeur Kind;
+};
+
+// Options whose value is a number; the window's field each one fills.
+const std::map<QString, TOption> &NumberOptions()
+{
+    using S = TSaisieBalistique;
+    static const std::map<QString, TOption> options = {
+        {QStringLiteral("--pas-rayures"), {&S::PasRayures, TValeur::Whole}},
+        {QStringLiteral("--diametre"), {&S::Calibre, TValeur::Decimal}},
+        {QStringLiteral("--poids"), {&S::PoidsBalle, TValeur::Decimal}},
+        {QStringLiteral("--longueur"), {&S::LongueurBalle, TValeur::Decimal}},
+        {QStringLiteral("--vitesse"), {&S::VitesseBalle, TValeur::Decimal}},
+        {QStringLiteral("--bc"), {&S::CoefBalistique, TValeur::Decimal}},
+        {QStringLiteral("--hauteur"), {&S::Hauteur, TValeur::Decimal}},
+        {QStringLiteral("--zero"), {&S::Zerotage, TValeur::Decimal}},
+        {QStringLiteral("--depart"), {&S::DistanceDebut, TValeur::Decimal}},
+        {QStringLiteral("--finale"), {&S::DistanceFin, TValeur::Decimal}},
+        {QStringLiteral("--pas"), {&S::Pas, TValeur::WholePositive}},
+        {QStringLiteral("--temperature"), {&S::Temperature, TValeur::DecimalSigned}},
+        {QStringLiteral("--pression"), {&S::Pression, TValeur::Decimal}},
+        {QStringLiteral("--humidite"), {&S::Humidite, TValeur::Decimal}},
+        {QStringLiteral("--vent"), {&S::Vent, TValeur::Decimal}},
+        {QStringLiteral("--orientation"), {&S::VentOrientation, TValeur::Decimal}},
+    };
+    return options;
+}
+
+// The value as the window's field would hold it (locale separator), or nothing when refused.
+std::optional<QString> NumberText(const QString &raw, TValeur kind)
+{
+    QString text = raw.trimmed();
+    text.replace(QLatin1Char('.'), DecimalSeparator());
+    text.replace(QLatin1Char(','), DecimalSeparator());
+    double value = 0.0;
+    if (!TryStrToFloat(text, value) || !std::isfinite(value))
+        return std::nullopt;
+    if (value < 0 && kind != TValeur::DecimalSigned)
+        return std::nullopt;
+    if (kind == TValeur::Whole || kind == TValeur::WholePositive) {
+        qint32 whole = 0;
+        if (!TryStrToInt(text, whole) || (kind == TValeur::WholePositive && whole <= 0))
+            return std::nullopt;
+    }
+    return text;
+}
+
+// Index of `value` among `items`, ignoring case; -1 when absent.
+int Choice(const QString &value, const QStringList &items)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].compare(value.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // Decimal commas under French settings, like the window; no group separator.
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+
+    TSaisieBalistique saisie;
+    bool bom = false;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        QString value;
+        bool inlineValue = false;
+        if (name.startsWith(QLatin1String("--")) && name.contains(QLatin1Char('='))) {
+            value = name.mid(name.indexOf(QLatin1Char('=')) + 1);
+            name = name.left(name.indexOf(QLatin1Char('=')));
+            inlineValue = true;
+        }
+        if (name == QLatin1String("--help") && !inlineValue) {
+            Write(stdout, QByteArray(Usage));
+            return 0;
+        }
+        if (name == QLatin1String("--version") && !inlineValue) {
+            Write(stdout, QByteArray("tavelrix-balistique " TAVELRIX_VERSION "\n"));
+            return 0;
+        }
+        if (name == QLatin1String("--bom") && !inlineValue) {
+            bom = true;
+            continue;
+        }
+        const auto number = NumberOptions().find(name);
+        const bool choice = name == QLatin1String("--sens") || name == QLatin1String("--modele") ||
+                            name == QLatin1String("--unite") || name == QLatin1String("--clic");
+        if (number == NumberOptions().end() && !choice)
+            return BadUsage(QStringLiteral("option inconnue : ") + args[i]);
+        if (!inlineValue) {
+            if (i + 1 >= args.size())
+                return BadUsage(QStringLiteral("valeur manquante pour ") + name);
+            value = args[++i];
+        }
+        const QString refused = QStringLiteral("valeur refusée pour ") + name + QStringLiteral(" : ") + value;
+        if (number != NumberOptions().end()) {
+            const std::optional<QString> text = NumberText(value, number->second.Kind);
+            if (!text)
+                return BadUsage(refused);
+            saisie.*(number->second.Text) = *text;
+            continue;
+        }
+        int index = -1;
+        if (name == QLatin1String("--sens")) {
+            index = Choice(value, {QStringLiteral("gauche"), QStringLiteral("droite")});
+            saisie.SensRayures = index;
+        } else if (name == QLatin1String("--modele")) {
+            index = Choice(value, {QStringLiteral("G1"), QStringLiteral("G7")});
+            saisie.ModeleTrainee = index;
+        } else if (name == QLatin1String("--unite")) {
+            index = Choice(value, {QStringLiteral("MRAD"), QStringLiteral("MOA")});
+            saisie.Unite = index;
+        } else {
+            QString clic = value.trimmed();
+            clic.replace(QLatin1Char(','), QLatin1Char('.'));
+            index = Choice(clic, ClicsBalistique());
+            saisie.ValeurClic = index;
+        }
+        if (index < 0)
+            return BadUsage(refused);
+    }
+
+    const TLectureSaisie lecture = LireSaisieBalistique(saisie);
+    if (lecture.Refus)
+        return Refused(lecture.Refus->Message);
+    const TEntreesBalistique &e = *lecture.Entrees;
+    TTableTexte table;
+    try {
+        CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
+    } catch (const TBalistiqueError &error) {
+        return Refused(error.Message());
+    }
+
+    QByteArray out;
+    if (bom)
+        out += QByteArray("\xEF\xBB\xBF");
+    const QStringList lines =
+        LignesCsvBalistique(table.RowCount(), [&](int col, int row) { return table.Cells(col, row); });
+    for (const QString &line : lines)
+        out += line.toUtf8() + QByteArray("\r\n");
+    Write(stdout, out);
+    return 0;
+}

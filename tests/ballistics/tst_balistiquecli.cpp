@@ -1,0 +1,254 @@
+#include "ballisticsfixture.h"
+#include "widgets/stringgrid.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace BallisticsTesting;
+
+namespace {
+
+struct TRun {
+    int Code = -1;
+    QByteArray Out;
+    QString Err;
+};
+
+// Runs the built program under French settings.
+TRun Run(const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TAVELRIX_BINARY_DIR "/tavelrix-balistique"), args);
+    TRun run;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.Code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = process.readAllStandardOutput();
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The figures of the fixture's .308 load, as options.
+const QStringList Load308 = {"--pas-rayures", "11",   "--diametre", "7.82", "--modele", "G7",    "--poids",   "175",
+                             "--longueur",    "31.2", "--vitesse",  "790",  "--bc",     "0.243", "--hauteur", "4.5"};
+
+} // namespace
+
+class TstBalistiqueCli : public QObject
+{
+    Q_OBJECT
+    TLogbook m_logbook;
+
+private slots:
+    void initTestCase() { m_logbook.Open(); }
+    void cleanupTestCase() { m_logbook.Close(); }
+
+    // The same inputs in the window and on the command line give the same CSV, byte for byte.
+    void sameCsvAsTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("window"); // control=value pairs changed from the fixture's choice
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("the window's defaults") << QStringList() << QStringList();
+        QTest::newRow("conditions and wind")
+            << QStringList{"EditZerotage=100", "EditTemperature=15",     "EditPressionATM=1013", "EditHumidite=50",
+                           "EditVent=4,5",     "EditVentOrientation=60", "EditDistanceF=1000",   "ComboBoxPas=25"}
+            << QStringList{"--zero", "100", "--temperature", "15", "--pression", "1013", "--humidite", "50",
+                           "--vent", "4,5", "--orientation", "60", "--finale",   "1000", "--pas",      "25"};
+        QTest::newRow("MOA, 1/8, left twist, G1")
+            << QStringList{"ComboBoxSystMesure=MOA",     "ComboBoValeurClic=1/8",
+                           "ComboBoxSensRayures=Gauche", "ComboBoxModeleTrainee=G1",
+                           "EditECoefBalistique=0,505",  "EditDistanceD=100",
+                           "EditDistanceF=620",          "ComboBoxPas=100"}
+            << QStringList{"--unite", "moa",   "--clic",   "1/8", "--sens",   "gauche", "--modele", "g1",
+                           "--bc",    "0,505", "--depart", "100", "--finale", "620",    "--pas",    "100"};
+    }
+    void sameCsvAsTheWindow()
+    {
+        QFETCH(QStringList, window);
+        QFETCH(QStringList, options);
+        TScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const auto form = Window308(dir.path());
+        for (const QString &pair : window) {
+            const QString name = pair.section('=', 0, 0), value = pair.section('=', 1);
+            if (auto *combo = form->findChild<QComboBox *>(name))
+                combo->setCurrentText(value);
+            else
+                form->findChild<QLineEdit *>(name)->setText(value);
+        }
+        form->CalculerBalistique->trigger();
+        QVERIFY(form->GridBalistique->RowCount() > 5);
+        const QString csv = dir.filePath(QStringLiteral("Table Balistique.csv"));
+        prompts.AnswerFile(csv);
+        form->ActionExportBalistiqueCSV->trigger();
+        const QByteArray expected = Bytes(csv);
+        QVERIFY(expected.startsWith("\xEF\xBB\xBF"));
+
+        const TRun withBom = Run(QStringList(Load308) << options << "--bom");
+        QCOMPARE(withBom.Code, 0);
+        QCOMPARE(withBom.Err, QString());
+        QCOMPARE(withBom.Out, expected);
+        const TRun plain = Run(QStringList(Load308) << options);
+        QCOMPARE(plain.Out, expected.mid(3));
+    }
+
+    // A decimal point or comma, an option's value after "=" or as the next argument: one table.
+    void spellingsOfTheSameValue()
+    {
+        const TRun reference = Run(Load308);
+        QCOMPARE(reference.Code, 0);
+        QStringList comma = Load308;
+        comma.replaceInStrings(QStringLiteral("0.243"), QStringLiteral("0,243"));
+        comma.replaceInStrings(QStringLiteral("7.82"), QStringLiteral("7,82"));
+        QCOMPARE(Run(comma).Out, reference.Out);
+        QStringList joined;
+        for (int i = 0; i + 1 < Load308.size(); i += 2)
+            joined << Load308[i] + QLatin1Char('=') + Load308[i + 1];
+        QCOMPARE(Run(joined).Out, reference.Out);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message"); // the whole standard error for status 1, a part of it for 2
+        const auto without = [](const QString &option) {
+            QStringList args = Load308;
+            const int i = args.indexOf(option);
+            args.remove(i, 2);
+            return args;
+        };
+        QTest::newRow("nothing given") << QStringList() << 1 << "Le pas de rayures est necessaire pour le calcul.\n";
+        QTest::newRow("no diameter") << without("--diametre") << 1
+                                     << "Le calibre de l'arme en mm est necessaire pour le calcul.\n";
+        QTest::newRow("no sight height") << without("--hauteur") << 1
+                                         << "La hauteur de l'axe lunette/canon est necessaire pour le calcul.\n";
+        QTest::newRow("no weight") << without("--poids") << 1
+                                   << "Le poids de la balle en \"grains\" est necessaire pour le calcul.\n";
+        QTest::newRow("no coefficient") << without("--bc") << 1
+                                        << "Le coefficient balistique de la balle est necessaire pour le calcul.\n";
+        QTest::newRow("first equals final")
+            << (QStringList(Load308) << "--depart"
+                                     << "600")
+            << 1 << "La distance de départ doit être inférieure à la distance de tir.\n";
+        QTest::newRow("first distance 0") << (QStringList(Load308) << "--depart"
+                                                                   << "0")
+                                          << 1 << "La distance de départ doit être supérieure à 0.\n";
+        QTest::newRow("coefficient 0") << (QStringList(Load308) << "--bc"
+                                                                << "0")
+                                       << 1 << "Le coefficient balistique doit être strictement positif.\n";
+        QTest::newRow("velocity 0") << (QStringList(Load308) << "--vitesse"
+                                                             << "0,0")
+                                    << 1 << "La vitesse initiale doit être strictement positive.\n";
+        QTest::newRow("zero distance 0") << (QStringList(Load308) << "--zero"
+                                                                  << "0")
+                                         << 1 << "La distance de zérotage doit être strictement positive.\n";
+        QTest::newRow("unknown option") << (QStringList(Load308) << "--altitude"
+                                                                 << "300")
+                                        << 2 << "option inconnue : --altitude";
+        QTest::newRow("not a number") << (QStringList(Load308) << "--vitesse"
+                                                               << "rapide")
+                                      << 2 << "valeur refusée pour --vitesse : rapide";
+        QTest::newRow("negative velocity") << (QStringList(Load308) << "--vitesse"
+                                                                    << "-790")
+                                           << 2 << "valeur refusée pour --vitesse";
+        QTest::newRow("negative wind") << (QStringList(Load308) << "--vent"
+                                                                << "-2")
+                                       << 2 << "valeur refusée pour --vent";
+        QTest::newRow("step 0") << (QStringList(Load308) << "--pas"
+                                                         << "0")
+                                << 2 << "valeur refusée pour --pas";
+        QTest::newRow("step not whole") << (QStringList(Load308) << "--pas"
+                                                                 << "2.5")
+                                        << 2 << "valeur refusée pour --pas";
+        QTest::newRow("twist not whole") << (QStringList(Load308) << "--pas-rayures"
+                                                                  << "10.5")
+                                         << 2 << "valeur refusée pour --pas-rayures";
+        QTest::newRow("drag model G5") << (QStringList(Load308) << "--modele"
+                                                                << "G5")
+                                       << 2 << "valeur refusée pour --modele";
+        QTest::newRow("click 1/3") << (QStringList(Load308) << "--clic"
+                                                            << "1/3")
+                                   << 2 << "valeur refusée pour --clic";
+        QTest::newRow("twist direction") << (QStringList(Load308) << "--sens"
+                                                                  << "haut")
+                                         << 2 << "valeur refusée pour --sens";
+        QTest::newRow("value missing at the end")
+            << (QStringList(Load308) << "--finale") << 2 << "valeur manquante pour --finale";
+        QTest::newRow("not an option") << (QStringList(Load308) << "600") << 2 << "option inconnue : 600";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const TRun run = Run(args);
+        QCOMPARE(run.Code, code);
+        QVERIFY(run.Out.isEmpty());
+        if (code == 1) {
+            QCOMPARE(run.Err, message);
+        } else {
+            QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
+            QVERIFY(run.Err.contains(QStringLiteral("Usage : tavelrix-balistique")));
+        }
+    }
+
+    // The window's key filter cannot type a minus; the program takes a frost temperature.
+    void negativeTemperature()
+    {
+        const TRun cold = Run(QStringList(Load308) << "--temperature"
+                                                   << "-15");
+        const TRun warm = Run(Load308);
+        QCOMPARE(cold.Code, 0);
+        QVERIFY(cold.Out != warm.Out);
+        QVERIFY(cold.Out.startsWith("Distance mètres;"));
+        // Denser cold air: a slower bullet at 600 m.
+        const auto speedAt600 = [](const QByteArray &out) {
+            for (const QByteArray &line : out.split('\n'))
+                if (line.startsWith("600;"))
+                    return line.split(';').at(2).toInt();
+            return 0;
+        };
+        QVERIFY(speedAt600(cold.Out) < speedAt600(warm.Out));
+    }
+
+    // The coefficient that used to hang the engine: an empty table, at once.
+    void tinyCoefficient()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QStringList args = Load308;
+        args.replaceInStrings(QStringLiteral("0.243"), QStringLiteral("1e-9"));
+        const TRun run = Run(args);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(run.Code, 0);
+        QCOMPARE(run.Out.count("\r\n"), 1);
+    }
+
+    void helpAndVersion()
+    {
+        const TRun help = Run({QStringLiteral("--help")});
+        QCOMPARE(help.Code, 0);
+        QVERIFY(help.Out.startsWith("Usage : tavelrix-balistique"));
+        for (const char *option : {"--pas-rayures", "--orientation", "--bom", "--version"})
+            QVERIFY2(help.Out.contains(option), option);
+        const TRun version = Run({QStringLiteral("--version")});
+        QCOMPARE(version.Code, 0);
+        QVERIFY(QRegularExpression(QStringLiteral("^tavelrix-balistique [0-9]+(\\.[0-9]+)*\n$"))
+                    .match(QString::fromUtf8(version.Out))
+                    .hasMatch());
+    }
+};
+
+QTEST_MAIN(TstBalistiqueCli)
+#include "tst_balistiquecli.moc"

@@ -1,0 +1,710 @@
+#include "ballistics/formbalistique.h"
+#include "ballistics/formtrajectoire.h"
+#include "ballisticsfixture.h"
+#include "reports/pdftables.h"
+#include "widgets/stringgrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include <functional>
+
+using namespace BallisticsTesting;
+using K = TScriptedPrompts::Kind;
+
+namespace {
+
+QStringList Items(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// The grid's cells, one text per row.
+QStringList Rows(const TStringGrid *grid)
+{
+    QStringList rows;
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < grid->ColCount(); ++col)
+            cells << grid->Cells(col, row);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Prompts whose "open with the default application" fails.
+class TNoDefaultApp : public TScriptedPrompts
+{
+public:
+    bool OpenWithDefaultApp(const QString &path) override
+    {
+        TScriptedPrompts::OpenWithDefaultApp(path);
+        return false;
+    }
+};
+
+} // namespace
+
+class TstFormBalistique : public QObject
+{
+    Q_OBJECT
+    TLogbook m_logbook;
+    QTemporaryDir m_reports;
+
+private slots:
+    void initTestCase()
+    {
+        m_logbook.Open();
+        QVERIFY(m_reports.isValid());
+    }
+    void cleanupTestCase() { m_logbook.Close(); }
+
+    void startsEmptyWithTheLogbookLists()
+    {
+        TFormBalistique form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Module balistique  "));
+        QCOMPARE(Items(form.ComboBoxArmes),
+                 (QStringList{"Anschutz - 1903", "Diana - 350 Magnum", "Tikka - T3x TAC A1"}));
+        QCOMPARE(Items(form.ComboBoxOptics),
+                 (QStringList{"Aucune - Dioptre", "Leupold - VX-3", "Schmidt - PMII 5-25x56"}));
+        // No weapon yet: every ammunition, sorted by maker, calibre and reference.
+        QCOMPARE(Items(form.ComboBoxMunitions),
+                 (QStringList{"Eley - Tenex  (.22 LR)", "JSB - Exact  (4.5 mm Diabolo)",
+                              "Lapua - Scenar 155  (.308 Winchester)", "Maison - Sauvage  (7 mm Inconnu)",
+                              "Sierra - MatchKing 175  (.308 Winchester)"}));
+        for (const QComboBox *combo : {form.ComboBoxArmes, form.ComboBoxOptics, form.ComboBoxMunitions})
+            QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(form.ComboBoxSensRayures->currentText(), QStringLiteral("Droite"));
+        QCOMPARE(form.ComboBoxSystMesure->currentText(), QStringLiteral("MRAD"));
+        QCOMPARE(form.ComboBoValeurClic->currentText(), QStringLiteral("0.1"));
+        QCOMPARE(form.ComboBoxModeleTrainee->currentText(), QStringLiteral("G1"));
+        QCOMPARE(form.ComboBoxPas->currentText(), QStringLiteral("50"));
+        const std::pair<QLineEdit *, const char *> initial[] = {
+            {form.EditZerotage, "50"},   {form.EditHauteur, ""},       {form.EditDistanceD, "50"},
+            {form.EditDistanceF, "600"}, {form.EditTemperature, "22"}, {form.EditPressionATM, "1024"},
+            {form.EditHumidite, "66"},   {form.EditVent, "0"},         {form.EditVentOrientation, "0"}};
+        for (const auto &[edit, text] : initial)
+            QCOMPARE(edit->text(), QString::fromUtf8(text));
+        QVERIFY(form.CheckBoxCalibre->isChecked());
+        QCOMPARE(form.GridBalistique->RowCount(), 1);
+        QCOMPARE(form.GridBalistique->Cells(0, 0), QStringLiteral("Distance\r\nmètres"));
+        QCOMPARE(form.GridBalistique->Cells(11, 0), QStringLiteral("Dérive\r\nCLICS"));
+    }
+
+    // The weapon narrows the ammunition to its calibre while the box is checked, and each change
+    // clears what the previous choice filled.
+    void compatibleAmmunition()
+    {
+        TFormBalistique form;
+        Choose(form.ComboBoxArmes, ArmeTikka);
+        QCOMPARE(form.EditPasRayures->text(), QStringLiteral("11"));
+        QCOMPARE(form.ComboBoxSensRayures->currentText(), QStringLiteral("Droite"));
+        QCOMPARE(form.LabelCalibre->text(), QStringLiteral("Calibre .308 Winchester"));
+        QCOMPARE(form.CalibreArme, QStringLiteral(".308 Winchester"));
+        QCOMPARE(Items(form.ComboBoxMunitions),
+                 (QStringList{"Lapua - Scenar 155  (.308 Winchester)", "Sierra - MatchKing 175  (.308 Winchester)"}));
+        Choose(form.ComboBoxMunitions, MunSierra);
+        QCOMPARE(form.EditPoidsBalle->text(), QStringLiteral("175"));
+
+        Choose(form.ComboBoxArmes, ArmeAnschutz);
+        QCOMPARE(form.EditPasRayures->text(), QStringLiteral("16"));
+        QCOMPARE(form.ComboBoxSensRayures->currentText(), QStringLiteral("Gauche"));
+        QCOMPARE(Items(form.ComboBoxMunitions), QStringList{"Eley - Tenex  (.22 LR)"});
+        QCOMPARE(form.ComboBoxMunitions->currentIndex(), -1);
+        for (QLineEdit *e : {form.EditCalibre, form.EditPoidsBalle, form.EditVitesseBalle, form.EditLongueurBalle,
+                             form.EditECoefBalistique})
+            QVERIFY(e->text().isEmpty());
+
+        // A weapon without a stored twist leaves the twist empty.
+        Choose(form.ComboBoxArmes, ArmeDiana);
+        QVERIFY(form.EditPasRayures->text().isEmpty());
+
+        // Unchecked: every ammunition again; another weapon then leaves the list alone.
+        form.CheckBoxCalibre->click();
+        QCOMPARE(form.ComboBoxMunitions->count(), 5);
+        Choose(form.ComboBoxMunitions, MunEley);
+        Choose(form.ComboBoxArmes, ArmeTikka);
+        QCOMPARE(form.ComboBoxMunitions->count(), 5);
+        QCOMPARE(form.ComboBoxMunitions->currentData().toInt(), int(MunEley));
+        QCOMPARE(form.EditPoidsBalle->text(), QStringLiteral("40"));
+    }
+
+    void sightFillIns_data()
+    {
+        QTest::addColumn<int>("sight");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("click");
+        QTest::newRow("MRAD, 0.1") << int(OptiqueMrad) << "4,5"
+                                   << "MRAD"
+                                   << "0.1";
+        QTest::newRow("MOA, 1/4") << int(OptiqueMoa) << "3,8"
+                                  << "MOA"
+                                  << "1/4";
+        // No height stored; a click text that no item holds leaves no click selected.
+        QTest::newRow("nothing usable") << int(OptiqueVide) << ""
+                                        << "MRAD"
+                                        << "";
+    }
+    void sightFillIns()
+    {
+        QFETCH(int, sight);
+        QFETCH(QString, height);
+        QFETCH(QString, unit);
+        QFETCH(QString, click);
+        TFormBalistique form;
+        Choose(form.ComboBoxOptics, OptiqueMoa); // something to clear first
+        Choose(form.ComboBoxOptics, sight);
+        QCOMPARE(form.EditHauteur->text(), height);
+        QCOMPARE(form.ComboBoxSystMesure->currentText(), unit);
+        QCOMPARE(form.ComboBoValeurClic->currentText(), click);
+    }
+
+    void ammunitionFillIns_data()
+    {
+        QTest::addColumn<int>("ammunition");
+        QTest::addColumn<QStringList>("fields"); // diameter, velocity, weight, length, coefficient
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("G7 load") << int(MunSierra) << QStringList{"7,82", "790", "175", "31,2", "0,243"} << "G7"
+                                 << QStringList();
+        QTest::newRow("no length") << int(MunLapua) << QStringList{"7,82", "900", "155", "", "0,508"} << "G1"
+                                   << QStringList();
+        QTest::newRow("unknown calibre")
+            << int(MunInconnue) << QStringList{"", "800", "160", "33", "0,6"} << "G7"
+            << QStringList{"Le calibre réel en mm n'a pas été trouvé\r\nveuillez saisir un calibre en mm valide."};
+        QTest::newRow("diabolo warning")
+            << int(MunJsb) << QStringList{"4,5", "175", "8,44", "5,9", "0,021"} << "G1"
+            << QStringList{"ATTENTION : les BC G1/G7 publiés pour les plombs diabolo ne sont pas fiables.\r\nLe moteur "
+                           "balistique actuel (tables G1/G7) n'est pas validé pour ces munitions. Ces calibres sont "
+                           "fournis pour la gestion du parc armes/munitions uniquement"};
+    }
+    void ammunitionFillIns()
+    {
+        QFETCH(int, ammunition);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, model);
+        QFETCH(QStringList, messages);
+        TScriptedPrompts prompts;
+        TFormBalistique form;
+        form.CheckBoxCalibre->setChecked(false);
+        Choose(form.ComboBoxMunitions, ammunition);
+        const QStringList got = {form.EditCalibre->text(), form.EditVitesseBalle->text(), form.EditPoidsBalle->text(),
+                                 form.EditLongueurBalle->text(), form.EditECoefBalistique->text()};
+        QCOMPARE(got, fields);
+        QCOMPARE(form.ComboBoxModeleTrainee->currentText(), model);
+        QCOMPARE(prompts.Texts(K::Information), messages);
+    }
+
+    // Every check names its field and gives it the focus; nothing is computed.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text"); // "" empties it; "-" unselects a list
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const auto req = [](const char *control, const char *message) {
+            QTest::newRow(control) << QString(control) << QString() << QString::fromUtf8(message) << QString(control);
+        };
+        req("EditPasRayures", "Le pas de rayures est necessaire pour le calcul.");
+        req("EditCalibre", "Le calibre de l'arme en mm est necessaire pour le calcul.");
+        req("EditZerotage", "Le zérotage de la lunette est necessaire pour le calcul.");
+        req("EditHauteur", "La hauteur de l'axe lunette/canon est necessaire pour le calcul.");
+        req("EditVitesseBalle", "La vitesse de la balle est necessaire pour le calcul.");
+        req("EditPoidsBalle", "Le poids de la balle en \"grains\" est necessaire pour le calcul.");
+        req("EditLongueurBalle", "La longueur de la balle en mm est necessaire pour le calcul.");
+        req("EditECoefBalistique", "Le coefficient balistique de la balle est necessaire pour le calcul.");
+        QTest::newRow("ComboBoxModeleTrainee") << "ComboBoxModeleTrainee"
+                                               << "-"
+                                               << "Le Modèle trainée est necessaire pour le calcul."
+                                               << "ComboBoxModeleTrainee";
+        req("EditDistanceD", "La distance de départ est necessaire pour le calcul.");
+        req("EditDistanceF", "La distance finale est necessaire pour le calcul.");
+        req("EditTemperature", "La température est necessaire pour le calcul.");
+        req("EditPressionATM", "La pression atmosphérique est necessaire pour le calcul.");
+        req("EditHumidite", "Le taux d'humidité est necessaire pour le calcul.");
+        req("EditVent", "Le vent (mettre 0 si pas de vent) est necessaire pour le calcul.");
+        req("EditVentOrientation",
+            "L'orientation en degrés du vent (valeur entre 0 et 359) est necessaire pour le calcul.");
+        QTest::newRow("blanks only") << "EditHauteur"
+                                     << "   "
+                                     << "La hauteur de l'axe lunette/canon est necessaire pour le calcul."
+                                     << "EditHauteur";
+        // F2 pressed before the exit check ran: a lone separator is no number.
+        QTest::newRow("lone separator") << "EditECoefBalistique"
+                                        << ","
+                                        << "Le coefficient balistique de la balle est necessaire pour le calcul."
+                                        << "EditECoefBalistique";
+        QTest::newRow("first distance 0") << "EditDistanceD"
+                                          << "0"
+                                          << "La distance de départ doit être supérieure à 0."
+                                          << "EditDistanceD";
+        QTest::newRow("first equals final") << "EditDistanceD"
+                                            << "600"
+                                            << "La distance de départ doit être inférieure à la distance de tir."
+                                            << "EditDistanceD";
+        QTest::newRow("first beyond final") << "EditDistanceF"
+                                            << "40"
+                                            << "La distance de départ doit être inférieure à la distance de tir."
+                                            << "EditDistanceD";
+        QTest::newRow("no list choice") << "ComboBoxOptics"
+                                        << "-"
+                                        << "Le choix de l'arme, de l'optique et de la munition sont necessaires pour "
+                                           "le calcul."
+                                        << "";
+    }
+    void refusals()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TScriptedPrompts prompts;
+        const auto form = Window308();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->EditHauteur->setText(QStringLiteral("4,5"));
+        if (auto *combo = form->findChild<QComboBox *>(control))
+            combo->setCurrentIndex(-1);
+        else
+            form->findChild<QLineEdit *>(control)->setText(text);
+        form->ButtonClose->setFocus();
+        form->CalculerBalistique->trigger();
+        QCOMPARE(prompts.Texts(), QStringList{message});
+        QCOMPARE(prompts.Shown.front().kind, K::Information);
+        QCOMPARE(form->GridBalistique->RowCount(), 1);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus.isEmpty() ? QStringLiteral("ButtonClose") : focus);
+    }
+
+    // From the sample data to a table; an engine refusal shows its message and keeps the table.
+    void computesAndKeepsTheTableOnRefusal()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308();
+        QCOMPARE(form->EditHauteur->text(), QStringLiteral("4,5"));
+        form->EditZerotage->setText(QStringLiteral("100"));
+        form->CalculerBalistique->trigger();
+        QVERIFY(prompts.Shown.empty());
+        const QStringList table = Rows(form->GridBalistique);
+        QCOMPARE(table.size(), 12);
+        QVERIFY(table.first().startsWith(QStringLiteral("50|0,06")));
+        QVERIFY(table.last().startsWith(QStringLiteral("600|")));
+        QVERIFY(table[1].startsWith(QStringLiteral("100|")));
+        QCOMPARE(form->GridBalistique->Cells(4, 2), QStringLiteral("0,0")); // zeroed at 100 m
+
+        for (const char *refused : {"0", "0,0"}) {
+            prompts.Clear();
+            form->EditECoefBalistique->setText(QString::fromLatin1(refused));
+            form->CalculerBalistique->trigger();
+            QCOMPARE(prompts.Texts(K::Error),
+                     QStringList{QStringLiteral("Le coefficient balistique doit être strictement positif.")});
+            QCOMPARE(Rows(form->GridBalistique), table);
+        }
+        prompts.Clear();
+        form->EditECoefBalistique->setText(QStringLiteral("0,243"));
+        form->EditZerotage->setText(QStringLiteral("0"));
+        form->CalculerBalistique->trigger();
+        QCOMPARE(prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("La distance de zérotage doit être strictement positive.")});
+        QCOMPARE(Rows(form->GridBalistique), table);
+
+        // A tiny coefficient (the smallest ten characters hold) used to hang: an empty table at once.
+        prompts.Clear();
+        form->EditZerotage->setText(QStringLiteral("100"));
+        form->EditECoefBalistique->setText(QStringLiteral("0,00000001"));
+        form->CalculerBalistique->trigger();
+        QVERIFY(prompts.Shown.empty());
+        QCOMPARE(form->GridBalistique->RowCount(), 1);
+    }
+
+    // A sight whose click value matches no item counts as 0.1.
+    void noClickSelectionCountsAsATenth()
+    {
+        const auto form = Window308();
+        form->CalculerBalistique->trigger();
+        const QStringList tenth = Rows(form->GridBalistique);
+        form->ComboBoValeurClic->setCurrentIndex(-1);
+        form->CalculerBalistique->trigger();
+        QCOMPARE(Rows(form->GridBalistique), tenth);
+        form->ComboBoValeurClic->setCurrentIndex(5); // "1": ten times fewer clicks
+        form->CalculerBalistique->trigger();
+        QVERIFY(Rows(form->GridBalistique) != tenth);
+    }
+
+    void keyFilters_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("twist takes digits only") << "EditPasRayures"
+                                                 << "1a,2-"
+                                                 << "12";
+        QTest::newRow("point becomes the comma") << "EditHauteur"
+                                                 << "4.5"
+                                                 << "4,5";
+        QTest::newRow("one separator only") << "EditVent"
+                                            << "1,,5."
+                                            << "1,5";
+        QTest::newRow("no minus, even for the temperature") << "EditTemperature"
+                                                            << "-5"
+                                                            << "5";
+        QTest::newRow("no letters") << "EditECoefBalistique"
+                                    << "0,2e4"
+                                    << "0,24";
+        QTest::newRow("sight height holds five characters") << "EditHauteur"
+                                                            << "1234567"
+                                                            << "12345";
+    }
+    void keyFilters()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TFormBalistique form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *edit = form.findChild<QLineEdit *>(control);
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // Leaving an edit clears a text that is not a number (a paste brings anything).
+    void exitChecks_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("twist, not a whole number") << "EditPasRayures"
+                                                   << "10,5"
+                                                   << "";
+        QTest::newRow("twist, whole") << "EditPasRayures"
+                                      << "10"
+                                      << "10";
+        QTest::newRow("decimal, words") << "EditHumidite"
+                                        << "beaucoup"
+                                        << "";
+        QTest::newRow("decimal, lone separator") << "EditHauteur"
+                                                 << ","
+                                                 << "";
+        QTest::newRow("decimal, a number") << "EditVitesseBalle"
+                                           << "790,5"
+                                           << "790,5";
+    }
+    void exitChecks()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        TFormBalistique form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *edit = form.findChild<QLineEdit *>(control);
+        edit->setFocus();
+        edit->setText(pasted);
+        form.ButtonClose->setFocus();
+        QCOMPARE(edit->text(), kept);
+    }
+
+    // Each converter asks again after a wrong entry and writes "%.2f" into its edit.
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("answers"); // "" for a cancel
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<QString>("caption");
+        const QString ms = "Veuillez saisir une valeur numérique valide (ex: 12.5).";
+        const QString other = "Veuillez saisir une valeur numérique valide.";
+        QTest::newRow("45 km/h") << "SpeedBConversMS"
+                                 << "EditVent" << QStringList{"45"} << "12,50" << QStringList()
+                                 << "Conversion km/h -> m/s";
+        QTest::newRow("km/h, wrong then negative then right")
+            << "SpeedBConversMS"
+            << "EditVent" << QStringList{"vite", "-3", "7.2"} << "2,00"
+            << QStringList{ms, "La vitesse ne peut pas être négative."} << "Conversion km/h -> m/s";
+        QTest::newRow("grams") << "SpeedBConversGrains"
+                               << "EditPoidsBalle" << QStringList{"11,34"} << "175,00" << QStringList()
+                               << "Conversion des Grammes en Grains";
+        QTest::newRow("grams, negative") << "SpeedBConversGrains"
+                                         << "EditPoidsBalle" << QStringList{"-1", "1"} << "15,43"
+                                         << QStringList{"La valeur ne peut pas être négative."}
+                                         << "Conversion des Grammes en Grains";
+        QTest::newRow("bullet inches") << "SpeedBConversBalleMM"
+                                       << "EditLongueurBalle" << QStringList{"1.24"} << "31,50" << QStringList()
+                                       << "Conversion des Pouces en Millimètres";
+        QTest::newRow("weapon inches, wrong then cancel")
+            << "SpeedBConversArmeMM"
+            << "EditCalibre" << QStringList{".308x", ""} << "7,82" << QStringList{other}
+            << "Conversion des Pouces en Millimètres";
+        QTest::newRow("weapon inches, leading point")
+            << "SpeedBConversArmeMM"
+            << "EditCalibre" << QStringList{".5"} << "12,70" << QStringList() << "Conversion des Pouces en Millimètres";
+    }
+    void conversions()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, target);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, result);
+        QFETCH(QStringList, warnings);
+        QFETCH(QString, caption);
+        TScriptedPrompts prompts;
+        const auto form = Window308();
+        for (const QString &a : answers)
+            a.isEmpty() ? prompts.AnswerNo() : prompts.AnswerFile(a);
+        form->findChild<QToolButton *>(button)->click();
+        QVERIFY(prompts.AllAnswersUsed());
+        QCOMPARE(form->findChild<QLineEdit *>(target)->text(), result);
+        QCOMPARE(prompts.Texts(K::Warning), warnings);
+        for (const auto &shown : prompts.Shown)
+            QCOMPARE(shown.title, shown.kind == K::Input ? caption : QStringLiteral("Erreur"));
+    }
+
+    void exportsCsvAndText()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308(m_reports.path());
+        form->CalculerBalistique->trigger();
+        const QString csv = m_reports.filePath(QStringLiteral("Table Balistique.csv"));
+        const QString txt = m_reports.filePath(QStringLiteral("Table Balistique.txt"));
+
+        prompts.AnswerFile(csv);
+        form->ActionExportBalistiqueCSV->trigger();
+        const TFileDialogRequest &r = prompts.Shown.front().request;
+        QCOMPARE(r.Title, QStringLiteral("Enregistrer la grille au format CSV"));
+        QCOMPARE(r.Filter, QStringLiteral("Fichiers csv(*.csv),|*.csv"));
+        QCOMPARE(r.DefaultExt, QStringLiteral("csv"));
+        QCOMPARE(r.InitialDir, m_reports.path());
+        QCOMPARE(r.FileName, QStringLiteral("Table Balistique"));
+        QVERIFY(prompts.Opened.isEmpty()); // the CSV is not opened
+        const QByteArray bytes = Bytes(csv);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Distance mètres;Temps de vol (sec);Vitesse m/s;Energie Joules;Elévation cm;"
+                                 "Elévation MRAD;Elévation MOA;Elévation CLICS;Dérive cm;Dérive MRAD;Dérive MOA;"
+                                 "Dérive CLICS\r\n50;0,06"));
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 13);
+        QCOMPARE(bytes.count("\n"), 13);
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 14); // the last line ends with CR LF too
+        QCOMPARE(lines.at(12), Rows(form->GridBalistique).last().replace('|', ';'));
+
+        prompts.Clear();
+        prompts.AnswerFile(txt);
+        form->ActionExportBalistiqueTXT->trigger();
+        QCOMPARE(prompts.Shown.front().request.Title, QStringLiteral("Enregistrer la grille au format TEXTE"));
+        QCOMPARE(prompts.Shown.front().request.Filter, QStringLiteral("Fichiers texte(*.txt),|*.txt"));
+        QCOMPARE(Bytes(txt), bytes.mid(3)); // same content, no byte-order mark
+        QCOMPARE(prompts.Opened, QStringList{txt});
+
+        // Replacing: Cancel keeps the file, Yes writes it again.
+        prompts.Clear();
+        form->EditTemperature->setText(QStringLiteral("35"));
+        form->CalculerBalistique->trigger();
+        prompts.AnswerFile(csv);
+        prompts.AnswerNo();
+        form->ActionExportBalistiqueCSV->trigger();
+        QCOMPARE(prompts.Texts(K::ConfirmYesCancel),
+                 QStringList{QStringLiteral("Le fichier existe déjà !\r\nRemplacer le fichier existant ?")});
+        QCOMPARE(Bytes(csv), bytes);
+        prompts.AnswerFile(csv);
+        prompts.AnswerYes();
+        form->ActionExportBalistiqueCSV->trigger();
+        QVERIFY(Bytes(csv) != bytes);
+
+        // A file that cannot be written.
+        prompts.Clear();
+        const QString nowhere = m_reports.filePath(QStringLiteral("absent/Table.txt"));
+        prompts.AnswerFile(nowhere);
+        form->ActionExportBalistiqueTXT->trigger();
+        const QString error = QStringLiteral(
+            "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !");
+        QCOMPARE(prompts.Texts(K::Error), QStringList{error});
+        QVERIFY(prompts.Opened.isEmpty());
+    }
+
+    // The text file is opened after saving; a failure to open it is reported like a failed save.
+    void textFileThatCannotBeOpened()
+    {
+        TNoDefaultApp prompts;
+        const auto form = Window308(m_reports.path());
+        const QString txt = m_reports.filePath(QStringLiteral("Sans application.txt"));
+        prompts.AnswerFile(txt);
+        form->ActionExportBalistiqueTXT->trigger();
+        QVERIFY(QFile::exists(txt));
+        QCOMPARE(prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne "
+                                            "soit pas déjà ouvert !")});
+        // An empty table gives the title line alone.
+        QCOMPARE(Bytes(txt).count("\r\n"), 1);
+    }
+
+    void exportsPdf()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308(m_reports.path());
+        form->CalculerBalistique->trigger();
+        const QString pdf = m_reports.filePath(QStringLiteral("Table Balistique.pdf"));
+        prompts.AnswerFile(pdf);
+        form->ActionExportBalistiquePDF->trigger();
+        QVERIFY2(prompts.Texts(K::Error).isEmpty(), qPrintable(prompts.Texts(K::Error).join('\n')));
+        QCOMPARE(prompts.Shown.front().request.Title, QStringLiteral("Enregistrer la grille au format PDF"));
+        QVERIFY(Bytes(pdf).startsWith("%PDF"));
+        QCOMPARE(prompts.Opened, QStringList{pdf});
+        const TInfosBalistique infos = form->Infos();
+        QCOMPARE(infos.Arme, QStringLiteral("Tikka - T3x TAC A1 - Calibre .308 Winchester"));
+        QCOMPARE(infos.Munition, QStringLiteral("Sierra - MatchKing 175  (.308 Winchester)"));
+        QCOMPARE(infos.VitesseInitiale, QStringLiteral("790"));
+        QCOMPARE(infos.Unite, 0);
+    }
+
+    // The pop-up menu: compute, PDF, CSV, TEXT, then the trajectory curve.
+    void popupMenu()
+    {
+        TFormBalistique form;
+        QStringList texts;
+        for (const QAction *a : form.PopupMenuBalistique->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, (QStringList{"Lancer le calcul (F2)", "-", "Exporter le résultat au format PDF",
+                                     "Exporter le résultat au format CSV", "Exporter le résultat au format TEXTE", "-",
+                                     "Afficher la courbe de trajectoire"}));
+        QCOMPARE(form.CalculerBalistique->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(form.ActionExportBalistiqueCSV->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(form.ActionExportBalistiquePDF->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(form.ActionExportBalistiqueTXT->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+        QCOMPARE(form.ActionShowConvertisseur->shortcut(), QKeySequence(QStringLiteral("Ctrl+F11")));
+    }
+
+    // The curve shows the rows of the table, against the line of sight, and saves as PNG.
+    void trajectoryCurve()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308(m_reports.path());
+        form->ActionShowTrajectoire->trigger();
+        QCOMPARE(prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("Lancez d'abord le calcul de la table balistique.")});
+
+        prompts.Clear();
+        form->EditZerotage->setText(QStringLiteral("100"));
+        form->EditVent->setText(QStringLiteral("5"));
+        form->EditVentOrientation->setText(QStringLiteral("90"));
+        form->CalculerBalistique->trigger();
+        const QString png = m_reports.filePath(QStringLiteral("Trajectoire.png"));
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *curve = qobject_cast<TFormTrajectoire *>(QApplication::activeModalWidget());
+            seen = curve != nullptr;
+            if (!curve)
+                return;
+            const QList<QPointF> hauteur = curve->SerieHauteur->points();
+            QCOMPARE(hauteur.size(), 12);
+            QCOMPARE(hauteur.first().x(), 50.0);
+            QCOMPARE(hauteur.last().x(), 600.0);
+            QVERIFY(std::fabs(hauteur[1].y()) < 0.2); // on the line of sight at the zero
+            QVERIFY(hauteur.last().y() < -100);       // far below it at 600 m
+            // Wind from the right blows the bullet left: a negative drift to the right.
+            QVERIFY(curve->SerieDerive->points().last().y() < -50);
+            QCOMPARE(curve->SerieZero->points().first().x(), 100.0);
+            QCOMPARE(curve->AxeDistance->titleText(), QStringLiteral("Distance (m)"));
+            QVERIFY(!curve->AxeCm->titleText().isEmpty());
+
+            prompts.AnswerFile(png);
+            curve->ActionExportTrajectoirePNG->trigger();
+            const TFileDialogRequest &r = prompts.Shown.front().request;
+            QCOMPARE(r.Title, QStringLiteral("Enregistrer la courbe de trajectoire au format PNG"));
+            QCOMPARE(r.FileName, QStringLiteral("Trajectoire"));
+            QCOMPARE(r.InitialDir, m_reports.path());
+            QCOMPARE(r.Filter, QStringLiteral("Image PNG (*.png)|*.png"));
+            QCOMPARE(QImage(png).size(), curve->ChartTrajectoire->size());
+            QCOMPARE(prompts.Opened, QStringList{png});
+            prompts.AnswerFile(png);
+            prompts.AnswerNo();
+            curve->ActionExportTrajectoirePNG->trigger();
+            QCOMPARE(prompts.Texts(K::ConfirmYesCancel),
+                     QStringList{QStringLiteral(
+                         "Un graphique avec le même nom existe déjà !\r\nRemplacer le graphique existant ?")});
+            curve->reject();
+        });
+        form->ActionShowTrajectoire->trigger();
+        QVERIFY(seen);
+        QVERIFY(QFile::exists(png));
+    }
+
+    // Keyboard alone: the first list has the focus, Tab walks the form in reading order, Enter
+    // computes, Escape closes.
+    void keyboard()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->ComboBoxArmes->setFocus();
+        const QStringList chain = {"ComboBoxArmes",
+                                   "EditPasRayures",
+                                   "ComboBoxSensRayures",
+                                   "ComboBoxOptics",
+                                   "EditZerotage",
+                                   "EditHauteur",
+                                   "ComboBoxSystMesure",
+                                   "ComboBoValeurClic",
+                                   "ComboBoxMunitions",
+                                   "EditCalibre",
+                                   "EditVitesseBalle",
+                                   "EditPoidsBalle",
+                                   "EditLongueurBalle",
+                                   "EditECoefBalistique",
+                                   "ComboBoxModeleTrainee",
+                                   "CheckBoxCalibre",
+                                   "EditDistanceD",
+                                   "EditDistanceF",
+                                   "ComboBoxPas",
+                                   "EditTemperature",
+                                   "EditPressionATM",
+                                   "EditHumidite",
+                                   "EditVent",
+                                   "EditVentOrientation",
+                                   "SpeedBCalculBalistique",
+                                   "GridBalistique",
+                                   "ButtonClose",
+                                   "ComboBoxArmes"};
+        for (const QString &name : chain) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        form->EditDistanceF->setFocus();
+        QTest::keyClick(form->EditDistanceF, Qt::Key_Return);
+        QCOMPARE(form->GridBalistique->RowCount(), 13);
+        QTest::keyClick(form->EditDistanceF, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+    }
+
+    // Shown first from a fresh window: the weapon list has the focus.
+    void firstFocus()
+    {
+        TFormBalistique form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.ComboBoxArmes);
+    }
+};
+
+QTEST_MAIN(TstFormBalistique)
+#include "tst_formbalistique.moc"
