@@ -7,6 +7,8 @@
 #include <QCollator>
 #include <QHeaderView>
 
+#include <vector>
+
 namespace {
 constexpr int kSortableColumns = 6; // date, range, event, ammunition, shots, score
 
@@ -53,34 +55,39 @@ void TMainForm::SortSessionGrid()
     header->setSortIndicatorShown(true);
     header->setSortIndicator(m_sortColumn, m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     const int col = m_sortColumn;
+    // One key per row, read once: the sort then compares keys, not cell texts.
+    const int rows = GridSessions->RowCount();
+    std::vector<double> figures(static_cast<size_t>(rows), 0);
+    std::vector<QCollatorSortKey> names;
+    std::vector<int> queryOrder(static_cast<size_t>(rows), 0);
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
+    if (col >= 1 && col <= 3)
+        names.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const auto *s = GridSessions->ObjectAs<TIdSESSION>(row);
+        queryOrder[row] = s ? s->QueryOrder : 0;
+        if (col == 0)
+            figures[row] = s && s->Date.isValid() ? double(s->Date.toJulianDay()) : 0;
+        else if (col >= 4)
+            figures[row] = FigureOf(GridSessions->Cells(col, row));
+        else
+            names.push_back(collator.sortKey(NameOf(GridSessions->Cells(col, row))));
+    }
     // -1, 0, 1 for rows a and b in ascending order.
     const auto compare = [&](int a, int b) -> int {
-        if (col == 0) {
-            const auto *sa = GridSessions->ObjectAs<TIdSESSION>(a);
-            const auto *sb = GridSessions->ObjectAs<TIdSESSION>(b);
-            const QDate da = sa ? sa->Date : QDate(), db = sb ? sb->Date : QDate();
-            return da < db ? -1 : db < da ? 1 : 0;
-        }
-        if (col >= 4) {
-            const double fa = FigureOf(GridSessions->Cells(col, a)), fb = FigureOf(GridSessions->Cells(col, b));
-            return fa < fb ? -1 : fb < fa ? 1 : 0;
-        }
-        return collator.compare(NameOf(GridSessions->Cells(col, a)), NameOf(GridSessions->Cells(col, b)));
+        if (!names.empty())
+            return names[a].compare(names[b]);
+        return figures[a] < figures[b] ? -1 : figures[b] < figures[a] ? 1 : 0;
     };
     // Equal rows keep the query's order in both directions, whatever the order shown before.
-    const auto queryOrder = [this](int row) {
-        const auto *s = GridSessions->ObjectAs<TIdSESSION>(row);
-        return s ? s->QueryOrder : 0;
-    };
     const bool descending = m_sortDescending;
     GridSessions->SortRows([&](int a, int b) {
         const int c = compare(a, b);
         if (c != 0)
             return descending ? c > 0 : c < 0;
-        return queryOrder(a) < queryOrder(b);
+        return queryOrder[a] < queryOrder[b];
     });
 }
 
