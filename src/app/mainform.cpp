@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -43,8 +45,10 @@ QLabel *WarningLabel(const char *name, const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
+    // Red for a passed limit, orange (property "alerte") for one drawing near.
     label->setStyleSheet(
-        QStringLiteral("QLabel { background-color: #E00000; color: white; font-weight: bold; padding: 2px 6px; }"));
+        QStringLiteral("QLabel { background-color: #E00000; color: white; font-weight: bold; padding: 2px 6px; }"
+                       "QLabel[alerte=\"orange\"] { background-color: #F08C00; }"));
     label->setVisible(false);
     return label;
 }
@@ -119,6 +123,9 @@ TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QS
 
 TMainForm::~TMainForm()
 {
+    // A window destroyed without being closed still remembers where the user was.
+    if (!m_prefsStored)
+        StorePreferences();
     // FormDestroy: the only place where settings are written.
     m_settings.Save(CfgFileName);
     m_prefs.Save(TPreferences::FileNameBeside(CfgFileName));
@@ -181,6 +188,9 @@ void TMainForm::BuildActions()
                                 QKeySequence(QStringLiteral("Ctrl+F4")), &TMainForm::ActionDellArmeExecute);
     ActionAddSession = MakeAction("ActionAddSession", QStringLiteral("Ajouter une session de tir"),
                                   QKeySequence(Qt::Key_F2), &TMainForm::ActionAddSessionExecute);
+    ActionAddSessionLikeLast =
+        MakeAction("ActionAddSessionLikeLast", QStringLiteral("Nouvelle session comme la dernière"),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2), &TMainForm::ActionAddSessionLikeLastExecute);
     ActionEditSession = MakeAction("ActionEditSession", QStringLiteral("Modifier une session de tir"),
                                    QKeySequence(Qt::Key_F3), &TMainForm::ActionEditSessionExecute);
     ActionDellSession = MakeAction("ActionDellSession", QStringLiteral("Supprimer une session de tir"),
@@ -331,6 +341,7 @@ void TMainForm::BuildMenus()
 
     menu(MenuSession, "MenuSession", QStringLiteral("&Sessions"), &TMainForm::MenuSessionClick);
     AddItem(MenuSession, "MenuAddSession", ActionAddSession);
+    AddItem(MenuSession, "MenuAddSessionLikeLast", ActionAddSessionLikeLast);
     AddItem(MenuSession, "MenuEditSession", ActionEditSession);
     AddItem(MenuSession, "MenuDellSession", ActionDellSession);
     AddItem(MenuSession, "MenuDellMultiSessions", ActionDellMultiSessions);
@@ -394,6 +405,7 @@ void TMainForm::BuildMenus()
     PopupMenuSessions->setObjectName(QStringLiteral("PopupMenuSessions"));
     connect(PopupMenuSessions, &QMenu::aboutToShow, this, &TMainForm::PopupMenuSessionsPopup);
     AddItem(PopupMenuSessions, "PopupMenuAddSession", ActionAddSession);
+    AddItem(PopupMenuSessions, "PopupMenuAddSessionLikeLast", ActionAddSessionLikeLast);
     AddItem(PopupMenuSessions, "PopupMenuEditSession", ActionEditSession);
     AddItem(PopupMenuSessions, "PopupMenuDellSession", ActionDellSession);
     PopupMenuSessions->addSeparator();
@@ -495,8 +507,12 @@ QWidget *TMainForm::BuildToolBar()
     ComboBoxAffiche->setObjectName(QStringLiteral("ComboBoxAffiche"));
     ComboBoxAffiche->addItems(PeriodCaptions());
     ComboBoxAffiche->setMinimumWidth(170);
-    connect(ComboBoxAffiche, qOverload<int>(&QComboBox::activated), this,
-            [this] { RunGuarded([this] { GridArmesClick(); }); });
+    connect(ComboBoxAffiche, qOverload<int>(&QComboBox::activated), this, [this] {
+        RunGuarded([this] {
+            ResetSessionSort();
+            GridArmesClick();
+        });
+    });
     auto *labelSearch = new QLabel(QStringLiteral("Rechercher"));
     labelSearch->setObjectName(QStringLiteral("LabelSearchSession"));
     DateEditSearch = new QDateEdit(Clock::Today());
@@ -517,7 +533,8 @@ QWidget *TMainForm::BuildLeftPanel()
 {
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("PanelLeft"));
-    panel->setFixedWidth(320);
+    // 320 wide at start; the splitter beside it lets the user widen it.
+    panel->setMinimumWidth(240);
     SetBackground(panel, kPanelGrey);
     auto *col = new QVBoxLayout(panel);
     col->setContentsMargins(4, 4, 4, 4);
@@ -626,7 +643,12 @@ QWidget *TMainForm::BuildRightPanel()
     CheckBoxTriScore->setToolTip(QStringLiteral("Afficher les meilleurs scores en premier"));
     CheckBoxTriScore->setStatusTip(CheckBoxTriScore->toolTip());
     CheckBoxTriScore->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
-    connect(CheckBoxTriScore, &QCheckBox::clicked, this, [this] { RunGuarded([this] { GridArmesClick(); }); });
+    connect(CheckBoxTriScore, &QCheckBox::clicked, this, [this] {
+        RunGuarded([this] {
+            ResetSessionSort();
+            GridArmesClick();
+        });
+    });
     titleRow->addWidget(CheckBoxTriScore);
     col->addWidget(PanelTitleSession);
 
@@ -662,8 +684,16 @@ QWidget *TMainForm::BuildRightPanel()
             [this](const QPoint &pos) { PopupMenuSessions->popup(GridSessions->viewport()->mapToGlobal(pos)); });
     connect(GridSessions, &TStringGrid::Click, this, [this] { RunGuarded([this] { GridSessionsClick(); }); });
     connect(GridSessions, &TStringGrid::DblClick, ActionEditSession, &QAction::trigger);
+    GridSessions->horizontalHeader()->setSectionsClickable(true);
+    connect(GridSessions->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int col) { RunGuarded([this, col] { HeaderSessionsClick(col); }); });
     GridSessions->viewport()->installEventFilter(this);
-    col->addWidget(GridSessions, 1);
+    // With no logbook open the grid's place shows the way to one.
+    StackSessions = new QStackedWidget;
+    StackSessions->setObjectName(QStringLiteral("StackSessions"));
+    StackSessions->addWidget(GridSessions);
+    StackSessions->addWidget(BuildWelcome());
+    col->addWidget(StackSessions, 1);
 
     auto *infos = new QFrame;
     infos->setObjectName(QStringLiteral("PanelInfos"));
@@ -726,12 +756,14 @@ void TMainForm::BuildLayout()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     col->addWidget(BuildToolBar());
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(BuildLeftPanel());
-    row->addWidget(BuildRightPanel(), 1);
-    col->addLayout(row, 1);
+    SplitterMain = new QSplitter(Qt::Horizontal);
+    SplitterMain->setObjectName(QStringLiteral("SplitterMain"));
+    SplitterMain->setChildrenCollapsible(false);
+    SplitterMain->addWidget(BuildLeftPanel());
+    SplitterMain->addWidget(BuildRightPanel());
+    SplitterMain->setStretchFactor(1, 1);
+    SplitterMain->setSizes({320, 1132});
+    col->addWidget(SplitterMain, 1);
     setCentralWidget(central);
 
     StatusHint = new QLabel;
@@ -784,11 +816,13 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
-    setWindowState(windowState() | Qt::WindowMaximized);
+    RestoreWindowPreferences();
+    UpdateWelcome();
     const QString name = m_settings.DBName;
     if (name.isEmpty() || !QFileInfo(name).isFile())
         return;
-    OpenChosenDatabase();
+    if (OpenChosenDatabase())
+        RestoreViewPreferences();
 }
 
 void TMainForm::CloseConnection()
@@ -808,6 +842,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    StorePreferences();
+    m_prefsStored = true;
     if (DataModule1 && DataModule1->Connected())
         CloseConnection();
     ClearWeaponGrid();

@@ -19,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QSplitter;
+class QStackedWidget;
 class QToolButton;
 class TStringGrid;
 class TDataModule1;
@@ -67,6 +69,12 @@ public:
     void GridArmesClick();
     void GridSessionsClick();
     void DateEditSearchChange();
+    // A click on a session column title (date, range, event, ammunition, shots, score) sorts the
+    // grid by it, a second one reverses; the order holds across refreshes until the period or the
+    // best-score box changes (ResetSessionSort).
+    void HeaderSessionsClick(int col);
+    void SortSessionGrid();
+    void ResetSessionSort();
     void FormResize();
     TPeriodRange CurrentPeriod() const;
     QString PeriodText() const;
@@ -83,6 +91,8 @@ public:
     void ActionOpenSampleExecute();
     bool OpenChosenDatabase();
     void UpdateCaption();
+    // The welcome in the session area while no logbook is open, the grid otherwise.
+    void UpdateWelcome();
 
     // Weapon commands.
     void ActionAddArmeExecute();
@@ -93,6 +103,9 @@ public:
 
     // Session commands.
     void ActionAddSessionExecute();
+    // A new session with the range, event, ammunition, optic and silencer of the weapon's most
+    // recent one (the plain new session when it has none).
+    void ActionAddSessionLikeLastExecute();
     void ActionEditSessionExecute();
     // Makes the session row carrying this key current (when shown) and shows its details.
     void SelectSession(qint32 key);
@@ -178,6 +191,9 @@ public:
     QComboBox *ComboBoxAffiche = nullptr;
     QDateEdit *DateEditSearch = nullptr;
     QCheckBox *CheckBoxTriScore = nullptr;
+    QSplitter *SplitterMain = nullptr;       // weapon side | session side
+    QStackedWidget *StackSessions = nullptr; // the session grid, or the welcome while no logbook is open
+    QWidget *PanelBienvenue = nullptr;
     QLabel *StatusHint = nullptr;
     QLabel *StatusSessions = nullptr;
 
@@ -210,6 +226,7 @@ public:
     QAction *ActionEditArme = nullptr;
     QAction *ActionDellArme = nullptr;
     QAction *ActionAddSession = nullptr;
+    QAction *ActionAddSessionLikeLast = nullptr;
     QAction *ActionEditSession = nullptr;
     QAction *ActionDellSession = nullptr;
     QAction *ActionDellMultiSessions = nullptr;
@@ -260,6 +277,12 @@ private:
                         void (TMainForm::*handler)());
     QAction *MakeAction(const char *name, const QString &caption, const QKeySequence &shortcut);
     void SetTitleColor(int bgr);
+    QWidget *BuildWelcome();
+    // What the program remembers per user: taken from the window before it goes, given back at
+    // start (window first, then the view once the logbook is open).
+    void StorePreferences();
+    void RestoreWindowPreferences();
+    void RestoreViewPreferences();
     void CloseConnection();
     // Actions whose window is not part of the program yet stay visible and disabled.
     void DisableUnbuilt();
@@ -272,6 +295,7 @@ private:
     void PrepareSessionEditor(TFormAddSessions &form, const QString &caption);
     // Shows the editor; the values after OK when the required fields are there.
     std::optional<TSessionValues> RunSessionEditor(TFormAddSessions &form);
+    void AddSession(bool likeLast);
     void ShowInfos(TInfoKind kind, const QString &caption, const QString &title, const QStringList &lines);
     bool ShowCatalogueInfos(const char *column, const char *table, const QString &notFound,
                             const std::function<void(TSqlQuery &, TLinesOut &)> &fill, TInfoKind kind,
@@ -280,5 +304,8 @@ private:
     TAppSettings m_settings;
     TPreferences m_prefs; // Tavelrix-Preferences.cfg, read at start and written at the end
     bool m_shown = false;
+    bool m_prefsStored = false;
+    int m_sortColumn = -1; // clicked session column, -1: the query's order
+    bool m_sortDescending = false;
     QList<QAction *> m_unbuilt;
 };

@@ -41,6 +41,7 @@ void TMainForm::UpdateCaption()
         setWindowTitle(QStringLiteral("Tavelrix [") + QFileInfo(m_settings.DBName).fileName() + QStringLiteral("]"));
     else
         setWindowTitle(QStringLiteral("Tavelrix"));
+    UpdateWelcome();
 }
 
 bool TMainForm::OpenChosenDatabase()
@@ -247,7 +248,7 @@ void TMainForm::MenuArmesClick()
 
 void TMainForm::MenuSessionClick()
 {
-    Enable(MenuSession, {"MenuAddSession", "MenuShowLineArme"}, CondW());
+    Enable(MenuSession, {"MenuAddSession", "MenuAddSessionLikeLast", "MenuShowLineArme"}, CondW());
     Enable(MenuSession, {"MenuEditSession", "MenuDellSession", "MenuShowLineSession", "MenuShowLineMunition",
                          "MenuShowLineEpreuve", "MenuShowLineOptique", "MenuShowLineStand", "MenuShowLinePhoto"}, CondS());
     Enable(MenuSession, {"MenuDellMultiSessions"}, CondM());
@@ -307,7 +308,7 @@ void TMainForm::PopupMenuGridArmePopup()
 
 void TMainForm::PopupMenuSessionsPopup()
 {
-    Enable(PopupMenuSessions, {"PopupMenuAddSession", "PopupMenuInfoArme"}, CondW());
+    Enable(PopupMenuSessions, {"PopupMenuAddSession", "PopupMenuAddSessionLikeLast", "PopupMenuInfoArme"}, CondW());
     Enable(PopupMenuSessions, {"PopupMenuEditSession", "PopupMenuDellSession", "PopupMenuSearchBestScore",
                                "PopupMenuInfoMunitions", "PopupMenuInfoEpreuves", "PopupMenuInfosOptiques",
                                "PopupMenuInfosStands", "PopupMenuShowLineSession", "PopupMenuExportAllSessionText",

@@ -37,6 +37,21 @@ void ForEachSelectedSession(TStringGrid *grid, int top, int bottom, const QStrin
         throw;
     }
 }
+
+// The weapon's most recent session (latest date, then highest key), or nothing.
+std::optional<TSessionValues> LastSessionOf(qint32 idArme)
+{
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    q.SetSQL(QStringLiteral("SELECT * FROM T_SESSIONS WHERE F_idarme = :idarme ORDER BY F_date DESC, F_idx DESC "
+                            "LIMIT 1"));
+    q.BindInt(QStringLiteral(":idarme"), idArme);
+    q.Open();
+    std::optional<TSessionValues> last;
+    if (!q.Eof())
+        last = TSessionValues::FromQuery(q);
+    q.Close();
+    return last;
+}
 } // namespace
 
 void TMainForm::PrepareSessionEditor(TFormAddSessions &form, const QString &caption)
@@ -53,8 +68,9 @@ std::optional<TSessionValues> TMainForm::RunSessionEditor(TFormAddSessions &form
 {
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
+    // The editor refuses OK without them: a second line only.
     if (!form.HasRequiredFields()) {
-        Prompts().Warning(TFormAddSessions::RequiredMessage());
+        Prompts().Information(TFormAddSessions::RequiredMessage());
         return std::nullopt;
     }
     return form.ReadValues();
@@ -74,20 +90,36 @@ void TMainForm::SelectSession(qint32 key)
 
 void TMainForm::ActionAddSessionExecute()
 {
+    AddSession(false);
+}
+
+void TMainForm::ActionAddSessionLikeLastExecute()
+{
+    AddSession(true);
+}
+
+void TMainForm::AddSession(bool likeLast)
+{
     if (!DatabaseOpen)
         return;
     const TIdARM *arme = SelectedWeapon();
     if (!arme)
         return;
     const qint32 idArme = arme->Idx;
+    const TIdSESSION *current = SelectedSession();
+    const qint32 before = current ? current->Idx : -1;
     TFormAddSessions form(*arme, this);
     PrepareSessionEditor(form, TFormAddSessions::AddCaption());
-    form.PrepareNewSession();
+    const std::optional<TSessionValues> last = likeLast ? LastSessionOf(idArme) : std::nullopt;
+    if (last)
+        form.PrepareLike(*last);
+    else
+        form.PrepareNewSession();
     const auto read = RunSessionEditor(form);
     if (!read)
         return;
     const TSessionValues &v = *read;
-    DataModule1->Write(
+    const bool saved = DataModule1->Write(
         TWriteKind::Insert, QString::fromLatin1(TSessionValues::kInsertSQL),
         [&v, idArme](TSqlQuery &q) {
             v.Bind(q);
@@ -95,9 +127,13 @@ void TMainForm::ActionAddSessionExecute()
         },
         QStringLiteral("Erreur insertion de la Session : "));
     GridArmesClick();
+    // Only a saved session is looked up: after a failure the connection's last inserted key
+    // belongs to an earlier insert.
     qint32 key = -1;
-    if (DataModule1->LastInsertId(QStringLiteral("T_SESSIONS"), key) && key > 0)
+    if (saved && DataModule1->LastInsertId(QStringLiteral("T_SESSIONS"), key) && key > 0)
         SelectSession(key);
+    else if (before > 0)
+        SelectSession(before);
 }
 
 void TMainForm::ActionEditSessionExecute()

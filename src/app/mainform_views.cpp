@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 TPeriodRange TMainForm::CurrentPeriod() const
 {
@@ -108,6 +109,8 @@ void TMainForm::FillSessionGrid(qint32 idArme)
             [&](const WeaponQueries::TSessionRow &s) {
                 auto id = std::make_unique<TIdSESSION>();
                 id->Idx = s.Idx;
+                id->Date = s.Date;
+                id->QueryOrder = GridSessions->RowCount();
                 id->Optique = s.Optique;
                 id->Notes = s.Notes;
                 id->Image = s.Image.trimmed();
@@ -179,10 +182,16 @@ void TMainForm::FillMaintenance(qint32 idArme, qint32 maxDecuivrant, qint32 maxD
     const qint64 counts[4] = {m.DepuisDecuivrant, m.DepuisDecarbonnant, m.DepuisCleanMDS, m.DepuisEntretien};
     const qint32 limits[4] = {maxDecuivrant, maxDecarbonant, maxModerateur, maxEntretien};
     QLabel *labels[4] = {LabelMaxDecuivrant, LabelMaxDecarbonant, LabelMaxMDS, LabelMaxEntretien};
+    const int percent = m_prefs.AlerteEntretienPourcent;
     for (int i = 0; i < 4; ++i) {
         GridEntretien->SetCells(1, i, QString::number(counts[i]));
-        if (limits[i] > 0)
-            labels[i]->setVisible(counts[i] > limits[i]);
+        // Red once the limit is passed; orange from the warning share of it on (0: no warning).
+        const bool passed = limits[i] > 0 && counts[i] > limits[i];
+        const bool near = !passed && limits[i] > 0 && percent > 0 && counts[i] * 100 >= qint64(limits[i]) * percent;
+        labels[i]->setProperty("alerte", near ? QStringLiteral("orange") : QStringLiteral("rouge"));
+        labels[i]->style()->unpolish(labels[i]);
+        labels[i]->style()->polish(labels[i]);
+        labels[i]->setVisible(passed || near);
     }
 }
 
@@ -215,6 +224,7 @@ void TMainForm::GridArmesClick()
         // Copies: the fills below may clear the grid that owns the row object.
         const TIdARM w = *arme;
         FillSessionGrid(w.Idx);
+        SortSessionGrid();
         FillWeaponTotals(w.Idx);
         FillViewTotals();
         FillMaintenance(w.Idx, w.MaxDecuivrant, w.MaxDecarbonant, w.MaxModerateur, w.MaxEntretien);

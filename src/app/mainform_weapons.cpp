@@ -9,6 +9,11 @@
 #include "editors/formarm.h"
 
 namespace {
+const QString kAddRequired = QStringLiteral(
+    "La marque, le modèle et le calibre de l'arme sont obligatoires\r\nEnregistrement de l'arme non validé");
+const QString kEditRequired = QStringLiteral(
+    "La marque, le modèle et le calibre de l'arme sont obligatoires\r\nEnregistrement de l'arme non valide");
+
 void BindWeapon(TSqlQuery &q, const TArmValues &v)
 {
     q.BindText(QStringLiteral(":marque"), v.Marque);
@@ -78,19 +83,21 @@ void TMainForm::ActionAddArmeExecute()
 {
     if (!DatabaseOpen)
         return;
+    const qint32 before = SelectedWeapon() ? SelectedWeapon()->Idx : -1;
     TFormArm form(this);
     form.setWindowTitle(QStringLiteral("Ajouter une arme"));
     form.SetPhotoFolder(m_settings.Photos_Armes);
+    form.SetRequiredMessage(kAddRequired);
     form.DateEditAchat->SetDate(Clock::Today());
     if (form.exec() != QDialog::Accepted)
         return;
     const TArmValues v = form.ReadValues(Clock::Today());
+    // The editor refuses OK without them: a second line only.
     if (!TFormArm::HasRequiredFields(v)) {
-        Prompts().Warning(QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\n"
-                                         "Enregistrement de l'arme non validé"));
+        Prompts().Information(kAddRequired);
         return;
     }
-    DataModule1->Write(
+    const bool saved = DataModule1->Write(
         TWriteKind::Insert,
         QStringLiteral("INSERT INTO T_ARMES (F_marque, F_modele, F_type, F_calibre, F_dateachat, F_longueurcanon, "
                        "F_pasrayures, F_sensrayures, F_optique, F_optiquedefaut, F_mds, F_maxtirdecuivrant, "
@@ -100,9 +107,13 @@ void TMainForm::ActionAddArmeExecute()
                        ":maxtirmoderateur, :maxtirentretien, :rang, :color, :notes, :image)"),
         [&v](TSqlQuery &q) { BindWeapon(q, v); }, QStringLiteral("Erreur insertion arme : "));
     FillWeaponGrid();
+    // Only a saved weapon is looked up: after a failure the connection's last inserted key
+    // belongs to an earlier insert (a range created from the session editor, say).
     qint32 key = -1;
-    if (DataModule1->LastInsertId(QStringLiteral("T_ARMES"), key) && key > 0)
-        SelectWeapon(key);
+    if (saved && DataModule1->LastInsertId(QStringLiteral("T_ARMES"), key) && key > 0 && SelectWeapon(key))
+        return;
+    if (!SelectWeapon(before))
+        GridArmesClick();
 }
 
 void TMainForm::ActionEditArmeExecute()
@@ -119,14 +130,14 @@ void TMainForm::ActionEditArmeExecute()
     TFormArm form(this);
     form.setWindowTitle(QStringLiteral("Modifier une arme"));
     form.SetPhotoFolder(m_settings.Photos_Armes);
+    form.SetRequiredMessage(kEditRequired);
     form.LoadValues(*stored);
     if (form.exec() != QDialog::Accepted)
         return;
     // An emptied date is stored as day 0, as the editor reports it.
     const TArmValues v = form.ReadValues(QDate(1899, 12, 30));
     if (!TFormArm::HasRequiredFields(v)) {
-        Prompts().Warning(QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\n"
-                                         "Enregistrement de l'arme non valide"));
+        Prompts().Information(kEditRequired);
         return;
     }
     DataModule1->Write(

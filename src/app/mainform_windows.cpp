@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSpinBox>
 
 namespace {
 // Opens a catalogue window on the settings of its kind.
@@ -121,9 +122,11 @@ void TMainForm::ActionShowOptionsExecute()
 {
     TFormOptions form(this);
     form.LoadSettings(m_settings, m_settings.DBName, DatabaseOpen);
+    form.SpinEditAlerteEntretien->setValue(m_prefs.AlerteEntretienPourcent);
     if (form.exec() != QDialog::Accepted)
         return;
     form.SaveSettings(m_settings);
+    m_prefs.AlerteEntretienPourcent = form.SpinEditAlerteEntretien->value();
     m_settings.Datas = WithTrailingSeparator(m_settings.Datas);
     for (const auto &f : TAppSettings::Folders())
         m_settings.*(f.Value) = WithTrailingSeparator(m_settings.*(f.Value));

@@ -27,6 +27,7 @@ TFormAddBlocNotes::TFormAddBlocNotes(QWidget *parent)
 
     FormCreate();
     SetNewDefaults();
+    SetRequired({LabeledEditNotes}, Texts().Required);
 }
 
 void TFormAddBlocNotes::FormCreate()

@@ -249,7 +249,27 @@ void TFormAddCatalogue::accept()
     // what leaving it would have left.
     if (auto *edit = qobject_cast<QLineEdit *>(focusWidget()))
         RunExitRule(edit);
+    if (RefuseMissingField(FirstMissingField(), m_requiredMessage))
+        return;
     QDialog::accept();
+}
+
+void TFormAddCatalogue::SetRequired(const QList<QWidget *> &controls, const QString &message)
+{
+    m_required = controls;
+    m_requiredMessage = message;
+}
+
+QWidget *TFormAddCatalogue::FirstMissingField() const
+{
+    for (QWidget *w : m_required) {
+        const auto *edit = qobject_cast<const QLineEdit *>(w);
+        const auto *list = qobject_cast<const QComboBox *>(w);
+        const QString text = edit ? edit->text() : list ? list->currentText() : QString();
+        if (TrimText(text).isEmpty())
+            return w;
+    }
+    return nullptr;
 }
 
 bool TFormAddCatalogue::eventFilter(QObject *watched, QEvent *event)

@@ -62,6 +62,12 @@ public:
     void ButtonSupprimerPhotosClick();
     void ButtonConvertisseurClick();
 
+    // OK with a required control left empty shows the message and keeps the dialog open, the
+    // focus on that control.
+    void SetRequired(const QList<QWidget *> &controls, const QString &message);
+    // The first required line edit or list whose trimmed text is empty, or nullptr.
+    QWidget *FirstMissingField() const;
+
     void accept() override;
 
     QLineEdit *LabeledEditDirPhotos = nullptr;
@@ -109,6 +115,8 @@ private:
     QVBoxLayout *m_body = nullptr;
     QHash<const QObject *, int> m_rules;
     QString m_photoFolder;
+    QList<QWidget *> m_required;
+    QString m_requiredMessage;
 };
 
 // A dialog whose controls are linked to the fields of its record type T: loading a stored

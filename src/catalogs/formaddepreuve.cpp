@@ -37,6 +37,7 @@ TFormAddEpreuve::TFormAddEpreuve(QWidget *parent)
     Body()->addLayout(Labelled(QStringLiteral("Description de l'épreuve de tir"), MemoNotes), 1);
 
     FormCreate();
+    SetRequired({LabeledEditEpreuve}, Texts().Required);
 }
 
 void TFormAddEpreuve::FormCreate()

@@ -70,6 +70,7 @@ TFormAddMunitions::TFormAddMunitions(QWidget *parent)
     Body()->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes), 1);
 
     connect(ComboBoxCalibre, &QComboBox::currentIndexChanged, this, [this] { ComboBoxCalibreChange(); });
+    SetCalibreRequired(true);
 }
 
 const TDialogTexts &TFormAddMunitions::Texts()
@@ -85,6 +86,14 @@ QString TFormAddMunitions::QuickRequiredMessage()
 {
     return QStringLiteral("Le fabriquant ET la référence de la munition sont obligatoires\r\n"
                           "Enregistrement de la munition non valide");
+}
+
+void TFormAddMunitions::SetCalibreRequired(bool required)
+{
+    if (required)
+        SetRequired({LabeledEditFabriquant, LabeledEditreference, ComboBoxCalibre}, Texts().Required);
+    else
+        SetRequired({LabeledEditFabriquant, LabeledEditreference}, QuickRequiredMessage());
 }
 
 void TFormAddMunitions::ComboBoxCalibreChange()

@@ -15,6 +15,8 @@ public:
     // quick creation only maker and reference (HasRequiredFields(false)), with its own message.
     static const TDialogTexts &Texts();
     static QString QuickRequiredMessage();
+    // What OK asks for: with the calibre (the catalogue, by default) or without (quick creation).
+    void SetCalibreRequired(bool required);
 
     void ComboBoxCalibreChange();
 

@@ -51,6 +51,7 @@ TFormAddOptic::TFormAddOptic(QWidget *parent)
     columns->addWidget(GroupBoxOptions, 1);
     Body()->addLayout(columns);
     Body()->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes), 1);
+    SetRequired({LabeledEditMarque, LabeledEditModele}, Texts().Required);
 }
 
 const TDialogTexts &TFormAddOptic::Texts()

@@ -38,6 +38,7 @@ TFormAddStands::TFormAddStands(QWidget *parent)
     Body()->addLayout(Labelled(QStringLiteral("Site web"), LabeledEditUrl));
     Body()->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes), 1);
     Body()->addWidget(CheckBoxFavori);
+    SetRequired({LabeledEditNom}, Texts().Required);
 }
 
 const TDialogTexts &TFormAddStands::Texts()

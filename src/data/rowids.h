@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Row identity objects: one per grid row, in the row's first cell, owned by the grid.
@@ -28,6 +29,8 @@ class TIdSESSION : public TRowObject
 {
 public:
     qint32 Idx = -1;
+    QDate Date;         // for sorting the grid by date
+    int QueryOrder = 0; // the row's place in the query's order, which breaks sorting ties
     QString Optique; // make - model
     QString Notes;
     QString Image; // trimmed

@@ -654,6 +654,49 @@ bool TFormAddSessions::HasRequiredFields() const
            !ComboBoxMunitions->currentText().isEmpty() && !LabeledEditTirs->text().isEmpty();
 }
 
+QWidget *TFormAddSessions::FirstMissingField() const
+{
+    if (DateEditSession->IsEmpty() || !DateEditSession->Date().isValid())
+        return DateEditSession->LineEdit();
+    for (QComboBox *list : {ComboBoxStands, ComboBoxEpreuves, ComboBoxMunitions})
+        if (list->currentText().isEmpty())
+            return list;
+    return LabeledEditTirs->text().isEmpty() ? LabeledEditTirs : nullptr;
+}
+
+void TFormAddSessions::PrepareLike(const TSessionValues &earlier)
+{
+    PrepareNewSession();
+    ComboSetId(ComboBoxStands, earlier.IdStand);
+    ComboSetId(ComboBoxEpreuves, earlier.IdEpreuve);
+    SelectMunition(earlier.IdMunition);
+    // No optic then is no optic now, whatever the weapon's default.
+    ComboSetId(ComboBoxOptics, earlier.IdOptique);
+    CheckBoxMDS->setChecked(earlier.Mds == 1);
+}
+
+void TFormAddSessions::SelectMunition(qint32 key)
+{
+    if (key <= 0)
+        return;
+    if (!ComboSetId(ComboBoxMunitions, key) && CheckBoxCalibre->isChecked()) {
+        CheckBoxCalibre->setChecked(false);
+        FillMunitions();
+        ComboSetId(ComboBoxMunitions, key);
+    }
+}
+
+void TFormAddSessions::SelectInserted(QComboBox *list, const QString &table)
+{
+    qint32 key = -1;
+    if (!DataModule1->LastInsertId(table, key) || key <= 0)
+        return;
+    if (list == ComboBoxMunitions)
+        SelectMunition(key);
+    else
+        ComboSetId(list, key);
+}
+
 void TFormAddSessions::DateEditSessionExit()
 {
     DateEditSession->EditExit();
@@ -680,8 +723,9 @@ void TFormAddSessions::SpeedBAddStandClick()
         return;
     }
     ExecRecordWrite(TWriteKind::Insert, v);
-    // Refilling selects the favourite again, the new range when it took the flag.
+    // The new range is selected, marked favourite or not.
     FillStands();
+    SelectInserted(ComboBoxStands, QStringLiteral("T_STANDS"));
 }
 
 void TFormAddSessions::SpeedBAddEpreuveClick()
@@ -699,12 +743,14 @@ void TFormAddSessions::SpeedBAddEpreuveClick()
     }
     ExecRecordWrite(TWriteKind::Insert, v);
     FillEpreuves();
+    SelectInserted(ComboBoxEpreuves, QStringLiteral("T_EPREUVES"));
 }
 
 void TFormAddSessions::SpeedBAddMunitionsClick()
 {
     TFormAddMunitions dialog(this);
     dialog.setWindowTitle(TFormAddMunitions::Texts().AddCaption);
+    dialog.SetCalibreRequired(false);
     dialog.SetPhotoFolder(m_munitionsFolder);
     dialog.SetNewDefaults();
     if (dialog.exec() != QDialog::Accepted)
@@ -717,6 +763,7 @@ void TFormAddSessions::SpeedBAddMunitionsClick()
     }
     ExecRecordWrite(TWriteKind::Insert, v);
     FillMunitions();
+    SelectInserted(ComboBoxMunitions, QStringLiteral("T_MUNITIONS"));
 }
 
 void TFormAddSessions::SpeedBAddOptiqueClick()
@@ -734,6 +781,7 @@ void TFormAddSessions::SpeedBAddOptiqueClick()
     }
     ExecRecordWrite(TWriteKind::Insert, v);
     FillOptics();
+    SelectInserted(ComboBoxOptics, QStringLiteral("T_OPTIQUES"));
 }
 
 void TFormAddSessions::ButtonCalculScoreClick()
@@ -862,6 +910,8 @@ void TFormAddSessions::accept()
 {
     // Enter confirms without leaving the edit: what is read back is what leaving it would leave.
     RunExitRule(focusWidget());
+    if (RefuseMissingField(FirstMissingField(), RequiredMessage()))
+        return;
     QDialog::accept();
 }
 

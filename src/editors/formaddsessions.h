@@ -79,6 +79,12 @@ public:
     TSessionValues ReadValues() const;
     // Date, range, event, ammunition and number of shots must be filled in.
     bool HasRequiredFields() const;
+    // The first of those that is missing (OK then shows RequiredMessage and keeps the dialog
+    // open, the focus on it), or nullptr.
+    QWidget *FirstMissingField() const;
+    // A new session like an earlier one: its range, event, ammunition, optic and silencer on
+    // top of PrepareNewSession.
+    void PrepareLike(const TSessionValues &earlier);
 
     // Handlers.
     void FormCreate();
@@ -165,6 +171,10 @@ private:
     bool IsDecimalEdit(const QObject *o) const;
     bool IsIntegerEdit(const QObject *o) const;
     void RunExitRule(QObject *o);
+    // Selects the ammunition carrying this key, showing every calibre when the filter hides it.
+    void SelectMunition(qint32 key);
+    // Selects in `list` the record the last quick creation inserted into `table`.
+    void SelectInserted(QComboBox *list, const QString &table);
     // Runs a click handler; a failure is shown in the error box instead of crossing the event loop.
     void Guard(const std::function<void()> &handler);
 

@@ -392,7 +392,20 @@ void TFormArm::accept()
     else if (focused && focused == DateEditAchat->LineEdit())
         DateEditAchat->EditExit();
     ComboBoxOptiqueChange();
+    if (!m_requiredMessage.isEmpty() && RefuseMissingField(FirstMissingField(), m_requiredMessage))
+        return;
     QDialog::accept();
+}
+
+QWidget *TFormArm::FirstMissingField() const
+{
+    if (TrimText(LabeledEditMarque->text()).isEmpty())
+        return LabeledEditMarque;
+    if (TrimText(LabeledEditModele->text()).isEmpty())
+        return LabeledEditModele;
+    if (TrimText(ComboBoxCalibre->currentText()).isEmpty())
+        return ComboBoxCalibre;
+    return nullptr;
 }
 
 bool TFormArm::IsIntegerEdit(const QObject *o) const

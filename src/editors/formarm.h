@@ -52,6 +52,11 @@ public:
     TArmValues ReadValues(const QDate &dateWhenEmpty) const;
     // Make, model and calibre are required.
     static bool HasRequiredFields(const TArmValues &v);
+    // With a message set, OK with a required field missing shows it and keeps the dialog open,
+    // the focus on that field.
+    void SetRequiredMessage(const QString &message) { m_requiredMessage = message; }
+    // The first of make, model and calibre that is empty, or nullptr.
+    QWidget *FirstMissingField() const;
 
     // Handlers.
     void FormCreate();
@@ -103,4 +108,5 @@ private:
 
     QString m_photoFolder;
     QString m_loadedRang;
+    QString m_requiredMessage;
 };

@@ -119,7 +119,18 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     CheckExitAppli = new QCheckBox(QStringLiteral("Demander confirmation avant de quitter le programme"));
     CheckExitAppli->setObjectName(QStringLiteral("CheckExitAppli"));
     g->addWidget(CheckExitAppli, 9, 0, 1, 2);
-    g->setRowStretch(10, 1);
+    auto *alertRow = new QHBoxLayout;
+    SpinEditAlerteEntretien = new QSpinBox;
+    SpinEditAlerteEntretien->setObjectName(QStringLiteral("SpinEditAlerteEntretien"));
+    SpinEditAlerteEntretien->setRange(0, 100);
+    SpinEditAlerteEntretien->setSuffix(QStringLiteral(" %"));
+    alertRow->addWidget(SpinEditAlerteEntretien);
+    alertRow->addWidget(
+        new QLabel(QStringLiteral("Avertir (en orange) d'un entretien proche à partir de ce pourcentage "
+                                  "de la limite (0 : jamais)")),
+        1);
+    g->addLayout(alertRow, 10, 0, 1, 2);
+    g->setRowStretch(11, 1);
     PageControlOptions->addTab(general, QStringLiteral("Général"));
     m_rows.push_back({"Datas", &TAppSettings::Datas, EditDirDataBase, ButtonDirDataBase});
 

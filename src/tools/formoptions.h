@@ -39,6 +39,8 @@ public:
     QCheckBox *CheckBoxTriSesssionsAsc = nullptr;
     QSpinBox *SpinEditSizeNotes = nullptr;
     QCheckBox *CheckExitAppli = nullptr;
+    // Share of a cleaning limit from which its counter warns in orange (0 to 100, 0: never).
+    QSpinBox *SpinEditAlerteEntretien = nullptr;
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
 

@@ -1,11 +1,13 @@
 #include "widgets/formhelpers.h"
 
 #include "core/numformat.h"
+#include "core/prompts.h"
 #include "widgets/stringgrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QWidget>
 
 qint32 EditToInteger(const QLineEdit *edit, qint32 def)
 {
@@ -73,4 +75,13 @@ int GridSelectedCount(const TStringGrid *grid)
     if (sel.Top < grid->FixedRows() || sel.Top < 0)
         return 0;
     return sel.Bottom - sel.Top + 1;
+}
+
+bool RefuseMissingField(QWidget *firstMissing, const QString &message)
+{
+    if (!firstMissing)
+        return false;
+    Prompts().Information(message);
+    firstMissing->setFocus(Qt::OtherFocusReason);
+    return true;
 }

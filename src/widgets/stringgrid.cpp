@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <numeric>
+
 class TStringGridModel : public QAbstractTableModel
 {
 public:
@@ -209,6 +212,30 @@ void TStringGrid::Clear()
     m_model->cells.clear();
     m_model->objects.clear(); // frees each row object once
     m_model->endResetModel();
+}
+
+void TStringGrid::SortRows(const std::function<bool(int, int)> &less)
+{
+    const int n = m_model->rows;
+    const int cols = m_model->cols;
+    const int fixed = m_model->fixedRows;
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(a + fixed, b + fixed); });
+    std::vector<QString> cells(static_cast<size_t>(n) * cols);
+    std::vector<std::unique_ptr<TRowObject>> objects(static_cast<size_t>(n));
+    m_model->beginResetModel();
+    for (int i = 0; i < n; ++i) {
+        const size_t from = static_cast<size_t>(order[i]);
+        for (int c = 0; c < cols; ++c)
+            cells[static_cast<size_t>(i) * cols + c] = std::move(m_model->cells[from * cols + c]);
+        objects[i] = std::move(m_model->objects[from]);
+    }
+    m_model->cells = std::move(cells);
+    m_model->objects = std::move(objects);
+    m_model->endResetModel();
+    if (n > 0 && fixed > 0)
+        SetRow(fixed);
 }
 
 void TStringGrid::BeginFill(int expectedRows)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     void BeginFill(int expectedRows);
     void AppendRow(std::vector<QString> &&cells, std::unique_ptr<TRowObject> object = nullptr);
     void EndFill();
+    // Reorders the data rows (cells and row objects together) by `less` on grid row numbers;
+    // rows that compare equal keep their order. The first data row becomes current, as after a fill.
+    void SortRows(const std::function<bool(int, int)> &less);
 
     // Current row (the title row counts as 0); 0 or -1 when there is none.
     int Row() const;

@@ -8,8 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -19,8 +22,10 @@ using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
 
 namespace {
-// Answers the session editor once it shows: `fill`, then OK.
-void AnswerSessionEditor(const std::function<void(TFormAddSessions &)> &fill, QString *caption = nullptr)
+// Answers the session editor once it shows: `fill`, then OK. When OK is refused (the editor
+// stays open), `refused` runs on it if given, else the editor is cancelled.
+void AnswerSessionEditor(const std::function<void(TFormAddSessions &)> &fill, QString *caption = nullptr,
+                         const std::function<void(TFormAddSessions &)> &refused = {})
 {
     QTimer::singleShot(0, [=] {
         auto *f = qobject_cast<TFormAddSessions *>(QApplication::activeModalWidget());
@@ -29,7 +34,11 @@ void AnswerSessionEditor(const std::function<void(TFormAddSessions &)> &fill, QS
         if (caption)
             *caption = f->windowTitle();
         fill(*f);
-        f->accept();
+        f->ButtonOk->click();
+        if (f->isVisible() && refused)
+            refused(*f);
+        if (f->isVisible())
+            f->reject();
     });
 }
 
@@ -94,16 +103,154 @@ private slots:
         QCOMPARE(ScalarText(fx.db, "SELECT F_idarme || '|' || F_idstand || '|' || F_temperature FROM T_SESSIONS WHERE F_idx = 4"),
                  QStringLiteral("1|2|-5.0"));
 
-        // A session without shots is refused.
+        // A session without shots is refused: the message once, the editor kept open with what
+        // was typed and the focus on the shots; cancelling then stores nothing.
+        QString focused, notes;
+        AnswerSessionEditor(
+            [](TFormAddSessions &f) {
+                f.ComboBoxStands->setCurrentIndex(0);
+                f.ComboBoxEpreuves->setCurrentIndex(0);
+                f.ComboBoxMunitions->setCurrentIndex(0);
+                f.MemoNotes->setPlainText(QStringLiteral("Vent fort"));
+                f.LabeledEditTirs->clear();
+            },
+            nullptr,
+            [&](TFormAddSessions &f) {
+                focused = f.focusWidget()->objectName();
+                notes = f.MemoNotes->toPlainText();
+            });
+        form.ActionAddSession->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{TFormAddSessions::RequiredMessage()});
+        QVERIFY(fx.prompts.Texts(K::Warning).isEmpty());
+        QCOMPARE(focused, QStringLiteral("LabeledEditTirs"));
+        QCOMPARE(notes, QStringLiteral("Vent fort"));
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 4);
+    }
+
+    // A refused OK is not the end: the user completes the editor and OK stores everything typed.
+    void refusedOkThenCompleted()
+    {
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        AnswerSessionEditor(
+            [](TFormAddSessions &f) {
+                f.ComboBoxStands->setCurrentIndex(-1);
+                f.ComboBoxEpreuves->setCurrentIndex(0);
+                f.ComboBoxMunitions->setCurrentIndex(0);
+                f.LabeledEditTirs->setText(QStringLiteral("12"));
+                f.EditScore->setText(QStringLiteral("97,5"));
+            },
+            nullptr,
+            [](TFormAddSessions &f) {
+                QCOMPARE(f.focusWidget(), static_cast<QWidget *>(f.ComboBoxStands));
+                f.ComboBoxStands->setCurrentIndex(1);
+                f.ButtonOk->click();
+            });
+        form.ActionAddSession->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{TFormAddSessions::RequiredMessage()});
+        QCOMPARE(
+            ScalarText(fx.db, "SELECT F_idstand || '|' || F_tirs || '|' || F_score FROM T_SESSIONS WHERE F_idx = 4"),
+            QStringLiteral("2|12|97.5"));
+    }
+
+    // "Nouvelle session comme la dernière": the weapon's latest session (date, then key) gives its
+    // range, event, ammunition, optic and silencer; everything else is a new session's.
+    void newSessionLikeTheLast()
+    {
+        TSessionsFixture fx;
+        Exec(fx.db, QStringLiteral("INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (2, 'Silhouettes');"
+                                   "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre) "
+                                   "VALUES (2, 'Geco', 'Target', '9 mm Luger');"
+                                   "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele) VALUES (1, 'Zeiss', 'V4');"
+                                   "UPDATE T_ARMES SET F_calibre = '.22 LR' WHERE F_idx = 1;"
+                                   // Two sessions on the latest day: the higher key wins.
+                                   "INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idepreuve, "
+                                   "F_idmunition, F_idoptique, F_mds, F_tirs, F_score, F_notes, F_meteo, F_decuivrant, "
+                                   "F_image) VALUES (8, 1, %1, 1, 1, 1, -1, 0, 5, 50, 'a', 'b', 1, 'x.jpg'), "
+                                   "(9, 1, %1, 2, 2, 2, 1, 1, 60, 99, 'Notes', 'Pluie', 1, 'p.jpg'), "
+                                   "(7, 1, %2, 1, 1, 1, -1, 0, 5, 50, '', '', 0, '');")
+                        .arg(Jd(QDate(2026, 2, 20)), Jd(QDate(2026, 2, 1))));
+        TMainForm &form = fx.Start();
+        struct {
+            QString stand, epreuve, munition, optic, tirs, score, notes, meteo, image;
+            bool mds, calibreFilter, decuivrant;
+            QDate date;
+        } seen;
+        QString caption;
+        AnswerSessionEditor(
+            [&](TFormAddSessions &f) {
+                seen = {f.ComboBoxStands->currentText(),    f.ComboBoxEpreuves->currentText(),
+                        f.ComboBoxMunitions->currentText(), f.ComboBoxOptics->currentText(),
+                        f.LabeledEditTirs->text(),          f.EditScore->text(),
+                        f.MemoNotes->toPlainText(),         f.EditMeteo->text(),
+                        f.LabeledEditDirPhotos->text(),     f.CheckBoxMDS->isChecked(),
+                        f.CheckBoxCalibre->isChecked(),     f.CheckBoxDecuivrant->isChecked(),
+                        f.DateEditSession->Date()};
+                f.LabeledEditTirs->setText(QStringLiteral("40"));
+            },
+            &caption);
+        form.ActionAddSessionLikeLast->trigger();
+        QCOMPARE(caption, QStringLiteral("Ajouter une session de tir"));
+        QCOMPARE(seen.stand, QStringLiteral("Nouveau"));
+        QCOMPARE(seen.epreuve, QStringLiteral("Silhouettes"));
+        // Another calibre than the weapon's: the list shows every calibre to keep it.
+        QCOMPARE(seen.munition, QStringLiteral("Geco - Target  (9 mm Luger)"));
+        QVERIFY(!seen.calibreFilter);
+        QCOMPARE(seen.optic, QStringLiteral("Zeiss - V4"));
+        QVERIFY(seen.mds);
+        QCOMPARE(seen.tirs, QStringLiteral("0"));
+        QCOMPARE(seen.date, QDate(2026, 3, 15));
+        for (const QString &empty : {seen.score, seen.notes, seen.meteo, seen.image})
+            QCOMPARE(empty, QString());
+        QVERIFY(!seen.decuivrant);
+        // Saved as a new session, and selected.
+        QCOMPARE(ScalarText(fx.db,
+                            "SELECT F_idstand || '|' || F_idepreuve || '|' || F_idmunition || '|' || F_idoptique "
+                            "|| '|' || F_mds || '|' || F_tirs || '|' || F_date FROM T_SESSIONS WHERE F_idx = 10"),
+                 QStringLiteral("2|2|2|1|1|40|") + Jd(QDate(2026, 3, 15)));
+        QCOMPARE(form.SelectedSession()->Idx, 10);
+        QVERIFY(fx.prompts.Shown.empty());
+    }
+
+    void newSessionLikeTheLastWithoutSessions()
+    {
+        TSessionsFixture fx(QStringLiteral("95"));
+        Exec(fx.db, "DELETE FROM T_SESSIONS; UPDATE T_STANDS SET F_favori = 1 WHERE F_idx = 1;");
+        TMainForm &form = fx.Start();
+        QString stand, tirs;
+        // Nothing else filled in: OK is refused and the editor cancelled.
+        AnswerSessionEditor([&](TFormAddSessions &f) {
+            stand = f.ComboBoxStands->currentText();
+            tirs = f.LabeledEditTirs->text();
+        });
+        form.ActionAddSessionLikeLast->trigger();
+        // The plain new session: the favourite range, "0" shots.
+        QCOMPARE(stand, QStringLiteral("Ancien"));
+        QCOMPARE(tirs, QStringLiteral("0"));
+        QCOMPARE(form.ActionAddSessionLikeLast->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F2")));
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 0);
+    }
+
+    // A failed insert selects nothing new: the connection's last inserted key is a range's, equal
+    // to another session's key.
+    void failedInsertKeepsTheSelection()
+    {
+        TSessionsFixture fx;
+        Exec(fx.db, "CREATE TRIGGER refuse BEFORE INSERT ON T_SESSIONS BEGIN SELECT RAISE(ABORT, 'refusé'); END;");
+        TMainForm &form = fx.Start();
+        form.SelectSession(1);
+        QVERIFY(fx.dm.Write(TWriteKind::Insert,
+                            QStringLiteral("INSERT INTO T_STANDS (F_idx, F_name) VALUES (3, 'Rapide')"), {},
+                            QStringLiteral("Erreur : ")));
         AnswerSessionEditor([](TFormAddSessions &f) {
             f.ComboBoxStands->setCurrentIndex(0);
             f.ComboBoxEpreuves->setCurrentIndex(0);
             f.ComboBoxMunitions->setCurrentIndex(0);
-            f.LabeledEditTirs->clear();
         });
         form.ActionAddSession->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Warning), QStringList{TFormAddSessions::RequiredMessage()});
-        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 4);
+        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("Erreur insertion de la Session : refusé")});
+        QCOMPARE(form.SelectedSession()->Idx, 1);
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 3);
     }
 
     void editKeepsWhatIsNotTouched()

@@ -4,13 +4,17 @@
 #include "mainfixture.h"
 #include "testlogbook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
@@ -216,26 +220,56 @@ private slots:
     void maintenanceCounters_data()
     {
         QTest::addColumn<QString>("sessions");
+        QTest::addColumn<int>("percent");
         QTest::addColumn<QString>("copper");
-        QTest::addColumn<bool>("warning");
+        QTest::addColumn<QString>("warning"); // empty: hidden, else the label's colour
         const QString flag = QStringLiteral(", F_decuivrant");
-        QTest::newRow("never cleaned") << Session(1, 3, 2026, 10) + Session(5, 3, 2026, 20) << "20" << false;
+        QTest::newRow("never cleaned") << Session(1, 3, 2026, 10) + Session(5, 3, 2026, 20) << 90 << "20"
+                                       << "";
         QTest::newRow("cleaning day not counted")
-            << Session(1, 3, 2026, 10, flag, ", 1") + Session(1, 3, 2026, 15, flag, ", 0") + Session(5, 3, 2026, 20, flag, ", 0")
-            << "20" << false;
-        QTest::newRow("limit reached, no warning") << Session(1, 3, 2026, 1) + Session(5, 3, 2026, 100) << "100" << false;
-        QTest::newRow("limit passed") << Session(1, 3, 2026, 1) + Session(5, 3, 2026, 101) << "101" << true;
+            << Session(1, 3, 2026, 10, flag, ", 1") + Session(1, 3, 2026, 15, flag, ", 0") +
+                   Session(5, 3, 2026, 20, flag, ", 0")
+            << 90 << "20"
+            << "";
+        // The first session's day counts as a cleaning: the shots after it are counted.
+        const auto after = [](int shots) { return Session(1, 3, 2026, 1) + Session(5, 3, 2026, shots); };
+        QTest::newRow("just under the warning share") << after(89) << 90 << QStringLiteral("89") << QString();
+        QTest::newRow("warning share reached") << after(90) << 90 << QStringLiteral("90") << QStringLiteral("orange");
+        QTest::newRow("limit reached, not passed")
+            << after(100) << 90 << QStringLiteral("100") << QStringLiteral("orange");
+        QTest::newRow("limit passed") << after(101) << 90 << QStringLiteral("101") << QStringLiteral("rouge");
+        QTest::newRow("warning off") << after(100) << 0 << QStringLiteral("100") << QString();
+        QTest::newRow("warning off, limit passed")
+            << after(101) << 0 << QStringLiteral("101") << QStringLiteral("rouge");
+        QTest::newRow("every shot warns") << after(1) << 1 << QStringLiteral("1") << QStringLiteral("orange");
     }
     void maintenanceCounters()
     {
         QFETCH(QString, sessions);
+        QFETCH(int, percent);
         QFETCH(QString, copper);
-        QFETCH(bool, warning);
+        QFETCH(QString, warning);
         TViewFixture fx(sessions);
         TMainForm &form = fx.Start();
+        form.Preferences().AlerteEntretienPourcent = percent;
+        form.GridArmesClick();
         QCOMPARE(form.GridEntretien->Cells(1, 0), copper);
-        QCOMPARE(form.LabelMaxDecuivrant->isVisibleTo(&form), warning);
+        QCOMPARE(form.LabelMaxDecuivrant->isVisibleTo(&form), !warning.isEmpty());
+        if (!warning.isEmpty())
+            QCOMPARE(form.LabelMaxDecuivrant->property("alerte").toString(), warning);
         QVERIFY(!form.LabelMaxDecarbonant->isVisibleTo(&form)); // limit 0: never
+    }
+
+    // The two colours as drawn: red for a passed limit, orange ahead of it.
+    void warningColours()
+    {
+        TViewFixture fx(Session(1, 3, 2026, 1) + Session(5, 3, 2026, 95),
+                        QStringLiteral("UPDATE T_ARMES SET F_maxtirmoderateur = 90 WHERE F_idx = 1;"));
+        TMainForm &form = fx.Start();
+        QApplication::processEvents();
+        const auto background = [](QLabel *label) { return label->grab().toImage().pixelColor(2, 2).name(); };
+        QCOMPARE(background(form.LabelMaxDecuivrant), QStringLiteral("#f08c00"));
+        QCOMPARE(background(form.LabelMaxMDS), QStringLiteral("#e00000"));
     }
 
     void lastCleanings()
@@ -277,6 +311,88 @@ private slots:
         QCOMPARE(form.GridArmes->Row(), 2);
         QCOMPARE(form.GridSessions->RowCount(), 1);
         QCOMPARE(form.LabelTitleSession->text(), QStringLiteral("Vide - Sans sessions"));
+    }
+
+    // Clicks on the column titles, then the shots column read top to bottom. Shots tell the rows
+    // apart: 10 Stand B/RWS 20/01, 20 Stand A/Lapua 10/02 scored 95, 30 "aire de tir" (with a
+    // photo)/Lapua 05/03, 40 Stand A/RWS 20/01 scored 98,5. The query sorts by date, then range.
+    void sortByColumnTitle_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QStringList>("shots");
+        QTest::newRow("query order") << QList<int>{} << QStringList{"40", "10", "20", "30"};
+        QTest::newRow("date, ties in query order") << QList<int>{0} << QStringList{"40", "10", "20", "30"};
+        QTest::newRow("date reversed, ties still in query order")
+            << QList<int>{0, 0} << QStringList{"30", "20", "40", "10"};
+        QTest::newRow("range, letter case ignored") << QList<int>{1} << QStringList{"30", "40", "20", "10"};
+        QTest::newRow("range reversed") << QList<int>{1, 1} << QStringList{"10", "40", "20", "30"};
+        QTest::newRow("ammunition") << QList<int>{3} << QStringList{"20", "30", "40", "10"};
+        QTest::newRow("ammunition reversed") << QList<int>{3, 3} << QStringList{"40", "10", "20", "30"};
+        QTest::newRow("shots as numbers") << QList<int>{4} << QStringList{"10", "20", "30", "40"};
+        QTest::newRow("shots reversed") << QList<int>{4, 4} << QStringList{"40", "30", "20", "10"};
+        QTest::newRow("score, empty as 0") << QList<int>{5} << QStringList{"10", "30", "20", "40"};
+        QTest::newRow("another column starts ascending") << QList<int>{4, 4, 5} << QStringList{"10", "30", "20", "40"};
+        QTest::newRow("flag columns do not sort") << QList<int>{6} << QStringList{"40", "10", "20", "30"};
+    }
+    void sortByColumnTitle()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(QStringList, shots);
+        TViewFixture fx(QStringLiteral("INSERT INTO T_STANDS (F_idx, F_name) VALUES (3, 'aire de tir');") +
+                        Session(20, 1, 2026, 10, ", F_idstand, F_idmunition", ", 2, 2") +
+                        Session(10, 2, 2026, 20, ", F_idstand, F_idmunition, F_score", ", 1, 1, 95") +
+                        Session(5, 3, 2026, 30, ", F_idstand, F_idmunition, F_image", ", 3, 1, 'p.jpg'") +
+                        Session(20, 1, 2026, 40, ", F_idstand, F_idmunition, F_score", ", 1, 2, 98.5"));
+        TMainForm &form = fx.Start();
+        const QString selected = form.GridSessions->Cells(4, form.GridSessions->Row());
+        QHeaderView *header = form.GridSessions->horizontalHeader();
+        for (int col : clicks)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
+        QCOMPARE(fx.Column(4), shots);
+        // The selected session stays selected wherever it moved.
+        QCOMPARE(form.GridSessions->Cells(4, form.GridSessions->Row()), selected);
+    }
+
+    void sortHoldsUntilThePeriodOrTheBoxChanges()
+    {
+        const QString cols = QStringLiteral(", F_idstand, F_idepreuve, F_idmunition, F_score");
+        TViewFixture fx(Session(20, 1, 2026, 10, cols, ", 1, 1, 1, 0") +
+                        Session(10, 2, 2026, 20, cols, ", 1, 1, 1, 95") +
+                        Session(5, 3, 2026, 30, cols, ", 1, 1, 1, 90"));
+        TMainForm &form = fx.Start();
+        QCOMPARE(fx.Column(4), (QStringList{"10", "20", "30"}));
+        form.HeaderSessionsClick(4);
+        form.HeaderSessionsClick(4);
+        QCOMPARE(fx.Column(4), (QStringList{"30", "20", "10"}));
+        QVERIFY(form.GridSessions->horizontalHeader()->isSortIndicatorShown());
+        // Held across a weapon change and back, and across a modification.
+        QVERIFY(form.SelectWeapon(2));
+        QVERIFY(form.SelectWeapon(1));
+        QCOMPARE(fx.Column(4), (QStringList{"30", "20", "10"}));
+        form.GridSessions->SetRow(3);
+        QTimer::singleShot(0, [] {
+            if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                editor->accept();
+                if (editor->isVisible())
+                    editor->reject();
+            }
+        });
+        form.ActionEditSession->trigger();
+        QCOMPARE(fx.Column(4), (QStringList{"30", "20", "10"}));
+        QCOMPARE(form.GridSessions->Row(), 3);
+        // The best-score box gives the query's order back.
+        form.CheckBoxTriScore->click();
+        QCOMPARE(fx.Column(4), (QStringList{"10", "30", "20"}));
+        QVERIFY(!form.GridSessions->horizontalHeader()->isSortIndicatorShown());
+        form.CheckBoxTriScore->click();
+        // So does a period chosen in the list.
+        form.HeaderSessionsClick(4);
+        form.HeaderSessionsClick(4);
+        QCOMPARE(fx.Column(4), (QStringList{"30", "20", "10"}));
+        emit form.ComboBoxAffiche->activated(form.ComboBoxAffiche->currentIndex());
+        QCOMPARE(fx.Column(4), (QStringList{"10", "20", "30"}));
+        QVERIFY(fx.prompts.Shown.empty());
     }
 
     void columnWidthsFollowTheWindow()

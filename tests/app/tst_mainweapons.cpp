@@ -4,13 +4,15 @@
 #include "mainfixture.h"
 #include "testlogbook.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -20,8 +22,10 @@ using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
 
 namespace {
-// Answers the weapon editor once it shows: fills it, then OK (true) or Cancel (false).
-void AnswerEditor(const std::function<void(TFormArm &)> &fill, bool ok, QString *caption = nullptr)
+// Answers the weapon editor once it shows: fills it, then OK (true) or Cancel (false). When OK is
+// refused (the editor stays open), `refused` runs on it if given, else the editor is cancelled.
+void AnswerEditor(const std::function<void(TFormArm &)> &fill, bool ok, QString *caption = nullptr,
+                  const std::function<void(TFormArm &)> &refused = {})
 {
     QTimer::singleShot(0, [=] {
         auto *form = qobject_cast<TFormArm *>(QApplication::activeModalWidget());
@@ -30,9 +34,14 @@ void AnswerEditor(const std::function<void(TFormArm &)> &fill, bool ok, QString 
         if (caption)
             *caption = form->windowTitle();
         fill(*form);
-        if (ok)
-            form->accept();
-        else
+        if (!ok) {
+            form->reject();
+            return;
+        }
+        form->ButtonOk->click();
+        if (form->isVisible() && refused)
+            refused(*form);
+        if (form->isVisible())
             form->reject();
     });
 }
@@ -88,18 +97,97 @@ private slots:
         QVERIFY(fx.prompts.Shown.empty());
     }
 
+    // A missing field: the message once (an information box), the editor kept open with what was
+    // typed and the focus on the first missing field; nothing stored until it is completed.
+    void addRefusesMissingFields_data()
+    {
+        QTest::addColumn<QString>("marque");
+        QTest::addColumn<QString>("modele");
+        QTest::addColumn<QString>("calibre");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("make") << ""
+                              << "TRG 22"
+                              << ".308 Winchester"
+                              << "LabeledEditMarque";
+        QTest::newRow("blank model") << "Sako"
+                                     << "  "
+                                     << ".308 Winchester"
+                                     << "LabeledEditModele";
+        QTest::newRow("calibre") << "Sako"
+                                 << "TRG 22"
+                                 << ""
+                                 << "ComboBoxCalibre";
+        QTest::newRow("all: the first") << ""
+                                        << ""
+                                        << ""
+                                        << "LabeledEditMarque";
+    }
     void addRefusesMissingFields()
+    {
+        QFETCH(QString, marque);
+        QFETCH(QString, modele);
+        QFETCH(QString, calibre);
+        QFETCH(QString, focused);
+        TWeaponFixture fx;
+        TMainForm &form = fx.Start();
+        QString focus, notes;
+        AnswerEditor(
+            [&](TFormArm &f) {
+                Fill(f, marque, modele, calibre, QStringLiteral("B"));
+                f.MemoNotes->setPlainText(QStringLiteral("Détente réglée"));
+            },
+            true, nullptr,
+            [&](TFormArm &f) {
+                focus = f.focusWidget()->objectName();
+                notes = f.MemoNotes->toPlainText();
+            });
+        form.ActionAddArme->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("La marque, le modèle et le calibre de l'arme sont "
+                                            "obligatoires\r\nEnregistrement de l'arme non validé")});
+        QVERIFY(fx.prompts.Texts(K::Warning).isEmpty());
+        QCOMPARE(focus, focused);
+        QCOMPARE(notes, QStringLiteral("Détente réglée"));
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_ARMES"), 2);
+    }
+
+    void refusedOkThenCompleted()
     {
         TWeaponFixture fx;
         TMainForm &form = fx.Start();
-        AnswerEditor([](TFormArm &f) { Fill(f, QStringLiteral("Sako"), QStringLiteral("  "), QStringLiteral(".308 Winchester"), QStringLiteral("A")); }, true);
+        AnswerEditor([](TFormArm &f) { Fill(f, "Sako", "", "6.5 Creedmoor", "B"); }, true, nullptr,
+                     [](TFormArm &f) {
+                         f.LabeledEditModele->setText(QStringLiteral("TRG 22"));
+                         f.ButtonOk->click();
+                     });
         form.ActionAddArme->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Warning),
-                 QStringList{QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\nEnregistrement de l'arme non validé")});
-        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_ARMES"), 2);
-        // Cancel stores nothing either.
+        QCOMPARE(ScalarText(fx.db,
+                            "SELECT F_marque || '|' || F_modele || '|' || F_calibre || '|' || F_rang FROM T_ARMES "
+                            "WHERE F_idx = 3"),
+                 QStringLiteral("Sako|TRG 22|6.5 Creedmoor|B"));
+        QCOMPARE(form.GridArmes->Cells(0, form.GridArmes->Row()), QStringLiteral("Sako - TRG 22"));
+        // Cancel stores nothing.
         AnswerEditor([](TFormArm &f) { Fill(f, "A", "B", ".22 LR", "A"); }, false);
         form.ActionAddArme->trigger();
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_ARMES"), 3);
+    }
+
+    // A failed insert selects nothing new, even when the connection's last inserted key (a range's)
+    // is another weapon's key.
+    void failedInsertKeepsTheSelection()
+    {
+        TWeaponFixture fx;
+        Exec(fx.db, "CREATE TRIGGER refuse BEFORE INSERT ON T_ARMES BEGIN SELECT RAISE(ABORT, 'refusé'); END;");
+        TMainForm &form = fx.Start();
+        QVERIFY(form.SelectWeapon(2));
+        QVERIFY(fx.dm.Write(TWriteKind::Insert,
+                            QStringLiteral("INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Rapide')"), {},
+                            QStringLiteral("Erreur : ")));
+        AnswerEditor([](TFormArm &f) { Fill(f, "Sako", "TRG 22", "6.5 Creedmoor", "B"); }, true);
+        form.ActionAddArme->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("Erreur insertion arme : refusé")});
+        QCOMPARE(form.SelectedWeapon()->Idx, 2);
+        QCOMPARE(form.LabelTitleSession->text(), QStringLiteral("Tikka - T3x"));
         QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_ARMES"), 2);
     }
 
@@ -126,14 +214,19 @@ private slots:
         TWeaponFixture fx;
         TMainForm &form = fx.Start();
         QVERIFY(form.SelectWeapon(2));
-        AnswerEditor([](TFormArm &f) {
-            QCOMPARE(f.ComboBoxCalibre->currentIndex(), -1); // not in the list: nothing selected
-            QCOMPARE(f.LabeledEditdecuivrant->text(), QStringLiteral("150"));
-            QCOMPARE(f.LabeledEditDecarbonant->text(), QString()); // 0 shows empty
-        }, true);
+        QString focus;
+        AnswerEditor(
+            [](TFormArm &f) {
+                QCOMPARE(f.ComboBoxCalibre->currentIndex(), -1); // not in the list: nothing selected
+                QCOMPARE(f.LabeledEditdecuivrant->text(), QStringLiteral("150"));
+                QCOMPARE(f.LabeledEditDecarbonant->text(), QString()); // 0 shows empty
+            },
+            true, nullptr, [&](TFormArm &f) { focus = f.focusWidget()->objectName(); });
         form.ActionEditArme->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Warning),
-                 QStringList{QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\nEnregistrement de l'arme non valide")});
+        QCOMPARE(fx.prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("La marque, le modèle et le calibre de l'arme sont "
+                                            "obligatoires\r\nEnregistrement de l'arme non valide")});
+        QCOMPARE(focus, QStringLiteral("ComboBoxCalibre"));
         QCOMPARE(ScalarText(fx.db, "SELECT F_calibre FROM T_ARMES WHERE F_idx = 2"), QStringLiteral("Calibre maison"));
     }
 

@@ -49,6 +49,9 @@ template <class TDialog> void AnswerDialog(std::function<void(TDialog *)> fill, 
         if (fill)
             fill(dialog);
         (ok ? dialog->ButtonOk : dialog->ButtonCancel)->click();
+        // OK refused for a missing field leaves the dialog open: give up as a user would.
+        if (ok && dialog->isVisible())
+            dialog->ButtonCancel->click();
     });
 }
 

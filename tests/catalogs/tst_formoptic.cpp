@@ -231,6 +231,47 @@ private slots:
         QCOMPARE(form->LabelCount->text(), QStringLiteral("Nombre d'éléments : 4"));
     }
 
+    // The dialog itself refuses OK: it stays open with what was typed, the focus on the first
+    // missing field, and OK closes once it is filled.
+    void refusedOkKeepsTheDialog_data()
+    {
+        QTest::addColumn<QString>("marque");
+        QTest::addColumn<QString>("modele");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("brand") << " "
+                               << "NX8"
+                               << "LabeledEditMarque";
+        QTest::newRow("model") << "Nightforce"
+                               << ""
+                               << "LabeledEditModele";
+        QTest::newRow("both: the first") << ""
+                                         << ""
+                                         << "LabeledEditMarque";
+    }
+    void refusedOkKeepsTheDialog()
+    {
+        QFETCH(QString, marque);
+        QFETCH(QString, modele);
+        QFETCH(QString, focused);
+        TScriptedPrompts prompts;
+        TFormAddOptic d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.LabeledEditMarque->setText(marque);
+        d.LabeledEditModele->setText(modele);
+        d.LabeledEditZoom->setText(QStringLiteral("3-18"));
+        d.ButtonOk->click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(prompts.Texts(K::Information), QStringList{TFormAddOptic::Texts().Required});
+        QCOMPARE(d.focusWidget()->objectName(), focused);
+        QCOMPARE(d.LabeledEditZoom->text(), QStringLiteral("3-18"));
+        d.LabeledEditMarque->setText(QStringLiteral("Nightforce"));
+        d.LabeledEditModele->setText(QStringLiteral("NX8"));
+        d.ButtonOk->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
     void requiredFieldsMissing_data()
     {
         QTest::addColumn<QString>("marque");

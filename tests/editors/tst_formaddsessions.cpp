@@ -1,12 +1,14 @@
-#include "core/clock.h"
+#include "catalogs/formaddepreuve.h"
 #include "catalogs/formaddmunitions.h"
+#include "catalogs/formaddoptic.h"
 #include "catalogs/formaddstands.h"
 #include "charts/formcalculscore.h"
+#include "core/clock.h"
 #include "data/datamodule.h"
-#include "widgets/dateedit.h"
 #include "editors/formaddsessions.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
+#include "widgets/dateedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,6 +78,9 @@ template <class TDialog> void AnswerDialog(std::function<void(TDialog *)> fill, 
         }
         fill(dialog);
         dialog->ButtonOk->click();
+        // OK refused for a missing field leaves the dialog open: give up as a user would.
+        if (dialog->isVisible())
+            dialog->ButtonCancel->click();
     });
 }
 
@@ -495,6 +500,7 @@ private slots:
 
     void okRunsTheFocusedExitRule()
     {
+        TScriptedPrompts prompts;
         TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
         QVERIFY(ShowActive(f));
         f.EditScore->setFocus();
@@ -504,6 +510,8 @@ private slots:
         QCOMPARE(f.EditScore->text(), QString());
         // Only one exit rule runs: the date, not focused, stays empty and fails the check.
         QVERIFY(!f.HasRequiredFields());
+        QCOMPARE(prompts.Texts(K::Information), QStringList{TFormAddSessions::RequiredMessage()});
+        QVERIFY(f.isVisible());
     }
 
     void emptyDateBackToToday()
@@ -615,6 +623,151 @@ private slots:
         QVERIFY(prompts.Shown.empty());
     }
 
+    // OK with one required field missing keeps the editor open with everything typed and puts the
+    // focus on that field; once it is filled, OK closes.
+    void refusedOkKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("date") << "date";
+        QTest::newRow("range") << "ComboBoxStands";
+        QTest::newRow("event") << "ComboBoxEpreuves";
+        QTest::newRow("ammunition") << "ComboBoxMunitions";
+        QTest::newRow("shots") << "LabeledEditTirs";
+    }
+    void refusedOkKeepsWhatWasTyped()
+    {
+        QFETCH(QString, missing);
+        TScriptedPrompts prompts;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.PrepareNewSession();
+        QVERIFY(ShowActive(f));
+        f.ComboBoxStands->setCurrentIndex(0);
+        f.ComboBoxEpreuves->setCurrentIndex(1);
+        f.ComboBoxMunitions->setCurrentIndex(1);
+        f.LabeledEditTirs->setText(QStringLiteral("30"));
+        f.EditScore->setText(QStringLiteral("97,3"));
+        f.MemoNotes->setPlainText(QStringLiteral("Vent de travers"));
+        f.CheckBoxDecuivrant->setChecked(true);
+        // Enter pressed in another field: an emptied date is not left, so not set back to today.
+        f.EditScore->setFocus();
+        QWidget *expected = nullptr;
+        if (missing == QLatin1String("date")) {
+            f.DateEditSession->LineEdit()->clear();
+            expected = f.DateEditSession->LineEdit();
+        } else if (auto *list = f.findChild<QComboBox *>(missing)) {
+            list->setCurrentIndex(-1);
+            expected = list;
+        } else {
+            f.LabeledEditTirs->clear();
+            expected = f.LabeledEditTirs;
+        }
+        f.ButtonOk->click();
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QCOMPARE(prompts.Texts(K::Information), QStringList{TFormAddSessions::RequiredMessage()});
+        QCOMPARE(f.focusWidget(), expected);
+        QCOMPARE(f.EditScore->text(), QStringLiteral("97,3"));
+        QCOMPARE(f.MemoNotes->toPlainText(), QStringLiteral("Vent de travers"));
+        QVERIFY(f.CheckBoxDecuivrant->isChecked());
+        // Filled in, OK closes.
+        if (missing == QLatin1String("date"))
+            f.DateEditSession->SetDate(QDate(2025, 6, 1));
+        else if (auto *list = f.findChild<QComboBox *>(missing))
+            list->setCurrentIndex(0);
+        else
+            f.LabeledEditTirs->setText(QStringLiteral("0"));
+        f.ButtonOk->click();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(prompts.Texts(K::Information).size(), 1);
+    }
+
+    // A record created with "+" is selected in its list; an ammunition of another calibre makes
+    // the list show every calibre.
+    void quickCreationSelectsTheNewRecord_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("calibreFilter");
+        QTest::newRow("range, not favourite") << "ComboBoxStands"
+                                              << "Bravo" << true;
+        QTest::newRow("event") << "ComboBoxEpreuves"
+                               << "Carabine 50 m" << true;
+        QTest::newRow("optic") << "ComboBoxOptics"
+                               << "Leupold - Mark 5" << true;
+        QTest::newRow("ammunition of the weapon's calibre") << "ComboBoxMunitions"
+                                                            << "Norma - Diamond  (.308 Winchester)" << true;
+        QTest::newRow("ammunition without calibre") << "ComboBoxMunitions"
+                                                    << "Norma - Diamond  ()" << false;
+    }
+    void quickCreationSelectsTheNewRecord()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, selected);
+        QFETCH(bool, calibreFilter);
+        TScriptedPrompts prompts;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        bool seen = false;
+        if (list == QLatin1String("ComboBoxStands")) {
+            AnswerDialog<TFormAddStands>([](TFormAddStands *d) { d->LabeledEditNom->setText(QStringLiteral("Bravo")); },
+                                         &seen);
+            f.SpeedBAddStand->click();
+        } else if (list == QLatin1String("ComboBoxEpreuves")) {
+            AnswerDialog<TFormAddEpreuve>(
+                [](TFormAddEpreuve *d) { d->LabeledEditEpreuve->setText(QStringLiteral("Carabine 50 m")); }, &seen);
+            f.SpeedBAddEpreuve->click();
+        } else if (list == QLatin1String("ComboBoxOptics")) {
+            AnswerDialog<TFormAddOptic>(
+                [](TFormAddOptic *d) {
+                    d->LabeledEditMarque->setText(QStringLiteral("Leupold"));
+                    d->LabeledEditModele->setText(QStringLiteral("Mark 5"));
+                },
+                &seen);
+            f.SpeedBAddOptique->click();
+        } else {
+            AnswerDialog<TFormAddMunitions>(
+                [=](TFormAddMunitions *d) {
+                    d->LabeledEditFabriquant->setText(QStringLiteral("Norma"));
+                    d->LabeledEditreference->setText(QStringLiteral("Diamond"));
+                    d->ComboBoxCalibre->setCurrentIndex(
+                        calibreFilter ? d->ComboBoxCalibre->findText(QStringLiteral(".308 Winchester")) : -1);
+                },
+                &seen);
+            f.SpeedBAddMunitions->click();
+        }
+        QVERIFY(seen);
+        QCOMPARE(f.findChild<QComboBox *>(list)->currentText(), selected);
+        QCOMPARE(f.CheckBoxCalibre->isChecked(), calibreFilter);
+        QVERIFY(prompts.Shown.empty());
+    }
+
+    // A session like an earlier one: its range, event, ammunition, optic and silencer, nothing else.
+    void preparedLikeAnEarlierSession()
+    {
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester"), 9));
+        TSessionValues earlier;
+        earlier.IdStand = 2;
+        earlier.IdEpreuve = 5;
+        earlier.IdMunition = 8;
+        earlier.IdOptique = -1; // none: not the weapon's default optic either
+        earlier.Mds = 1;
+        earlier.Tirs = 60;
+        earlier.Score = 98;
+        earlier.Notes = QStringLiteral("x");
+        earlier.Date = QDate(2025, 1, 1);
+        f.PrepareLike(earlier);
+        QCOMPARE(f.ComboBoxStands->currentText(), QStringLiteral("Alpha 200 m"));
+        QCOMPARE(f.ComboBoxEpreuves->currentText(), QStringLiteral("Benchrest"));
+        QCOMPARE(f.ComboBoxMunitions->currentText(), QStringLiteral("Lapua - Scenar  (.308 Winchester)"));
+        QVERIFY(f.CheckBoxCalibre->isChecked());
+        QCOMPARE(f.ComboBoxOptics->currentText(), QString());
+        QVERIFY(f.CheckBoxMDS->isChecked());
+        QCOMPARE(f.LabeledEditTirs->text(), QStringLiteral("0"));
+        QCOMPARE(f.EditScore->text(), QString());
+        QCOMPARE(f.MemoNotes->toPlainText(), QString());
+        QCOMPARE(f.DateEditSession->Date(), QDate(2025, 6, 15));
+    }
+
     void quickAmmunition_data()
     {
         QTest::addColumn<QString>("reference");
@@ -629,6 +782,7 @@ private slots:
         TScriptedPrompts prompts;
         TFormAddSessions f(Weapon(QString()));
         f.ComboBoxMunitions->setCurrentIndex(0);
+        const QString chosen = f.ComboBoxMunitions->currentText();
         bool seen = false;
         AnswerDialog<TFormAddMunitions>(
             [&](TFormAddMunitions *d) {
@@ -640,8 +794,8 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(ScalarInt(m_path, QStringLiteral("SELECT COUNT(*) FROM T_MUNITIONS")), stored ? 4 : 3);
         QCOMPARE(f.ComboBoxMunitions->count(), stored ? 4 : 3);
-        // A refill drops the choice; a refused record changes no list.
-        QCOMPARE(f.ComboBoxMunitions->currentIndex(), stored ? -1 : 0);
+        // The new record is selected; a refused one changes no list.
+        QCOMPARE(f.ComboBoxMunitions->currentText(), stored ? QStringLiteral("RWS - Match  ()") : chosen);
         QCOMPARE(prompts.Texts(K::Information),
                  stored ? QStringList() : QStringList{TFormAddMunitions::QuickRequiredMessage()});
     }
