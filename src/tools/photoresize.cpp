@@ -77,17 +77,17 @@ TPictureRead ReadPicture(const QString &path)
     if (stored.isValid())
         result.FullSize = turned ? stored.transposed() : stored;
 
-    result.Image = ReadUpright(path, QSize(), &result.Error);
-    if (!result.Image.isNull()) {
-        result.Error.clear();
-        result.FullSize = result.Image.size();
-        return result;
-    }
     const double pixels = double(stored.width()) * stored.height();
     const double limitPixels = double(g_allocationLimitMb) * 1024 * 1024 / 4;
-    if (!stored.isValid() || pixels <= limitPixels)
-        return result; // damaged or of an unknown format
-    const QString damaged = result.Error;
+    const bool overLimit = stored.isValid() && pixels > limitPixels;
+    if (!overLimit) {
+        result.Image = ReadUpright(path, QSize(), &result.Error);
+        if (!result.Image.isNull()) {
+            result.Error.clear();
+            result.FullSize = result.Image.size();
+        }
+        return result; // read, or damaged, or of an unknown format
+    }
     result.TooLarge = true;
     result.Error = PictureTooLargeText(result.FullSize);
     if (!scalable)
@@ -108,7 +108,9 @@ TPictureRead ReadPicture(const QString &path)
     }
     // A tiny read fails too: the size was never the trouble, the data is.
     const double tiny = 64.0 / std::max(stored.width(), stored.height());
-    if (ReadUpright(path, QSize(std::max(1, int(stored.width() * tiny)), std::max(1, int(stored.height() * tiny))))
+    QString damaged;
+    if (ReadUpright(path, QSize(std::max(1, int(stored.width() * tiny)), std::max(1, int(stored.height() * tiny))),
+                    &damaged)
             .isNull()) {
         result.TooLarge = false;
         result.Error = damaged;
