@@ -185,6 +185,7 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     SpeedBExportPNG = new QToolButton;
     SpeedBExportPNG->setObjectName(QStringLiteral("SpeedBExportPNG"));
     SpeedBExportPNG->setAutoRaise(true);
+    SpeedBExportPNG->setFocusPolicy(Qt::NoFocus); // flat: Ctrl+P and the pop-up menu reach it
     SpeedBExportPNG->setFixedSize(38, 38);
     SpeedBExportPNG->setIconSize(QSize(32, 32));
     SpeedBExportPNG->setDefaultAction(ActionExportChartPNG);
@@ -230,6 +231,7 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     Chart = new QChart;
     Chart1 = new QChartView(Chart);
     Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setFocusPolicy(Qt::NoFocus); // nothing to type in a chart: Tab goes round the tool bar
     layout->addWidget(Chart1, 1);
 
     PopupMenuGraph = new QMenu(this);

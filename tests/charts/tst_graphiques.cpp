@@ -7,6 +7,7 @@
 #include "testlogbook.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -549,6 +551,24 @@ private slots:
         QVERIFY2(mean > 0.5, qPrintable(QString::number(mean))); // dashed
         QVERIFY2(trend > 0.9, qPrintable(QString::number(trend)));
         QVERIFY(form->Chart->legend()->isVisible());
+    }
+
+    void keyboardWalksTheToolBar()
+    {
+        const auto form = Open(1, TPeriod::MoisEnCours);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->ButtonClose));
+        QStringList chain;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            chain << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(chain, (QStringList{"ComboBoxPeriode", "ComboBoxEtiquette", "CheckBoxProportionnel", "CheckBoxMoyenne",
+                                     "CheckBoxTendance", "ButtonClose"}));
+        // Space ticks the focused box, as a click does.
+        QTest::keyClick(form->CheckBoxTendance, Qt::Key_Space);
+        QVERIFY(form->TrendSeries->isVisible());
     }
 
     void proportionalScales()
