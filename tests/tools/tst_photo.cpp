@@ -354,7 +354,9 @@ private slots:
         QFETCH(QSize, expected);
         const QString folder = Folder(QStringLiteral("resize"));
         const QString path = folder + QLatin1Char('/') + name;
-        WritePicture(path, picture.width(), picture.height(), writeAs.constData());
+        QImage source = Picture(picture.width(), picture.height());
+        source.setColorSpace(QColorSpace(QColorSpace::DisplayP3)); // a wide-gamut phone picture
+        QVERIFY(source.save(path, writeAs.constData()));
         const QByteArray before = Digest(path);
 
         QCOMPARE(RedimensionnerPhoto(path, bound, bound), expected.isValid());
@@ -364,8 +366,10 @@ private slots:
         QCOMPARE(reader.format(), writeAs);
         if (expected.isValid()) {
             QCOMPARE(reader.size(), expected);
+            const QImage result = reader.read();
             if (writeAs == "png") // 24-bit: no alpha channel in the result
-                QVERIFY(!reader.read().hasAlphaChannel());
+                QVERIFY(!result.hasAlphaChannel());
+            QCOMPARE(result.colorSpace(), QColorSpace(QColorSpace::DisplayP3)); // the profile stays
         } else {
             QCOMPARE(Digest(path), before);
         }
