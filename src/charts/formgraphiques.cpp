@@ -1,9 +1,12 @@
 #include "charts/formgraphiques.h"
 
+#include "charts/chartscale.h"
+
 #include "core/clock.h"
-#include "core/textutil.h"
+#include "core/numformat.h"
 #include "core/periods.h"
 #include "core/prompts.h"
+#include "core/textutil.h"
 #include "data/datamodule.h"
 #include "reports/exportflow.h"
 
@@ -18,12 +21,16 @@
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -37,6 +44,10 @@ constexpr double kMsPerDay = 86400000.0;
 constexpr qreal kMarkGap = 10;     // between a point and its mark
 constexpr qreal kShadowOffset = 5; // pixels, right and down
 constexpr qreal kMarkZ = 60;       // above the series, below nothing else that matters
+constexpr qreal kHoverRadius = 8;  // pixels around a point that show its tool tip
+constexpr qreal kPointRadius = 4;  // a point's round marker, and a pixel of air
+constexpr qreal kTickSpacing = 40; // pixels at least between two score ticks
+constexpr double kMsPerMonth = kMsPerDay * 365.2425 / 12;
 
 // Errors the handlers do not handle themselves reach the standard error box.
 template <class F> void Guarded(F &&handler)
@@ -175,6 +186,7 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     SpeedBExportPNG = new QToolButton;
     SpeedBExportPNG->setObjectName(QStringLiteral("SpeedBExportPNG"));
     SpeedBExportPNG->setAutoRaise(true);
+    SpeedBExportPNG->setFocusPolicy(Qt::NoFocus); // flat: Ctrl+P and the pop-up menu reach it
     SpeedBExportPNG->setFixedSize(38, 38);
     SpeedBExportPNG->setIconSize(QSize(32, 32));
     SpeedBExportPNG->setDefaultAction(ActionExportChartPNG);
@@ -197,6 +209,10 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     ComboBoxEtiquette->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CheckBoxProportionnel = new QCheckBox(QStringLiteral("Proportionnel"));
     CheckBoxProportionnel->setObjectName(QStringLiteral("CheckBoxProportionnel"));
+    CheckBoxMoyenne = new QCheckBox(QStringLiteral("Moyenne"));
+    CheckBoxMoyenne->setObjectName(QStringLiteral("CheckBoxMoyenne"));
+    CheckBoxTendance = new QCheckBox(QStringLiteral("Tendance"));
+    CheckBoxTendance->setObjectName(QStringLiteral("CheckBoxTendance"));
     ButtonClose = new QPushButton(QStringLiteral("&Fermer le graphique"));
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setAutoDefault(false);
@@ -207,6 +223,8 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     row->addWidget(ComboBoxEtiquette);
     row->addSpacing(12);
     row->addWidget(CheckBoxProportionnel);
+    row->addWidget(CheckBoxMoyenne);
+    row->addWidget(CheckBoxTendance);
     row->addStretch(1);
     row->addWidget(ButtonClose);
     layout->addWidget(bar);
@@ -214,6 +232,7 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     Chart = new QChart;
     Chart1 = new QChartView(Chart);
     Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setFocusPolicy(Qt::NoFocus); // nothing to type in a chart: Tab goes round the tool bar
     layout->addWidget(Chart1, 1);
 
     PopupMenuGraph = new QMenu(this);
@@ -231,6 +250,11 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
             [this] { Guarded([this] { ComboBoxEtiquetteChange(); }); });
     connect(CheckBoxProportionnel, &QCheckBox::clicked, this,
             [this] { Guarded([this] { CheckBoxProportionnelClick(); }); });
+    connect(CheckBoxMoyenne, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBoxMoyenneClick(); }); });
+    connect(CheckBoxTendance, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBoxTendanceClick(); }); });
+    // Every point tells its date and score under the mouse.
+    Chart1->viewport()->setMouseTracking(true);
+    Chart1->viewport()->installEventFilter(this);
     // The close button is the cancel button: Escape closes as well.
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(Chart, &QChart::plotAreaChanged, this, [this] { Guarded([this] { UpdateOverlay(); }); });
@@ -247,6 +271,8 @@ void TFormGraphiques::FormCreate()
     Chart->setBackgroundBrush(Qt::white);
     Chart->setBackgroundRoundness(0);
     Chart->setMargins(QMargins(40, 6, 40, 6));
+    // The legend names the mean and trend lines only.
+    Chart->legend()->setAlignment(Qt::AlignBottom);
     Chart->legend()->hide();
     Chart->setLocalizeNumbers(true);
     Chart->setLocale(QLocale());
@@ -282,11 +308,23 @@ void TFormGraphiques::FormCreate()
     Chart1LineSeries->setPen(QPen(QColor(0x00, 0x80, 0x80), 2));
     Chart1LineSeries->setPointsVisible(true);
     Chart1LineSeries->setMarkerSize(6);
-    for (QLineSeries *series : {m_shadow, Chart1LineSeries}) {
+    MeanSeries = new QLineSeries;
+    MeanSeries->setObjectName(QStringLiteral("Chart1MeanSeries"));
+    MeanSeries->setPen(QPen(QColor(0xD0, 0x60, 0x00), 2, Qt::DashLine));
+    TrendSeries = new QLineSeries;
+    TrendSeries->setObjectName(QStringLiteral("Chart1TrendSeries"));
+    TrendSeries->setPen(QPen(QColor(0x80, 0x20, 0x80), 1));
+    for (QLineSeries *series : {m_shadow, Chart1LineSeries, MeanSeries, TrendSeries}) {
         Chart->addSeries(series);
         series->attachAxis(AxisDates);
         series->attachAxis(AxisScores);
     }
+    for (QLineSeries *series : {m_shadow, Chart1LineSeries})
+        for (QLegendMarker *marker : Chart->legend()->markers(series))
+            marker->setVisible(false);
+    AxisScores->setTickAnchor(0);
+    AxisScores->setTickInterval(1);
+    AxisScores->setTickType(QValueAxis::TicksDynamic);
 
     m_proportional = CheckBoxProportionnel->isChecked();
 }
@@ -330,6 +368,16 @@ void TFormGraphiques::CheckBoxProportionnelClick()
     Refresh();
 }
 
+void TFormGraphiques::CheckBoxMoyenneClick()
+{
+    ApplyGuides();
+}
+
+void TFormGraphiques::CheckBoxTendanceClick()
+{
+    ApplyGuides();
+}
+
 void TFormGraphiques::ClearMarks()
 {
     qDeleteAll(m_marks);
@@ -343,6 +391,8 @@ void TFormGraphiques::Refresh()
     ClearMarks();
     m_points.clear();
     m_labels.clear();
+    m_dates.clear();
+    m_anchors.clear();
     m_titleLines.clear();
 
     const TPeriod period = TPeriod(std::clamp(ComboBoxPeriode->currentIndex(), 0, int(TPeriod::Tout)));
@@ -367,6 +417,7 @@ void TFormGraphiques::Refresh()
             const QDate date = q.AsDate(QStringLiteral("F_date"));
             m_points << QPointF(DateMs(date), q.AsReal(QStringLiteral("F_score")));
             m_labels << ChartDateLabel(date);
+            m_dates << date;
             q.Next();
         }
         q.Close();
@@ -380,12 +431,11 @@ void TFormGraphiques::Refresh()
             m_marks << new TChartMark(ChartMarkText(m_markStyle, m_labels.at(i), m_points.at(i).y()), markFont, Chart);
     }
 
+    m_markOrder = MarkOrder(m_points);
+
     ComputeRanges();
-    // Nice numbers change the tick count: start from the same count on every redraw.
-    AxisScores->setTickCount(5);
     ApplyRanges();
-    if (!m_proportional)
-        AxisScores->applyNiceNumbers();
+    ApplyGuides();
     UpdateOverlay();
 }
 
@@ -407,6 +457,14 @@ void TFormGraphiques::ComputeRanges()
         y0 = std::min(y0, p.y());
         y1 = std::max(y1, p.y());
     }
+    // The trend line may leave the scores' span at its ends: the scale holds it whether it is
+    // shown or not, so that ticking the box does not move the chart.
+    if (const std::optional<TTrend> trend = LeastSquares(m_points)) {
+        for (const double y : {trend->At(x0), trend->At(x1)}) {
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
     // Room at both ends for the marks of the first and last sessions.
     const double xPad = std::max((x1 - x0) * 0.05, kMsPerDay);
     const double yPad = y1 > y0 ? (y1 - y0) * 0.15 : std::max(1.0, std::abs(y0) * 0.1);
@@ -417,6 +475,8 @@ void TFormGraphiques::ApplyRanges()
 {
     TRanges r = m_ranges;
     const QRectF plot = Chart->plotArea();
+    const int maxTicks = plot.height() > 1 ? std::clamp(int(plot.height() / kTickSpacing), 2, 10) : 6;
+    double step = 0;
     if (m_proportional && plot.width() > 1 && plot.height() > 1) {
         // One day on the date axis takes as many pixels as one point on the score axis.
         const double xDays = (r.X1 - r.X0) / kMsPerDay;
@@ -426,12 +486,63 @@ void TFormGraphiques::ApplyRanges()
         const double xHalf = scale * plot.width() / 2 * kMsPerDay;
         const double yHalf = scale * plot.height() / 2;
         r = {xc - xHalf, xc + xHalf, yc - yHalf, yc + yHalf};
+        step = NiceTickStep(r.Y1 - r.Y0, maxTicks);
+    } else if (!m_proportional) {
+        // The score axis starts and ends on a tick; widening adds at most two steps.
+        step = NiceTickStep(r.Y1 - r.Y0, std::max(1, maxTicks - 2));
+        const QPointF ends = RangeOnSteps(r.Y0, r.Y1, step);
+        r.Y0 = ends.x();
+        r.Y1 = ends.y();
+    } else {
+        step = NiceTickStep(r.Y1 - r.Y0, maxTicks); // not laid out yet
     }
     const auto differs = [](double a, double b) { return std::abs(a - b) > 1e-9 * std::max(1.0, std::abs(a)); };
     if (differs(AxisDates->min().toMSecsSinceEpoch(), r.X0) || differs(AxisDates->max().toMSecsSinceEpoch(), r.X1))
         AxisDates->setRange(MsDate(r.X0), MsDate(r.X1));
+    // Round ticks whatever the range: 1, 2 or 5 times a power of ten, on its multiples. A larger
+    // step goes in before the range and a smaller one after, or the axis would lay out
+    // thousands of ticks in between.
+    const bool larger = step > AxisScores->tickInterval();
+    if (larger)
+        AxisScores->setTickInterval(step);
     if (differs(AxisScores->min(), r.Y0) || differs(AxisScores->max(), r.Y1))
         AxisScores->setRange(r.Y0, r.Y1);
+    if (!larger && differs(AxisScores->tickInterval(), step))
+        AxisScores->setTickInterval(step);
+}
+
+void TFormGraphiques::ApplyGuides()
+{
+    MeanSeries->clear();
+    TrendSeries->clear();
+    m_meanLegend.clear();
+    m_trendLegend.clear();
+    if (!m_points.isEmpty()) {
+        const double x0 = m_points.first().x(), x1 = m_points.last().x();
+        const double mean = MeanY(m_points);
+        MeanSeries->append({QPointF(x0, mean), QPointF(x1, mean)});
+        m_meanLegend = QStringLiteral("Moyenne : ") + FormatFloat(QStringLiteral("0.##"), mean);
+        if (const std::optional<TTrend> trend = LeastSquares(m_points)) {
+            TrendSeries->append({QPointF(x0, trend->At(x0)), QPointF(x1, trend->At(x1))});
+            const double perMonth = trend->Slope * kMsPerMonth;
+            const QString value = FormatFloat(QStringLiteral("0.##"), perMonth);
+            m_trendLegend =
+                QStringLiteral("Tendance : ") +
+                (value.startsWith(QLatin1Char('-')) || value == QLatin1String("0") ? QString() : QStringLiteral("+")) +
+                value + QStringLiteral(" par mois");
+        }
+    }
+    MeanSeries->setName(m_meanLegend);
+    TrendSeries->setName(m_trendLegend);
+    const bool mean = CheckBoxMoyenne->isChecked() && !m_meanLegend.isEmpty();
+    const bool trend = CheckBoxTendance->isChecked() && !m_trendLegend.isEmpty();
+    MeanSeries->setVisible(mean);
+    TrendSeries->setVisible(trend);
+    for (QLegendMarker *marker : Chart->legend()->markers(MeanSeries))
+        marker->setVisible(mean);
+    for (QLegendMarker *marker : Chart->legend()->markers(TrendSeries))
+        marker->setVisible(trend);
+    Chart->legend()->setVisible(mean || trend);
 }
 
 void TFormGraphiques::UpdateOverlay()
@@ -439,9 +550,9 @@ void TFormGraphiques::UpdateOverlay()
     if (m_placing)
         return;
     m_placing = true;
+    ApplyRanges(); // the plot area changed: equal scales, ticks for the new height
     const QRectF plot = Chart->plotArea();
-    if (m_proportional)
-        ApplyRanges(); // the plot area changed: keep the scales equal
+    m_anchors.clear();
     if (plot.width() < 1 || plot.height() < 1 || m_points.isEmpty()) {
         m_placing = false;
         return;
@@ -449,17 +560,27 @@ void TFormGraphiques::UpdateOverlay()
 
     QList<QPointF> shadow;
     shadow.reserve(m_points.size());
-    for (const QPointF &p : m_points)
-        shadow << Chart->mapToValue(Chart->mapToPosition(p, Chart1LineSeries) + QPointF(kShadowOffset, kShadowOffset),
-                                    Chart1LineSeries);
+    m_anchors.reserve(m_points.size());
+    for (const QPointF &p : m_points) {
+        const QPointF at = Chart->mapToPosition(p, Chart1LineSeries);
+        m_anchors << at;
+        shadow << Chart->mapToValue(at + QPointF(kShadowOffset, kShadowOffset), Chart1LineSeries);
+    }
     m_shadow->replace(shadow);
 
     // Each mark goes above its point when there is room, else below, else one row further out.
+    // Marks claim their room in MarkOrder and cover neither another mark nor another point, so a
+    // dense line keeps its marks above and below it, as many as the width holds. The newest, the
+    // best and the worst always get one (over points, then over marks, if they must).
     const QRectF area = Chart->rect();
     QList<QRectF> placed;
-    for (int i = 0; i < m_marks.size(); ++i) {
+    for (TChartMark *mark : m_marks)
+        mark->setVisible(false);
+    for (int k = 0; k < m_markOrder.size() && !m_marks.isEmpty(); ++k) {
+        const int i = m_markOrder.at(k);
+        const bool kept = k < 3;
         TChartMark *mark = m_marks.at(i);
-        const QPointF anchor = Chart->mapToPosition(m_points.at(i), Chart1LineSeries);
+        const QPointF anchor = m_anchors.at(i);
         const QSizeF size = mark->BoxSize();
         const qreal left = std::clamp(anchor.x() - size.width() / 2, area.left() + 2,
                                       std::max(area.left() + 2, area.right() - size.width() - 2));
@@ -476,22 +597,73 @@ void TFormGraphiques::UpdateOverlay()
             return std::none_of(placed.begin(), placed.end(),
                                 [&box](const QRectF &other) { return other.adjusted(-2, -2, 2, 2).intersects(box); });
         };
+        const auto clearOfPoints = [this, i](const QRectF &box) {
+            const QRectF covered = box.adjusted(-kPointRadius, -kPointRadius, kPointRadius, kPointRadius);
+            // The points run left to right with the dates.
+            auto p = std::lower_bound(m_anchors.begin(), m_anchors.end(), covered.left(),
+                                      [](const QPointF &a, qreal x) { return a.x() < x; });
+            for (; p != m_anchors.end() && p->x() <= covered.right(); ++p)
+                if (int(p - m_anchors.begin()) != i && covered.contains(*p))
+                    return false;
+            return true;
+        };
         auto chosen = std::find_if(candidates.begin(), candidates.end(),
-                                   [&](const QRectF &box) { return fits(box) && isFree(box); });
-        if (chosen == candidates.end())
-            chosen = std::find_if(candidates.begin(), candidates.end(), fits);
+                                   [&](const QRectF &box) { return fits(box) && isFree(box) && clearOfPoints(box); });
+        if (chosen == candidates.end()) {
+            if (!kept)
+                continue;
+            chosen = std::find_if(candidates.begin(), candidates.end(),
+                                  [&](const QRectF &box) { return fits(box) && isFree(box); });
+            if (chosen == candidates.end())
+                chosen = std::find_if(candidates.begin(), candidates.end(), fits);
+        }
         const QRectF box = chosen != candidates.end() ? *chosen : candidates.first();
         mark->Place(anchor, box);
+        mark->setVisible(true);
         placed << box;
     }
     m_placing = false;
+}
+
+QString TFormGraphiques::PointToolTip(const QPointF &chartPos) const
+{
+    int nearest = -1;
+    qreal best = kHoverRadius * kHoverRadius;
+    for (int i = 0; i < m_anchors.size(); ++i) {
+        const QPointF d = m_anchors.at(i) - chartPos;
+        const qreal dist = QPointF::dotProduct(d, d);
+        // On a tie the later session wins: it is drawn on top.
+        if (dist <= best) {
+            best = dist;
+            nearest = i;
+        }
+    }
+    if (nearest < 0)
+        return {};
+    return m_dates.at(nearest).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" : ") +
+           ChartMarkText(TMarkStyle::Value, QString(), m_points.at(nearest).y());
+}
+
+bool TFormGraphiques::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Chart1->viewport() && event->type() == QEvent::MouseMove) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        const QPointF chartPos = Chart->mapFromScene(Chart1->mapToScene(move->position().toPoint()));
+        const QString text = PointToolTip(chartPos);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(move->globalPosition().toPoint(), text, Chart1->viewport());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QStringList TFormGraphiques::MarkTexts() const
 {
     QStringList texts;
     for (const TChartMark *mark : m_marks)
-        texts << mark->Text();
+        if (mark->isVisible())
+            texts << mark->Text();
     return texts;
 }
 
@@ -499,7 +671,8 @@ QList<QRectF> TFormGraphiques::MarkRects() const
 {
     QList<QRectF> rects;
     for (const TChartMark *mark : m_marks)
-        rects << mark->Box();
+        if (mark->isVisible())
+            rects << mark->Box();
     return rects;
 }
 

@@ -52,6 +52,9 @@ public:
     void ComboBoxPeriodeChange();
     void ComboBoxEtiquetteChange();
     void CheckBoxProportionnelClick();
+    // Show or hide the mean and trend lines and their legend.
+    void CheckBoxMoyenneClick();
+    void CheckBoxTendanceClick();
     void ActionExportChartPNGExecute();
     // Redraws from the logbook: title, points and marks.
     void Refresh();
@@ -63,6 +66,14 @@ public:
     QStringList MarkTexts() const;
     // Where each mark's box is drawn, in chart coordinates, in point order.
     QList<QRectF> MarkRects() const;
+    // Where each point is drawn, in chart coordinates.
+    QList<QPointF> PointPositions() const { return m_anchors; }
+    // The hover text of the point nearest to a chart position ("09/03/2024 : 91,5"), empty when
+    // no point is within a few pixels.
+    QString PointToolTip(const QPointF &chartPos) const;
+    // The legend texts of the mean and trend lines (empty when there is no such line).
+    QString MeanLegend() const { return m_meanLegend; }
+    QString TrendLegend() const { return m_trendLegend; }
 
     QToolButton *SpeedBExportPNG = nullptr;
     QLabel *LabelAffiche = nullptr;
@@ -70,10 +81,14 @@ public:
     QLabel *Label1 = nullptr;
     QComboBox *ComboBoxEtiquette = nullptr;
     QCheckBox *CheckBoxProportionnel = nullptr;
+    QCheckBox *CheckBoxMoyenne = nullptr;
+    QCheckBox *CheckBoxTendance = nullptr;
     QPushButton *ButtonClose = nullptr;
     QChartView *Chart1 = nullptr;
     QChart *Chart = nullptr;
     QLineSeries *Chart1LineSeries = nullptr;
+    QLineSeries *MeanSeries = nullptr;
+    QLineSeries *TrendSeries = nullptr;
     QDateTimeAxis *AxisDates = nullptr;
     QValueAxis *AxisScores = nullptr;
     QMenu *PopupMenuGraph = nullptr;
@@ -81,6 +96,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TRanges {
@@ -89,6 +105,10 @@ private:
     };
     void ComputeRanges();
     void ApplyRanges();
+    // Score ticks on round values for the axis' current range and height.
+    void ApplyScoreTicks();
+    // The mean and trend series and the legend, as the check boxes say.
+    void ApplyGuides();
     // Places the marks and the shadow on the current plot area.
     void UpdateOverlay();
     void ClearMarks();
@@ -102,8 +122,13 @@ private:
     QStringList m_titleLines;
     QList<QPointF> m_points; // x the session's midnight in milliseconds since the epoch, y the score
     QStringList m_labels;
+    QList<QDate> m_dates;
+    QList<int> m_markOrder;   // indices of m_points: who claims room for a mark first
+    QList<QPointF> m_anchors; // each point's position on the chart
+    QString m_meanLegend;
+    QString m_trendLegend;
     TRanges m_ranges{};
     QLineSeries *m_shadow = nullptr;
-    QList<TChartMark *> m_marks;
+    QList<TChartMark *> m_marks; // one per point when marks are on; the ones with no room are hidden
     bool m_placing = false;
 };

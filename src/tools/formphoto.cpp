@@ -1,9 +1,8 @@
 #include "tools/formphoto.h"
 
+#include "core/photopath.h"
 #include "core/prompts.h"
 #include "tools/formresizepicture.h"
-#include "core/photopath.h"
-#include "tools/photoresize.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -195,12 +194,13 @@ TFormPhoto::TFormPhoto(QWidget *parent) : QDialog(parent)
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TFormPhoto::LoadFromFile(const QString &path, QString &error)
+TPictureRead TFormPhoto::LoadFromFile(const QString &path)
 {
-    QImage picture;
-    const bool ok = LoadPicture(path, picture, error);
-    ImageShow->SetPicture(picture);
-    return ok;
+    TPictureRead read = ReadPicture(path);
+    ImageShow->SetPicture(read.Image);
+    if (read.Reduced)
+        PanelFileInfo->setText(PanelFileInfo->text() + QStringLiteral(" (réduite pour l'affichage)"));
+    return read;
 }
 
 void TFormPhoto::showEvent(QShowEvent *event)
@@ -321,6 +321,11 @@ QString PhotoLoadErrorText(const QString &detail)
            detail;
 }
 
+QString PhotoLoadErrorText(const TPictureRead &read)
+{
+    return read.TooLarge ? read.Error : PhotoLoadErrorText(read.Error);
+}
+
 TRecordPhotoResult ShowRecordPhoto(const TRecordPhoto &photo, QWidget *parent)
 {
     const QString name = photo.StoredName.trimmed();
@@ -341,13 +346,13 @@ TRecordPhotoResult ShowRecordPhoto(const TRecordPhoto &photo, QWidget *parent)
     viewer.LabeSubTitle->setText(photo.SubTitle);
     viewer.PanelFileInfo->setText(QStringLiteral("Photo : ") + (photo.FileLineWithPath ? path : name));
     viewer.CheminPhoto = path;
-    QString error;
-    const bool loaded = viewer.LoadFromFile(path, error);
+    const TPictureRead read = viewer.LoadFromFile(path);
+    const bool loaded = !read.Image.isNull();
     if (!loaded) {
         if (photo.LoadFailureIsError)
-            Prompts().Error(PhotoLoadErrorText(error));
+            Prompts().Error(PhotoLoadErrorText(read));
         else
-            Prompts().Warning(PhotoLoadErrorText(error));
+            Prompts().Warning(PhotoLoadErrorText(read));
     }
     viewer.exec();
     return loaded ? TRecordPhotoResult::Shown : TRecordPhotoResult::ShownEmpty;

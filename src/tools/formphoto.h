@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPoint>
 
+#include "tools/photoresize.h"
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -58,9 +60,10 @@ public:
     // Full path of the shown picture, used by the resizing.
     QString CheminPhoto;
 
-    // Loads the picture into ImageShow; false with the reason when it cannot be read (the
-    // viewer then stays empty).
-    bool LoadFromFile(const QString &path, QString &error);
+    // Loads the picture into ImageShow, turned as its orientation says; the viewer stays empty
+    // when it cannot be read. A picture read scaled down adds " (réduite pour l'affichage)" to
+    // PanelFileInfo, which the caller has set before.
+    TPictureRead LoadFromFile(const QString &path);
 
     void FormShow();
     void CheckBoxFullSizeClick();
@@ -94,6 +97,8 @@ private:
 
 // The message shown when a photo cannot be loaded, followed by the reader's explanation.
 QString PhotoLoadErrorText(const QString &detail);
+// What a failed read says: the too-large message, or the damaged-file one with the detail.
+QString PhotoLoadErrorText(const TPictureRead &read);
 
 // What a photo command gives to ShowRecordPhoto.
 struct TRecordPhoto {

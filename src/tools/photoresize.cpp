@@ -1,5 +1,9 @@
 #include "tools/photoresize.h"
 
+#include "tools/jpegexif.h"
+
+#include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -27,17 +31,98 @@ bool ReadOnlyFile(const QString &path)
 
 } // namespace
 
-bool LoadPicture(const QString &path, QImage &image, QString &error)
+namespace {
+
+int g_allocationLimitMb = kPictureAllocationLimitMb;
+
+QImage ReadUpright(const QString &path, const QSize &scaledTo, QString *errorText = nullptr)
 {
-    QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
+    QImageReader::setAllocationLimit(g_allocationLimitMb);
     QImageReader reader(path);
-    image = reader.read();
-    if (image.isNull()) {
-        error = reader.errorString();
-        return false;
+    reader.setAutoTransform(true);
+    if (scaledTo.isValid())
+        reader.setScaledSize(scaledTo);
+    QImage image = reader.read();
+    if (image.isNull() && errorText)
+        *errorText = reader.errorString();
+    return image;
+}
+
+} // namespace
+
+int PictureAllocationLimitMb()
+{
+    return g_allocationLimitMb;
+}
+
+void SetPictureAllocationLimitMb(int megabytes)
+{
+    g_allocationLimitMb = megabytes;
+}
+
+TPictureRead ReadPicture(const QString &path)
+{
+    TPictureRead result;
+    QSize stored;
+    bool turned = false;
+    bool scalable = false;
+    {
+        QImageReader::setAllocationLimit(g_allocationLimitMb);
+        QImageReader header(path);
+        header.setAutoTransform(true);
+        stored = header.size();
+        turned = header.transformation() & QImageIOHandler::TransformationRotate90;
+        scalable = header.supportsOption(QImageIOHandler::ScaledSize);
     }
-    error.clear();
-    return true;
+    if (stored.isValid())
+        result.FullSize = turned ? stored.transposed() : stored;
+
+    const double pixels = double(stored.width()) * stored.height();
+    const double limitPixels = double(g_allocationLimitMb) * 1024 * 1024 / 4;
+    const bool overLimit = stored.isValid() && pixels > limitPixels;
+    if (!overLimit) {
+        result.Image = ReadUpright(path, QSize(), &result.Error);
+        if (!result.Image.isNull()) {
+            result.Error.clear();
+            result.FullSize = result.Image.size();
+        }
+        return result; // read, or damaged, or of an unknown format
+    }
+    result.TooLarge = true;
+    result.Error = PictureTooLargeText(result.FullSize);
+    if (!scalable)
+        return result; // BMP, GIF: decoded whole or not at all
+
+    // Read it scaled down. The first try fits the limit; a decoder that must unpack more than
+    // asked gets smaller tries (JPEG unpacks at 1/1, 1/2, 1/4 or 1/8 of the size).
+    double scale = std::sqrt(limitPixels / pixels) * 0.98;
+    for (int attempt = 0; attempt < 4; ++attempt, scale /= 2) {
+        const QSize scaled(std::max(1, int(stored.width() * scale)), std::max(1, int(stored.height() * scale)));
+        result.Image = ReadUpright(path, scaled);
+        if (!result.Image.isNull()) {
+            result.Reduced = true;
+            result.TooLarge = false;
+            result.Error.clear();
+            return result;
+        }
+    }
+    // A tiny read fails too: the size was never the trouble, the data is.
+    const double tiny = 64.0 / std::max(stored.width(), stored.height());
+    QString damaged;
+    if (ReadUpright(path, QSize(std::max(1, int(stored.width() * tiny)), std::max(1, int(stored.height() * tiny))),
+                    &damaged)
+            .isNull()) {
+        result.TooLarge = false;
+        result.Error = damaged;
+    }
+    return result;
+}
+
+QString PictureTooLargeText(const QSize &size)
+{
+    return QStringLiteral("L'image est trop grande pour être affichée (%1 × %2 pixels).")
+        .arg(size.width())
+        .arg(size.height());
 }
 
 std::optional<QSize> ReducedPictureSize(const QSize &picture, int maxWidth, int maxHeight)
@@ -62,22 +147,12 @@ bool RedimensionnerPhoto(const QString &path, int maxWidth, int maxHeight)
     if (!QFileInfo(path).isFile())
         return false;
 
-    QImage picture;
-    QString error;
-    if (!LoadPicture(path, picture, error))
-        throw TPhotoError(error);
-    const std::optional<QSize> size = ReducedPictureSize(picture.size(), maxWidth, maxHeight);
+    TPictureRead read = ReadPicture(path);
+    if (read.Image.isNull())
+        throw TPhotoError(read.Error);
+    const std::optional<QSize> size = ReducedPictureSize(read.FullSize, maxWidth, maxHeight);
     if (!size)
         return false;
-
-    QImage bitmap(*size, QImage::Format_RGB888);
-    bitmap.fill(Qt::white); // transparent parts of a PNG land on white
-    {
-        QPainter painter(&bitmap);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), *size), picture);
-    }
-    picture = QImage(); // the full-size picture is no longer needed
 
     const QString ext = Extension(path).toLower();
     QByteArray format;
@@ -88,15 +163,46 @@ bool RedimensionnerPhoto(const QString &path, int maxWidth, int maxHeight)
     else
         return false;
 
+    QImage bitmap(*size, QImage::Format_RGB888);
+    bitmap.fill(Qt::white); // transparent parts of a PNG land on white
+    {
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), *size), read.Image);
+    }
+    // The pixels keep their values: they keep the profile that says what they mean.
+    bitmap.setColorSpace(read.Image.colorSpace());
+    read.Image = QImage(); // the full-size picture is no longer needed
+
+    QByteArray encoded;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (format == "jpeg")
+            writer.setQuality(90);
+        if (!writer.write(bitmap))
+            throw TPhotoError(QStringLiteral("Impossible d'enregistrer l'image redimensionnée : %1 (%2)")
+                                  .arg(ResizeTempFileName(path), writer.errorString()));
+    }
+    if (format == "jpeg") {
+        // Date taken and camera stay; the pixels are upright now, so the orientation is 1.
+        QFile source(path);
+        const QByteArray original = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        const QByteArray exif = UprightExifBody(JpegExifBody(original), size->width(), size->height());
+        encoded = JpegWithSegments(
+            encoded, exif, JpegIccSegments(encoded).isEmpty() ? JpegIccSegments(original) : QList<QByteArray>());
+    }
+
     const QString temp = ResizeTempFileName(path);
-    QImageWriter writer(temp, format);
-    if (format == "jpeg")
-        writer.setQuality(90);
-    if (!writer.write(bitmap)) {
-        const QString why = writer.errorString();
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(encoded) != encoded.size() || !out.flush()) {
+        const QString why = out.errorString();
+        out.close();
         QFile::remove(temp);
         throw TPhotoError(QStringLiteral("Impossible d'enregistrer l'image redimensionnée : %1 (%2)").arg(temp, why));
     }
+    out.close();
 
     if (ReadOnlyFile(path) || !QFile::remove(path)) {
         QFile::remove(temp);

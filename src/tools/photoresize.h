@@ -17,12 +17,25 @@ public:
     QString Message() const { return QString::fromUtf8(what()); }
 };
 
-// Decoding a picture may take at most this many megabytes; a bigger one is refused as unreadable.
+// Decoding a picture may take at most this many megabytes (4 bytes a pixel). A bigger picture is
+// read scaled down to fit; only one that cannot be read even so is refused.
 constexpr int kPictureAllocationLimitMb = 256;
+int PictureAllocationLimitMb();
+// Tests lower the limit so that small files stand for today's 100-megapixel photos.
+void SetPictureAllocationLimitMb(int megabytes);
 
-// Reads a picture file. False with the reader's explanation when it cannot be decoded (corrupt,
-// unknown format, too large).
-bool LoadPicture(const QString &path, QImage &image, QString &error);
+// A picture as read from its file, turned the way its Exif orientation says.
+struct TPictureRead {
+    QImage Image;          // upright; null when it could not be read
+    QSize FullSize;        // the upright size in the file, when the file tells it
+    bool Reduced = false;  // read scaled down to fit the decode limit
+    bool TooLarge = false; // too large to read even scaled down
+    QString Error;         // why it could not be read
+};
+TPictureRead ReadPicture(const QString &path);
+
+// "L'image est trop grande pour être affichée (L × H pixels)."
+QString PictureTooLargeText(const QSize &size);
 
 // The size of a picture reduced to fit maxWidth × maxHeight with its proportions kept (each side
 // rounded to the nearest integer, ties to even); nothing when it already fits, bound included.
@@ -32,6 +45,8 @@ std::optional<QSize> ReducedPictureSize(const QSize &picture, int maxWidth, int 
 QString ResizeTempFileName(const QString &path);
 
 // Rewrites the picture at `path` reduced to fit maxWidth × maxHeight, as JPEG (quality 90) or PNG
-// by its extension. False when the file is missing, already small enough or of another format.
-// Throws TPhotoError when the picture cannot be read or the file cannot be replaced.
+// by its extension, with upright pixels and the colour profile kept; a JPEG keeps its Exif block
+// (date taken, camera) with Orientation 1 and no thumbnail. False when the file is missing,
+// already small enough or of another format. Throws TPhotoError when the picture cannot be read
+// or the file cannot be replaced.
 bool RedimensionnerPhoto(const QString &path, int maxWidth, int maxHeight);

@@ -1,11 +1,13 @@
+#include "charts/chartscale.h"
+#include "charts/formgraphiques.h"
 #include "core/clock.h"
 #include "core/periods.h"
-#include "charts/formgraphiques.h"
 #include "data/datamodule.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -14,11 +16,18 @@
 #include <QDateTimeAxis>
 #include <QFile>
 #include <QImage>
+#include <QLegend>
 #include <QLineSeries>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QValueAxis>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace TestLogbook;
@@ -80,7 +89,8 @@ private slots:
         };
         // Inserted out of date order: the chart sorts by date.
         QString sql = QStringLiteral("INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1,'Marque','Modèle'),"
-                                     "(2,'Autre','Arme'),(3,'Douze','Sessions'),(4,'Vide','Rien');");
+                                     "(2,'Autre','Arme'),(3,'Douze','Sessions'),(4,'Vide','Rien'),"
+                                     "(5,'Trois','Cents'),(6,'Meme','Jour');");
         sql += session(1, QDate(2024, 2, 29), "88.25") + session(1, QDate(2024, 5, 31), "95.5") +
                session(1, QDate(2023, 5, 30), "61") + session(1, QDate(2024, 5, 2), "90") +
                session(1, QDate(2024, 2, 28), "80") + session(1, QDate(2024, 1, 1), "85") +
@@ -92,7 +102,14 @@ private slots:
         const double scores[] = {91.5, 91.5, 92, 92, 93.5, 93.5, 92, 92, 91.5, 91.5, 94, 94};
         for (int i = 0; i < 12; ++i)
             sql += session(3, QDate(2024, 1, 5).addDays(i * 2), QString::number(scores[i])); // marks crowd
-        Exec(m_db, sql);
+        // Three hundred sessions, one every other day: far more than the width holds marks for.
+        // The best (99,5) and the worst (40) lie in the middle, away from the newest.
+        for (int i = 0; i < 300; ++i) {
+            const double score = i == 140 ? 99.5 : i == 160 ? 40 : 70 + (i * 37 % 23);
+            sql += session(5, QDate(2022, 6, 1).addDays(2 * i), QString::number(score));
+        }
+        sql += session(6, QDate(2024, 4, 2), "80") + session(6, QDate(2024, 4, 2), "90");
+        Exec(m_db, QStringLiteral("BEGIN;") + sql + QStringLiteral("COMMIT;")); // one write to disk, not 300
 
         m_openPrompts = std::make_unique<TScriptedPrompts>();
         m_dm = std::make_unique<TDataModule1>();
@@ -210,6 +227,348 @@ private slots:
                 QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
         }
         QCOMPARE(form->MarkTexts().first(), QStringLiteral("05/01/24  91,5"));
+    }
+
+    void niceTickSteps_data()
+    {
+        QTest::addColumn<double>("span");
+        QTest::addColumn<int>("maxTicks");
+        QTest::addColumn<double>("step");
+        QTest::newRow("the proportional range of the report") << 118.577 - 92.3 << 5 << 10.0;
+        QTest::newRow("scores 88 to 97") << 9.0 << 6 << 2.0;
+        QTest::newRow("exact fit") << 7.0 << 7 << 1.0;
+        QTest::newRow("a tenth, not two") << 0.3 << 3 << 0.1;
+        QTest::newRow("up to five") << 45.0 << 10 << 5.0;
+        QTest::newRow("tiny span") << 0.0123 << 5 << 0.005;
+        QTest::newRow("large span") << 1e6 << 4 << 5e5;
+        QTest::newRow("empty span") << 0.0 << 5 << 1.0;
+        QTest::newRow("no tick count") << 10.0 << 0 << 10.0;
+    }
+    void niceTickSteps()
+    {
+        QFETCH(double, span);
+        QFETCH(int, maxTicks);
+        QFETCH(double, step);
+        QCOMPARE(NiceTickStep(span, maxTicks), step);
+    }
+
+    void rangeOnSteps_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QPointF>("ends");
+        QTest::newRow("widened") << 88.3 << 97.2 << 2.0 << QPointF(88, 98);
+        QTest::newRow("already on steps") << 90.0 << 100.0 << 5.0 << QPointF(90, 100);
+        QTest::newRow("below zero") << -3.5 << 2.0 << 1.0 << QPointF(-4, 2);
+        QTest::newRow("tenths") << 0.30000000000000004 << 0.7 << 0.1 << QPointF(0.3, 0.7);
+    }
+    void rangeOnSteps()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, step);
+        QFETCH(QPointF, ends);
+        const QPointF got = RangeOnSteps(low, high, step);
+        QVERIFY2(qFuzzyCompare(got.x() + 1000, ends.x() + 1000) && qFuzzyCompare(got.y() + 1000, ends.y() + 1000),
+                 qPrintable(QStringLiteral("%1 .. %2").arg(got.x()).arg(got.y())));
+    }
+
+    void leastSquares_data()
+    {
+        const double day = 86400000.0, t0 = 1.7e12; // dates as the chart counts them
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<bool>("defined");
+        QTest::addColumn<double>("perDay");
+        QTest::addColumn<double>("atFirst");
+        QTest::newRow("two points: through both")
+            << QList<QPointF>{{t0, 90}, {t0 + 29 * day, 95.5}} << true << 5.5 / 29 << 90.0;
+        QTest::newRow("rising half a point a day")
+            << QList<QPointF>{{t0, 80}, {t0 + day, 80.5}, {t0 + 2 * day, 81}, {t0 + 3 * day, 81.5}} << true << 0.5
+            << 80.0;
+        QTest::newRow("flat") << QList<QPointF>{{t0, 70}, {t0 + day, 70}, {t0 + 9 * day, 70}} << true << 0.0 << 70.0;
+        QTest::newRow("falling, with noise")
+            << QList<QPointF>{{t0, 92}, {t0 + day, 94}, {t0 + 2 * day, 88}, {t0 + 3 * day, 90}} << true << -1.2 << 92.8;
+        QTest::newRow("one session") << QList<QPointF>{{t0, 70}} << false << 0.0 << 0.0;
+        QTest::newRow("all on one day") << QList<QPointF>{{t0, 80}, {t0, 90}} << false << 0.0 << 0.0;
+        QTest::newRow("none") << QList<QPointF>{} << false << 0.0 << 0.0;
+    }
+    void leastSquares()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(bool, defined);
+        QFETCH(double, perDay);
+        QFETCH(double, atFirst);
+        const std::optional<TTrend> trend = LeastSquares(points);
+        QCOMPARE(trend.has_value(), defined);
+        if (!trend)
+            return;
+        QVERIFY2(std::abs(trend->Slope * 86400000.0 - perDay) < 1e-9, qPrintable(QString::number(trend->Slope)));
+        QVERIFY2(std::abs(trend->At(points.first().x()) - atFirst) < 1e-6,
+                 qPrintable(QString::number(trend->At(points.first().x()))));
+    }
+
+    void markOrder_data()
+    {
+        QTest::addColumn<QList<double>>("scores");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("newest, best, worst, oldest, then the middle")
+            << QList<double>{5, 9, 1, 7, 3} << QList<int>{4, 1, 2, 0, 3};
+        QTest::newRow("ties: the latest best and worst") << QList<double>{5, 5, 5} << QList<int>{2, 0, 1};
+        QTest::newRow("spread coarse to fine")
+            << QList<double>{50, 50, 50, 50, 50, 50, 50, 50, 50} << QList<int>{8, 0, 4, 2, 6, 1, 3, 5, 7};
+        QTest::newRow("one") << QList<double>{7} << QList<int>{0};
+        QTest::newRow("none") << QList<double>{} << QList<int>{};
+    }
+    void markOrder()
+    {
+        QFETCH(QList<double>, scores);
+        QFETCH(QList<int>, order);
+        QList<QPointF> points;
+        for (int i = 0; i < scores.size(); ++i)
+            points << QPointF(i, scores[i]);
+        QCOMPARE(MarkOrder(points), order);
+    }
+
+    void marksAreThinned()
+    {
+        const auto form = Open(5, TPeriod::Tout, QStringLiteral("Trois - Cents"));
+        form->resize(1100, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(form->Chart1LineSeries->count(), 300);
+        const QList<QRectF> rects = form->MarkRects();
+        const QStringList texts = form->MarkTexts();
+        QVERIFY2(rects.size() >= 10 && rects.size() < 150, qPrintable(QString::number(rects.size())));
+        const QRectF chartArea = form->Chart->rect();
+        for (int i = 0; i < rects.size(); ++i) {
+            QVERIFY2(chartArea.contains(rects[i]), qPrintable(QString::number(i)));
+            for (int j = i + 1; j < rects.size(); ++j)
+                QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
+        }
+        // The newest, the best and the worst are always there.
+        const QDate first(2022, 6, 1);
+        for (const QString &kept :
+             {ChartMarkText(TMarkStyle::LabelValue, ChartDateLabel(first.addDays(2 * 299)), 70 + (299 * 37 % 23)),
+              ChartMarkText(TMarkStyle::LabelValue, ChartDateLabel(first.addDays(280)), 99.5),
+              ChartMarkText(TMarkStyle::LabelValue, ChartDateLabel(first.addDays(320)), 40)})
+            QVERIFY2(texts.contains(kept), qPrintable(kept));
+        // The rest is spread along the whole line: each fifth of the width holds marks.
+        const QRectF plot = form->Chart->plotArea();
+        for (int fifth = 0; fifth < 5; ++fifth) {
+            const double lo = plot.left() + plot.width() * fifth / 5, hi = lo + plot.width() / 5;
+            QVERIFY2(std::any_of(rects.begin(), rects.end(),
+                                 [&](const QRectF &r) { return r.center().x() >= lo && r.center().x() < hi; }),
+                     qPrintable(QString::number(fifth)));
+        }
+        // Marks leave the other points visible; only the three kept ones may have to cover some.
+        const QList<QPointF> points = form->PointPositions();
+        const auto coversPoints = [&points](const QRectF &r) {
+            return std::count_if(points.begin(), points.end(), [&r](const QPointF &p) { return r.contains(p); });
+        };
+        QVERIFY(std::count_if(rects.begin(), rects.end(), coversPoints) <= 3);
+        // A narrower window holds fewer marks, still without overlap.
+        form->resize(700, 500);
+        QCoreApplication::processEvents();
+        const QList<QRectF> narrow = form->MarkRects();
+        QVERIFY2(narrow.size() < rects.size(), qPrintable(QString::number(narrow.size())));
+        for (int i = 0; i < narrow.size(); ++i)
+            for (int j = i + 1; j < narrow.size(); ++j)
+                QVERIFY(!narrow[i].intersects(narrow[j]));
+    }
+
+    void everyPointHasItsToolTip()
+    {
+        const auto form = Open(5, TPeriod::Tout, QStringLiteral("Trois - Cents"));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        const QList<QPointF> at = form->PointPositions();
+        QCOMPARE(at.size(), 300);
+        const QDate first(2022, 6, 1);
+        // Points two pixels apart: the one under the mouse, whether its mark is shown or not.
+        for (const int i : {0, 1, 140, 160, 298, 299})
+            QCOMPARE(form->PointToolTip(at[i]), first.addDays(2 * i).toString(QStringLiteral("dd/MM/yyyy")) + " : " +
+                                                    ChartMarkText(TMarkStyle::Value, {},
+                                                                  i == 140   ? 99.5
+                                                                  : i == 160 ? 40
+                                                                             : 70 + (i * 37 % 23)));
+        QCOMPARE(form->PointToolTip(at[140] - QPointF(0, 30)), QString()); // above the best: no point there
+        QCOMPARE(form->PointToolTip(form->Chart->plotArea().topLeft() - QPointF(30, 0)), QString());
+
+        // Through the mouse, on a weapon with few points.
+        const auto few = Open(1, TPeriod::MoisEnCours);
+        QVERIFY(QTest::qWaitForWindowExposed(few.get()));
+        QCoreApplication::processEvents();
+        const QPointF last = few->PointPositions().last();
+        const QPoint viewPos = few->Chart1->mapFromScene(few->Chart->mapToScene(last));
+        QWidget *viewport = few->Chart1->viewport();
+        const auto moveTo = [viewport](const QPoint &pos) {
+            QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &move);
+        };
+        moveTo(viewPos + QPoint(3, -2));
+        QCOMPARE(QToolTip::text(), QStringLiteral("31/05/2024 : 95,5"));
+        moveTo(viewPos + QPoint(0, 40)); // away from the points: the tool tip goes
+        QTRY_VERIFY(QToolTip::text().isEmpty());
+    }
+
+    void ticksAreRound_data()
+    {
+        QTest::addColumn<int>("arme");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<bool>("proportional");
+        QTest::newRow("all") << 1 << int(TPeriod::Tout) << false;
+        QTest::newRow("all, proportional") << 1 << int(TPeriod::Tout) << true;
+        QTest::newRow("12 months, proportional") << 1 << int(TPeriod::DouzeMois) << true;
+        QTest::newRow("close scores") << 3 << int(TPeriod::Tout) << false;
+        QTest::newRow("close scores, proportional") << 3 << int(TPeriod::Tout) << true;
+        QTest::newRow("300 sessions, proportional") << 5 << int(TPeriod::Tout) << true;
+        QTest::newRow("empty") << 4 << int(TPeriod::MoisEnCours) << false;
+    }
+    void ticksAreRound()
+    {
+        QFETCH(int, arme);
+        QFETCH(int, period);
+        QFETCH(bool, proportional);
+        const auto form = Open(arme, TPeriod(period));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        if (proportional)
+            form->CheckBoxProportionnel->click();
+        QCoreApplication::processEvents();
+        const QValueAxis *axis = form->AxisScores;
+        QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(axis->tickAnchor(), 0.0);
+        const double step = axis->tickInterval();
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+        QVERIFY2(qFuzzyCompare(mantissa, 1) || qFuzzyCompare(mantissa, 2) || qFuzzyCompare(mantissa, 5),
+                 qPrintable(QString::number(step)));
+        // A readable count of ticks, at least 40 pixels apart.
+        const double ticks = (axis->max() - axis->min()) / step;
+        QVERIFY2(ticks >= 2 && ticks <= 11, qPrintable(QString::number(ticks)));
+        QVERIFY(form->Chart->plotArea().height() / ticks >= 40);
+        if (!proportional) { // the axis starts and ends on a tick
+            for (const double end : {axis->min(), axis->max()})
+                QVERIFY2(std::abs(end / step - std::round(end / step)) < 1e-6, qPrintable(QString::number(end)));
+        }
+    }
+
+    void meanAndTrendLines_data()
+    {
+        QTest::addColumn<int>("arme");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("mean"); // legend text; empty: no line
+        QTest::addColumn<QString>("trend");
+        // 90 on the 2nd, 95,5 on the 31st: 5,5 points in 29 days, 5,77 in an average month.
+        QTest::newRow("two sessions") << 1 << int(TPeriod::MoisEnCours) << "Moyenne : 92,75"
+                                      << "Tendance : +5,77 par mois";
+        QTest::newRow("one session: no trend") << 2 << int(TPeriod::Tout) << "Moyenne : 50"
+                                               << "";
+        QTest::newRow("one day: no trend") << 6 << int(TPeriod::Tout) << "Moyenne : 85"
+                                           << "";
+        QTest::newRow("no session") << 4 << int(TPeriod::Tout) << ""
+                                    << "";
+    }
+    void meanAndTrendLines()
+    {
+        QFETCH(int, arme);
+        QFETCH(int, period);
+        QFETCH(QString, mean);
+        QFETCH(QString, trend);
+        const auto form = Open(arme, TPeriod(period));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->CheckBoxMoyenne->text(), QStringLiteral("Moyenne"));
+        QCOMPARE(form->CheckBoxTendance->text(), QStringLiteral("Tendance"));
+        // Unchecked at start: no line, no legend.
+        QVERIFY(!form->CheckBoxMoyenne->isChecked() && !form->CheckBoxTendance->isChecked());
+        QVERIFY(!form->MeanSeries->isVisible() && !form->TrendSeries->isVisible());
+        QVERIFY(!form->Chart->legend()->isVisible());
+        QCOMPARE(form->MeanLegend(), mean);
+        QCOMPARE(form->TrendLegend(), trend);
+
+        form->CheckBoxMoyenne->click();
+        QCOMPARE(form->MeanSeries->isVisible(), !mean.isEmpty());
+        QCOMPARE(form->Chart->legend()->isVisible(), !mean.isEmpty());
+        QCOMPARE(form->MeanSeries->name(), mean);
+        form->CheckBoxTendance->click();
+        QCOMPARE(form->TrendSeries->isVisible(), !trend.isEmpty());
+        QCOMPARE(form->TrendSeries->name(), trend);
+        // Lines from the first session to the last.
+        const QList<QPointF> points = form->Chart1LineSeries->points();
+        if (!mean.isEmpty()) {
+            const QList<QPointF> line = form->MeanSeries->points();
+            QCOMPARE(line.size(), 2);
+            QCOMPARE(line.first().x(), points.first().x());
+            QCOMPARE(line.last().x(), points.last().x());
+        }
+        if (arme == 1) {
+            QCOMPARE(form->MeanSeries->points().first().y(), 92.75);
+            QCOMPARE(form->TrendSeries->points(), points); // two points: the line through both
+        }
+        // The period changes, the boxes stay.
+        form->ComboBoxPeriode->setCurrentIndex(int(TPeriod::Tout));
+        QVERIFY(form->CheckBoxMoyenne->isChecked());
+        QCOMPARE(form->MeanSeries->isVisible(), !form->MeanLegend().isEmpty());
+        form->CheckBoxMoyenne->click();
+        form->CheckBoxTendance->click();
+        QVERIFY(!form->MeanSeries->isVisible() && !form->TrendSeries->isVisible());
+        QVERIFY(!form->Chart->legend()->isVisible());
+    }
+
+    void linesReachThePicture()
+    {
+        // What the PNG export saves: the chart view as it is on screen. Over the dense line of
+        // 300 sessions, the guide lines must still show along the whole width.
+        const auto form = Open(5, TPeriod::Tout, QStringLiteral("Trois - Cents"));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->ComboBoxEtiquette->setCurrentIndex(int(TMarkStyle::None));
+        const auto orange = [](const QColor &c) { return c.red() > c.green() && c.red() > c.blue() + 40; };
+        const auto purple = [](const QColor &c) { return c.red() > c.green() + 40 && c.blue() > c.green() + 40; };
+        // The share of the plot's columns where the line's colour lies within two pixels of it.
+        const auto shown = [&form](QLineSeries *series, const std::function<bool(const QColor &)> &colour) {
+            QCoreApplication::processEvents();
+            const QImage picture = form->Chart1->grab().toImage();
+            const QList<QPointF> line =
+                form->MeanSeries == series ? form->MeanSeries->points() : form->TrendSeries->points();
+            const QPointF a = form->Chart->mapToPosition(line.first(), series);
+            const QPointF b = form->Chart->mapToPosition(line.last(), series);
+            const QPoint offset = form->Chart1->mapFromScene(form->Chart->mapToScene(QPointF(0, 0)));
+            int hits = 0, columns = 0;
+            for (int x = int(a.x()) + 2; x < int(b.x()) - 2; ++x, ++columns) {
+                const int y = int(std::lround(a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())));
+                bool hit = false;
+                for (int dy = -2; dy <= 2 && !hit; ++dy)
+                    hit = colour(picture.pixelColor(x + offset.x(), y + dy + offset.y()));
+                hits += hit;
+            }
+            return columns > 0 ? double(hits) / columns : 0.0;
+        };
+        QVERIFY(shown(form->MeanSeries, orange) < 0.1);
+        QVERIFY(shown(form->TrendSeries, purple) < 0.1);
+        form->CheckBoxMoyenne->click();
+        form->CheckBoxTendance->click();
+        const double mean = shown(form->MeanSeries, orange), trend = shown(form->TrendSeries, purple);
+        QVERIFY2(mean > 0.5, qPrintable(QString::number(mean))); // dashed
+        QVERIFY2(trend > 0.9, qPrintable(QString::number(trend)));
+        QVERIFY(form->Chart->legend()->isVisible());
+    }
+
+    void keyboardWalksTheToolBar()
+    {
+        const auto form = Open(1, TPeriod::MoisEnCours);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->ButtonClose));
+        QStringList chain;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            chain << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(chain, (QStringList{"ComboBoxPeriode", "ComboBoxEtiquette", "CheckBoxProportionnel", "CheckBoxMoyenne",
+                                     "CheckBoxTendance", "ButtonClose"}));
+        // Space ticks the focused box, as a click does.
+        QTest::keyClick(form->CheckBoxTendance, Qt::Key_Space);
+        QVERIFY(form->TrendSeries->isVisible());
     }
 
     void proportionalScales()

@@ -1,18 +1,24 @@
+#include "core/photopath.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "tools/formphoto.h"
 #include "tools/formresizepicture.h"
-#include "core/photopath.h"
 #include "tools/photoresize.h"
 
+#include "tools/jpegexif.h"
+
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QColorSpace>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 using K = TScriptedPrompts::Kind;
@@ -109,6 +116,141 @@ QByteArray TinyGif()
 {
     return QByteArray::fromHex(
         "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+}
+
+// ---- Phone photos: a picture with four coloured quarters, stored turned, with an Exif block ----
+
+// Stored pixels: red, green on top; blue, white below.
+const QColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kWhite(255, 255, 255);
+
+QImage Quarters(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, w / 2, h / 2, kRed);
+    p.fillRect(w / 2, 0, w - w / 2, h / 2, kGreen);
+    p.fillRect(0, h / 2, w / 2, h - h / 2, kBlue);
+    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, kWhite);
+    return image;
+}
+
+// The colours of the four quarters as seen: top-left, top-right, bottom-left, bottom-right.
+QList<QColor> Corners(const QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    QList<QColor> out;
+    for (const QPoint &p :
+         {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4), QPoint(3 * w / 4, 3 * h / 4)}) {
+        const QColor c = image.pixelColor(p);
+        // JPEG blurs colours a little: snap each channel.
+        out << QColor(c.red() > 127 ? 255 : 0, c.green() > 127 ? 255 : 0, c.blue() > 127 ? 255 : 0);
+    }
+    return out;
+}
+
+const QByteArray kThumbSentinel("\xFF\xD8VIGNETTE-PERIMEE\xFF\xD9", 20);
+const QByteArray kDateTaken("2024:03:09 14:05:00");
+
+// A hand-made TIFF body as cameras write it: IFD0 (make, model, orientation, Exif pointer), the
+// Exif directory (date taken, pixel sizes), IFD1 (a JPEG thumbnail). Offsets of interest are kept.
+struct TExifSample {
+    QByteArray Body;
+    int OrientationAt = 0; // offset of the orientation value
+    int Ifd1LinkAt = 0;    // offset of IFD0's link to IFD1
+    int PixelXAt = 0, PixelYAt = 0;
+    int ThumbAt = 0;
+};
+
+TExifSample ExifSample(int orientation, bool bigEndian, int pixelW = 64, int pixelH = 32)
+{
+    const auto u16 = [bigEndian](quint32 v) {
+        QByteArray b(2, '\0');
+        b[bigEndian ? 0 : 1] = char(v >> 8);
+        b[bigEndian ? 1 : 0] = char(v & 0xFF);
+        return b;
+    };
+    const auto u32 = [&u16, bigEndian](quint32 v) {
+        return bigEndian ? u16(v >> 16) + u16(v & 0xFFFF) : u16(v & 0xFFFF) + u16(v >> 16);
+    };
+    struct E {
+        quint16 tag, type;
+        quint32 count;
+        QByteArray value;
+    };
+    const auto dirSize = [](const QList<E> &es) {
+        int size = 2 + 12 * int(es.size()) + 4;
+        for (const E &e : es)
+            if (e.value.size() > 4)
+                size += int(e.value.size() + e.value.size() % 2);
+        return size;
+    };
+    // The directory at `at`, followed by its long values; `valueAt` gets each value's offset.
+    const auto dir = [&](const QList<E> &es, int at, quint32 next, QList<int> &valueAt) {
+        int data = at + 2 + 12 * int(es.size()) + 4;
+        QByteArray head = u16(quint32(es.size())), tail;
+        for (const E &e : es) {
+            head += u16(e.tag) + u16(e.type) + u32(e.count);
+            if (e.value.size() <= 4) {
+                valueAt << at + int(head.size());
+                head += e.value + QByteArray(4 - int(e.value.size()), '\0');
+            } else {
+                valueAt << data + int(tail.size());
+                head += u32(quint32(data + tail.size()));
+                tail += e.value;
+                if (tail.size() % 2)
+                    tail += '\0';
+            }
+        }
+        return head + u32(next) + tail;
+    };
+    QList<E> ifd0{{0x010F, 2, 7, QByteArray("Marque", 7)},
+                  {0x0110, 2, 10, QByteArray("Modele X1", 10)},
+                  {0x0112, 3, 1, u16(quint32(orientation))},
+                  {0x8769, 4, 1, u32(0)}};
+    QList<E> exif{{0x9003, 2, 20, kDateTaken + '\0'}, {0xA002, 4, 1, u32(pixelW)}, {0xA003, 3, 1, u16(pixelH)}};
+    QList<E> ifd1{{0x0103, 3, 1, u16(6)}, {0x0201, 4, 1, u32(0)}, {0x0202, 4, 1, u32(quint32(kThumbSentinel.size()))}};
+    const int at0 = 8, atExif = at0 + dirSize(ifd0), at1 = atExif + dirSize(exif), atThumb = at1 + dirSize(ifd1);
+    ifd0[3].value = u32(quint32(atExif));
+    ifd1[1].value = u32(quint32(atThumb));
+
+    TExifSample sample;
+    QList<int> at0Values, exifValues, ifd1Values;
+    sample.Body = QByteArray(bigEndian ? "MM" : "II") + u16(42) + u32(at0);
+    sample.Body += dir(ifd0, at0, quint32(at1), at0Values);
+    sample.Body += dir(exif, atExif, 0, exifValues);
+    sample.Body += dir(ifd1, at1, 0, ifd1Values);
+    sample.Body += kThumbSentinel;
+    sample.OrientationAt = at0Values.at(2);
+    sample.Ifd1LinkAt = at0 + 2 + 12 * int(ifd0.size());
+    sample.PixelXAt = exifValues.at(1);
+    sample.PixelYAt = exifValues.at(2);
+    sample.ThumbAt = atThumb;
+    return sample;
+}
+
+quint32 BodyValue(const QByteArray &body, int at, int bytes)
+{
+    quint32 v = 0;
+    const bool big = body.startsWith("MM");
+    for (int i = 0; i < bytes; ++i)
+        v |= quint32(quint8(body[at + i])) << (8 * (big ? bytes - 1 - i : i));
+    return v;
+}
+
+// A JPEG of the stored pixels with an Exif segment right after the start marker.
+QByteArray PhoneJpeg(const QImage &stored, const QByteArray &exifBody)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.write(stored);
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + exifBody;
+    const int length = int(payload.size()) + 2;
+    QByteArray app1;
+    app1.append(char(0xFF)).append(char(0xE1)).append(char(length >> 8)).append(char(length & 0xFF));
+    return jpeg.left(2) + app1 + payload + jpeg.mid(2);
 }
 
 // Runs `onModal` on the next modal window, once the event loop is running it.
@@ -212,7 +354,9 @@ private slots:
         QFETCH(QSize, expected);
         const QString folder = Folder(QStringLiteral("resize"));
         const QString path = folder + QLatin1Char('/') + name;
-        WritePicture(path, picture.width(), picture.height(), writeAs.constData());
+        QImage source = Picture(picture.width(), picture.height());
+        source.setColorSpace(QColorSpace(QColorSpace::DisplayP3)); // a wide-gamut phone picture
+        QVERIFY(source.save(path, writeAs.constData()));
         const QByteArray before = Digest(path);
 
         QCOMPARE(RedimensionnerPhoto(path, bound, bound), expected.isValid());
@@ -222,10 +366,222 @@ private slots:
         QCOMPARE(reader.format(), writeAs);
         if (expected.isValid()) {
             QCOMPARE(reader.size(), expected);
+            const QImage result = reader.read();
             if (writeAs == "png") // 24-bit: no alpha channel in the result
-                QVERIFY(!reader.read().hasAlphaChannel());
+                QVERIFY(!result.hasAlphaChannel());
+            QCOMPARE(result.colorSpace(), QColorSpace(QColorSpace::DisplayP3)); // the profile stays
         } else {
             QCOMPARE(Digest(path), before);
+        }
+    }
+
+    void exifMadeUpright_data()
+    {
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("Intel order, turned right") << false << 6;
+        QTest::newRow("Motorola order, turned left") << true << 8;
+        QTest::newRow("already upright") << false << 1;
+    }
+    void exifMadeUpright()
+    {
+        QFETCH(bool, bigEndian);
+        QFETCH(int, orientation);
+        const TExifSample sample = ExifSample(orientation, bigEndian, 4000, 3000);
+        QCOMPARE(BodyValue(sample.Body, sample.OrientationAt, 2), quint32(orientation));
+        QVERIFY(sample.Body.contains("VIGNETTE"));
+
+        const QByteArray upright = UprightExifBody(sample.Body, 900, 1200);
+        QCOMPARE(BodyValue(upright, sample.OrientationAt, 2), 1u);
+        QCOMPARE(BodyValue(upright, sample.Ifd1LinkAt, 4), 0u); // no thumbnail directory
+        QVERIFY(!upright.contains("VIGNETTE"));
+        QVERIFY(upright.size() <= sample.ThumbAt);
+        QCOMPARE(BodyValue(upright, sample.PixelXAt, 4), 900u);
+        QCOMPARE(BodyValue(upright, sample.PixelYAt, 2), 1200u);
+        // Everything else as it was: camera and date taken.
+        QVERIFY(upright.contains("Marque") && upright.contains("Modele X1"));
+        QVERIFY(upright.contains(kDateTaken));
+        QCOMPARE(upright.left(sample.OrientationAt), sample.Body.left(sample.OrientationAt));
+        // The sample stores the height as a SHORT: a height it cannot hold refuses the whole block.
+        QVERIFY(UprightExifBody(sample.Body, 900, 70000).isEmpty());
+    }
+
+    void brokenExifIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const TExifSample s = ExifSample(6, false);
+        QByteArray loop = s.Body; // the Exif pointer leads back to IFD0
+        loop.replace(8 + 2 + 3 * 12 + 8, 4, QByteArray("\x08\0\0\0", 4));
+        QByteArray farValue = s.Body; // Make's text lies beyond the end
+        farValue.replace(8 + 2 + 8, 4, QByteArray("\xF0\xFF\0\0", 4));
+        QByteArray hugeCount = s.Body; // 2^32 - 1 bytes of text
+        hugeCount.replace(8 + 2 + 4, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+        QByteArray longOrientation = s.Body;
+        longOrientation.replace(8 + 2 + 2 * 12 + 2, 2, QByteArray("\x04\0", 2));
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut inside IFD0") << s.Body.left(30);
+        QTest::newRow("no byte order") << QByteArray("XX") + s.Body.mid(2);
+        QTest::newRow("not 42") << QByteArray("II\x2B\0", 4) + s.Body.mid(4);
+        QTest::newRow("IFD0 beyond the end") << QByteArray("II\x2A\0\xFF\xFF\0\0", 8) + s.Body.mid(8);
+        QTest::newRow("directory loop") << loop;
+        QTest::newRow("value beyond the end") << farValue;
+        QTest::newRow("huge count") << hugeCount;
+        QTest::newRow("orientation not a SHORT") << longOrientation;
+    }
+    void brokenExifIsDropped()
+    {
+        QFETCH(QByteArray, body);
+        QCOMPARE(UprightExifBody(body, 64, 32), QByteArray());
+    }
+
+    void exifSegmentsAreReplaced()
+    {
+        const QByteArray plain = PhoneJpeg(Quarters(64, 32), {}); // an empty Exif segment
+        const TExifSample sample = ExifSample(6, false);
+        const QByteArray withExif = JpegWithSegments(plain, sample.Body);
+        QCOMPARE(JpegExifBody(withExif), sample.Body);
+        QCOMPARE(withExif.count("Exif"), 1);
+        // Placed after the JFIF segment Qt writes first.
+        QByteArray qtJpeg;
+        QBuffer buffer(&qtJpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(Quarters(64, 32).save(&buffer, "jpeg"));
+        QVERIFY(qtJpeg.mid(6, 4) == "JFIF");
+        const QByteArray placed = JpegWithSegments(qtJpeg, sample.Body);
+        QVERIFY(placed.mid(6, 4) == "JFIF");
+        QCOMPARE(placed.indexOf("Exif"), 2 + 2 + 16 + 4); // start, JFIF segment, Exif marker and length
+        QCOMPARE(JpegWithSegments(placed, {}), qtJpeg);   // removed again
+        QVERIFY(!QImage::fromData(placed).isNull());
+        // Not a JPEG, or a block too big for one segment: unchanged.
+        QCOMPARE(JpegWithSegments("GIF89a", sample.Body), QByteArray("GIF89a"));
+        QCOMPARE(JpegWithSegments(qtJpeg, QByteArray(70000, 'x')), qtJpeg);
+    }
+
+    // Each Exif orientation and how the stored quarters must look once upright.
+    void turnedPhotos_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("sideways");
+        QTest::addColumn<QList<QColor>>("corners"); // top-left, top-right, bottom-left, bottom-right
+        QTest::newRow("1 upright") << 1 << false << QList<QColor>{kRed, kGreen, kBlue, kWhite};
+        QTest::newRow("2 mirrored") << 2 << false << QList<QColor>{kGreen, kRed, kWhite, kBlue};
+        QTest::newRow("3 upside down") << 3 << false << QList<QColor>{kWhite, kBlue, kGreen, kRed};
+        QTest::newRow("4 mirrored upside down") << 4 << false << QList<QColor>{kBlue, kWhite, kRed, kGreen};
+        QTest::newRow("5 transposed") << 5 << true << QList<QColor>{kRed, kBlue, kGreen, kWhite};
+        QTest::newRow("6 portrait, turned right") << 6 << true << QList<QColor>{kBlue, kRed, kWhite, kGreen};
+        QTest::newRow("7 transversed") << 7 << true << QList<QColor>{kWhite, kGreen, kBlue, kRed};
+        QTest::newRow("8 portrait, turned left") << 8 << true << QList<QColor>{kGreen, kWhite, kRed, kBlue};
+    }
+    void turnedPhotos()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, sideways);
+        QFETCH(QList<QColor>, corners);
+        const QString folder = Folder(QStringLiteral("turned"));
+        const QString path = folder + QStringLiteral("/p.jpg");
+        QImage stored = Quarters(128, 64);
+        stored.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        WriteBytes(path, PhoneJpeg(stored, ExifSample(orientation, orientation % 2 == 0, 128, 64).Body));
+        const QSize upright = sideways ? QSize(64, 128) : QSize(128, 64);
+
+        // The viewer shows it the right way up.
+        TFormPhoto viewer;
+        const TPictureRead read = viewer.LoadFromFile(path);
+        QCOMPARE(read.Image.size(), upright);
+        QCOMPARE(read.FullSize, upright);
+        QVERIFY(!read.Reduced);
+        QCOMPARE(Corners(viewer.ImageShow->Picture()), corners);
+
+        // The resizer writes upright pixels that nothing turns again.
+        QVERIFY(RedimensionnerPhoto(path, 32, 32));
+        QImageReader reader(path);
+        QCOMPARE(reader.transformation(), QImageIOHandler::TransformationNone);
+        const QImage resized = reader.read();
+        QCOMPARE(resized.size(), sideways ? QSize(16, 32) : QSize(32, 16));
+        QCOMPARE(Corners(resized), corners);
+        QCOMPARE(resized.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+        // Date taken and camera kept, the thumbnail of the turned picture gone.
+        const QByteArray bytes = Bytes(path);
+        const QByteArray exif = JpegExifBody(bytes);
+        QVERIFY(exif.contains(kDateTaken));
+        QVERIFY(exif.contains("Marque") && exif.contains("Modele X1"));
+        QVERIFY(!bytes.contains("VIGNETTE"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("p.jpg")});
+    }
+
+    void pictureAboveTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("orientation"); // 0: no Exif block
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("jpeg, read scaled down") << QByteArray("jpeg") << 0 << true;
+        QTest::newRow("portrait jpeg, read scaled down") << QByteArray("jpeg") << 6 << true;
+        QTest::newRow("png, read scaled down") << QByteArray("png") << 0 << true;
+        QTest::newRow("bmp cannot be read scaled") << QByteArray("bmp") << 0 << false;
+    }
+    void pictureAboveTheLimit()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(int, orientation);
+        QFETCH(bool, readable);
+        // 1000 × 800 at 4 bytes a pixel is 3.2 MB: over a 1 MB limit, as 100 megapixels are over 256 MB.
+        struct TLimit {
+            TLimit() { SetPictureAllocationLimitMb(1); }
+            ~TLimit() { SetPictureAllocationLimitMb(kPictureAllocationLimitMb); }
+        } limit;
+        const QString folder = Folder(QStringLiteral("large"));
+        const QString name = QStringLiteral("p.") + QString::fromLatin1(format == "jpeg" ? "jpg" : format);
+        const QString path = folder + QLatin1Char('/') + name;
+        if (format != "jpeg")
+            WritePicture(path, 1000, 800, format.constData());
+        else if (orientation == 0)
+            WritePicture(path, 1000, 800, "jpeg");
+        else
+            WriteBytes(path, PhoneJpeg(Quarters(1000, 800), ExifSample(orientation, false, 1000, 800).Body));
+        const QSize full = orientation == 6 ? QSize(800, 1000) : QSize(1000, 800);
+
+        const TPictureRead read = ReadPicture(path);
+        QCOMPARE(read.FullSize, full);
+        QCOMPARE(read.Reduced, readable);
+        QCOMPARE(read.TooLarge, !readable);
+        if (readable) {
+            QVERIFY(qint64(read.Image.width()) * read.Image.height() * 4 <= 1024 * 1024);
+            QVERIFY(read.Image.width() >= 100);
+            // The proportions, turned as the orientation says.
+            QVERIFY(std::abs(double(read.Image.width()) / read.Image.height() - double(full.width()) / full.height()) <
+                    0.02);
+            if (orientation == 6)
+                QCOMPARE(Corners(read.Image), (QList<QColor>{kBlue, kRed, kWhite, kGreen}));
+        } else {
+            QCOMPARE(read.Error, QStringLiteral("L'image est trop grande pour être affichée (1000 × 800 pixels)."));
+        }
+
+        // The viewer: scaled picture, the file line says so; or the too-large message, empty viewer.
+        TScriptedPrompts prompts;
+        QString fileLine;
+        QSize shown;
+        OnNextModal([&](QWidget *w) {
+            auto *viewer = qobject_cast<TFormPhoto *>(w);
+            QVERIFY(viewer);
+            fileLine = viewer->PanelFileInfo->text();
+            shown = viewer->ImageShow->Picture().size();
+            viewer->reject();
+        });
+        const TRecordPhoto photo{folder, name, QStringLiteral("Aucune photo"), QStringLiteral("T"), QStringLiteral("S"),
+                                 false,  true};
+        QCOMPARE(ShowRecordPhoto(photo), readable ? TRecordPhotoResult::Shown : TRecordPhotoResult::ShownEmpty);
+        QCOMPARE(fileLine, QStringLiteral("Photo : ") + name +
+                               (readable ? QStringLiteral(" (réduite pour l'affichage)") : QString()));
+        QCOMPARE(shown, read.Image.size());
+        QCOMPARE(prompts.Texts(K::Error), readable ? QStringList() : QStringList{read.Error});
+
+        // The resizer works from the scaled read; the bound applies to the real size.
+        if (readable) {
+            QVERIFY(RedimensionnerPhoto(path, 400, 400));
+            SetPictureAllocationLimitMb(kPictureAllocationLimitMb);
+            QCOMPARE(QImageReader(path).size(), orientation == 6 ? QSize(320, 400) : QSize(400, 320));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(TPhotoError, RedimensionnerPhoto(path, 400, 400));
         }
     }
 
@@ -254,24 +610,33 @@ private slots:
     void unreadablePictures_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("not a picture") << QByteArray("ceci n'est pas une image");
-        QTest::newRow("truncated jpeg") << QByteArray::fromHex("ffd8ffe000104a46494600");
-        QTest::newRow("too large to decode") << HugePng();
+        QTest::addColumn<QString>("message"); // empty: the damaged-file message with the reader's detail
+        QTest::newRow("not a picture") << QByteArray("ceci n'est pas une image") << QString();
+        QTest::newRow("truncated jpeg") << QByteArray::fromHex("ffd8ffe000104a46494600") << QString();
+        // 1.6 GB once decoded, and no pixel data: not even a small read works.
+        QTest::newRow("too large and empty") << HugePng() << QString();
     }
     void unreadablePictures()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
         const QString folder = Folder(QStringLiteral("corrupt"));
         const QString path = folder + QStringLiteral("/p.jpg");
         WriteBytes(path, bytes);
 
-        QImage image;
-        QString error;
-        QVERIFY(!LoadPicture(path, image, error));
-        QVERIFY(image.isNull());
-        QVERIFY(!error.isEmpty());
+        const TPictureRead read = ReadPicture(path);
+        QVERIFY(read.Image.isNull());
+        QVERIFY(!read.Error.isEmpty());
+        QCOMPARE(read.TooLarge, !message.isEmpty());
+        const QString shown = message.isEmpty() ? PhotoLoadErrorText(read.Error) : message;
+        QCOMPARE(PhotoLoadErrorText(read), shown);
         // The resizing does not swallow it: the caller's error box shows it.
-        QVERIFY_THROWS_EXCEPTION(TPhotoError, RedimensionnerPhoto(path, 400, 400));
+        try {
+            RedimensionnerPhoto(path, 400, 400);
+            QFAIL("an unreadable picture was resized");
+        } catch (const TPhotoError &e) {
+            QCOMPARE(e.Message(), read.Error);
+        }
         QCOMPARE(Bytes(path), bytes);
 
         // The photo command reports it and still shows the viewer, empty.
@@ -292,8 +657,8 @@ private slots:
                                  false};
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::ShownEmpty);
         QVERIFY(shownEmpty);
-        QCOMPARE(prompts.Texts(K::Warning), QStringList{PhotoLoadErrorText(error)});
-        QVERIFY(prompts.Texts(K::Warning).first().startsWith(kLoadFailedStart));
+        QCOMPARE(prompts.Texts(K::Warning), QStringList{shown});
+        QCOMPARE(prompts.Texts(K::Warning).first().startsWith(kLoadFailedStart), message.isEmpty());
     }
 
     void photoPathStaysInItsFolder_data()
@@ -491,11 +856,13 @@ private slots:
         WriteBytes(folder + QStringLiteral("/p.gif"), TinyGif());
         WritePicture(folder + QStringLiteral("/p.bmp"), 640, 480, "bmp");
         TFormPhoto viewer;
-        QString error;
-        QVERIFY2(viewer.LoadFromFile(folder + QStringLiteral("/p.gif"), error), qPrintable(error));
+        TPictureRead read = viewer.LoadFromFile(folder + QStringLiteral("/p.gif"));
+        QVERIFY2(!read.Image.isNull(), qPrintable(read.Error));
         QCOMPARE(viewer.ImageShow->Picture().size(), QSize(1, 1));
-        QVERIFY2(viewer.LoadFromFile(folder + QStringLiteral("/p.bmp"), error), qPrintable(error));
+        read = viewer.LoadFromFile(folder + QStringLiteral("/p.bmp"));
+        QVERIFY2(!read.Image.isNull(), qPrintable(read.Error));
         QCOMPARE(viewer.ImageShow->Picture().size(), QSize(640, 480));
+        QVERIFY(!read.Reduced);
     }
 
     void resizeButton_data()
