@@ -59,6 +59,7 @@ bool TMainForm::OpenChosenDatabase()
     DatabaseOpen = false;
     m_settings.DBName.clear();
     UpdateCaption();
+    StatusSessions->clear(); // the count of the logbook closed before must not stay
     return false;
 }
 
@@ -95,6 +96,7 @@ void TMainForm::ActionNewDataBaseExecute()
     DatabaseOpen = false;
     m_settings.DBName.clear();
     UpdateCaption();
+    StatusSessions->clear();
 }
 
 void TMainForm::ActionOpenDatabaseExecute()
@@ -171,6 +173,7 @@ void TMainForm::ActionSaveDataBaseExecute()
         UpdateCaption();
         ClearWeaponGrid();
         ClearSessionView();
+        StatusSessions->clear();
         Prompts().Error(QStringLiteral("Impossible de reconnecter la base de données."));
     }
 }

@@ -86,8 +86,8 @@ void TMainForm::ActionAddArmeExecute()
         return;
     const TArmValues v = form.ReadValues(Clock::Today());
     if (!TFormArm::HasRequiredFields(v)) {
-        Prompts().Warning(QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\n"
-                                         "Enregistrement de l'arme non validé"));
+        Prompts().Information(QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\n"
+                                             "Enregistrement de l'arme non validé"));
         return;
     }
     DataModule1->Write(
@@ -125,8 +125,8 @@ void TMainForm::ActionEditArmeExecute()
     // An emptied date is stored as day 0, as the editor reports it.
     const TArmValues v = form.ReadValues(QDate(1899, 12, 30));
     if (!TFormArm::HasRequiredFields(v)) {
-        Prompts().Warning(QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\n"
-                                         "Enregistrement de l'arme non valide"));
+        Prompts().Information(QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\n"
+                                             "Enregistrement de l'arme non valide"));
         return;
     }
     DataModule1->Write(

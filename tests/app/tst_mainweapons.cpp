@@ -94,7 +94,7 @@ private slots:
         TMainForm &form = fx.Start();
         AnswerEditor([](TFormArm &f) { Fill(f, QStringLiteral("Sako"), QStringLiteral("  "), QStringLiteral(".308 Winchester"), QStringLiteral("A")); }, true);
         form.ActionAddArme->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Warning),
+        QCOMPARE(fx.prompts.Texts(K::Information),
                  QStringList{QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\nEnregistrement de l'arme non validé")});
         QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_ARMES"), 2);
         // Cancel stores nothing either.
@@ -132,7 +132,7 @@ private slots:
             QCOMPARE(f.LabeledEditDecarbonant->text(), QString()); // 0 shows empty
         }, true);
         form.ActionEditArme->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Warning),
+        QCOMPARE(fx.prompts.Texts(K::Information),
                  QStringList{QStringLiteral("La marque, le modèle et le calibre de l'arme sont obligatoires\r\nEnregistrement de l'arme non valide")});
         QCOMPARE(ScalarText(fx.db, "SELECT F_calibre FROM T_ARMES WHERE F_idx = 2"), QStringLiteral("Calibre maison"));
     }

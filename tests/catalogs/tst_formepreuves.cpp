@@ -229,6 +229,24 @@ private slots:
         QVERIFY(fx.Prompts.Opened.isEmpty());
     }
 
+    // The events name the message of a failed opening: the one of a failed write.
+    void textFileThatCannotBeOpened()
+    {
+        TFixture fx;
+        fx.Exec(kEvents);
+        fx.Open();
+        auto form = fx.Show<TFormEpreuves>();
+        QVERIFY(form->SelectKey(1));
+        fx.Prompts.OpenAppSucceeds = false;
+        const QString path = fx.Reports + QStringLiteral("e.txt");
+        fx.Prompts.AnswerFile(path);
+        form->ActionSaveText->trigger();
+        QCOMPARE(fx.Prompts.Texts(K::Information) + fx.Prompts.Texts(K::Warning) + fx.Prompts.Texts(K::Error),
+                 QStringList{"Impossible d'enregistrer le fichier !"});
+        QCOMPARE(fx.Prompts.Texts(K::Warning).size(), 1);
+        QVERIFY(!FileBytes(path).isEmpty());
+    }
+
     void pdfPhotoAndDeleteTexts()
     {
         TFixture fx;
