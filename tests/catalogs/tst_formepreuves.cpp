@@ -237,14 +237,8 @@ private slots:
         fx.Open();
         auto form = fx.Show<TFormEpreuves>();
         QVERIFY(form->SelectKey(1));
-        fx.Prompts.OpenAppSucceeds = false;
-        const QString path = fx.Reports + QStringLiteral("e.txt");
-        fx.Prompts.AnswerFile(path);
-        form->ActionSaveText->trigger();
-        QCOMPARE(fx.Prompts.Texts(K::Information) + fx.Prompts.Texts(K::Warning) + fx.Prompts.Texts(K::Error),
-                 QStringList{"Impossible d'enregistrer le fichier !"});
+        ExportTextNobodyOpens(fx, *form, QStringLiteral("e.txt"), QStringLiteral("Impossible d'enregistrer le fichier !"));
         QCOMPARE(fx.Prompts.Texts(K::Warning).size(), 1);
-        QVERIFY(!FileBytes(path).isEmpty());
     }
 
     void pdfPhotoAndDeleteTexts()

@@ -606,13 +606,8 @@ private slots:
         fx.Open();
         auto form = fx.Show<TFormOptic>();
         QVERIFY(SelectRow(*form, 2));
-        fx.Prompts.OpenAppSucceeds = false;
-        const QString path = fx.Reports + QStringLiteral("optique.txt");
-        fx.Prompts.AnswerFile(path);
-        form->ActionSaveText->trigger();
-        QCOMPARE(fx.Prompts.Texts(K::Information) + fx.Prompts.Texts(K::Warning) + fx.Prompts.Texts(K::Error),
-                 QStringList{"Le fichier a été enregistré mais n'a pas pu être ouvert : " + path});
-        QVERIFY(!FileBytes(path).isEmpty());
+        ExportTextNobodyOpens(fx, *form, QStringLiteral("optique.txt"),
+                              QStringLiteral("Le fichier a été enregistré mais n'a pas pu être ouvert : %1"));
     }
 
     void exportsThePdfSheet()

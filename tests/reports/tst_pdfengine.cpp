@@ -25,6 +25,18 @@ class TstPdfEngine : public QObject
 
     QString Path(const QString &name) const { return m_dir.filePath(name); }
 
+    // One page: a bold line at 12 points, then a regular one at 10, in the given font set.
+    static bool WriteBoldThenRegular(int set, const QString &pdf, const QString &bold, const QString &regular)
+    {
+        TPdfDocument doc(static_cast<TPdfFontSet>(set));
+        doc.AddPage();
+        doc.SetFont(TPdfFace::Bold, 12);
+        doc.WriteText(20, 25, bold);
+        doc.SetFont(TPdfFace::Regular, 10);
+        doc.WriteText(20, 37, regular);
+        return doc.SaveToFile(pdf);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -153,15 +165,7 @@ private slots:
     {
         QFETCH(int, set);
         const QString pdf = Path(QStringLiteral("fonts%1.pdf").arg(set));
-        {
-            TPdfDocument doc(static_cast<TPdfFontSet>(set));
-            doc.AddPage();
-            doc.SetFont(TPdfFace::Bold, 12);
-            doc.WriteText(20, 25, "Titre");
-            doc.SetFont(TPdfFace::Regular, 10);
-            doc.WriteText(20, 37, "Ligne");
-            QVERIFY(doc.SaveToFile(pdf));
-        }
+        QVERIFY(WriteBoldThenRegular(set, pdf, "Titre", "Ligne"));
         const auto fonts = Fonts(pdf);
         QCOMPARE(fonts.size(), size_t(2));
         QVERIFY(fonts[0].Embedded && fonts[1].Embedded);
@@ -181,15 +185,7 @@ private slots:
     {
         QFETCH(int, set);
         const QString pdf = Path(QStringLiteral("spaces%1.pdf").arg(set));
-        {
-            TPdfDocument doc(static_cast<TPdfFontSet>(set));
-            doc.AddPage();
-            doc.SetFont(TPdfFace::Bold, 12);
-            doc.WriteText(20, 25, "a b");
-            doc.SetFont(TPdfFace::Regular, 10);
-            doc.WriteText(20, 37, "c d");
-            QVERIFY(doc.SaveToFile(pdf));
-        }
+        QVERIFY(WriteBoldThenRegular(set, pdf, "a b", "c d"));
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
