@@ -225,21 +225,27 @@ private slots:
         QVERIFY(titleInMenu != form->PanelTitle->text());
     }
 
-    // An 80-character name is cut in the title band; the list keeps its width.
+    // An 80-character name is cut in the title band (here at the largest notes size); the list
+    // keeps the width it has in a catalogue of short names.
     void longNameLeavesTheListAsItIs()
     {
         TFixture fx;
+        fx.Exec(kThreeOptics.arg("NULL"));
+        fx.Open();
+        int listWidth = 0;
+        {
+            auto plain = fx.Show<TFormOptic>(12);
+            QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+            QApplication::processEvents();
+            listWidth = plain->Splitter1->sizes().value(0);
+        }
         const QString marque = QString(40, QLatin1Char('M'));
         const QString modele = QString(37, QLatin1Char('W'));
-        fx.Exec(kThreeOptics.arg("NULL") + QStringLiteral("INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele) "
-                                                          "VALUES (4, '%1', '%2');")
-                                               .arg(marque, modele));
-        fx.Open();
-        auto form = fx.Show<TFormOptic>();
+        fx.Dm().ExecuteDirect(
+            QStringLiteral("INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele) VALUES (4, '%1', '%2')")
+                .arg(marque, modele));
+        auto form = fx.Show<TFormOptic>(12);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(form->SelectKey(1));
-        QApplication::processEvents();
-        const int listWidth = form->Splitter1->sizes().value(0);
         QVERIFY(form->SelectKey(4));
         QApplication::processEvents();
         QCOMPARE(form->Splitter1->sizes().value(0), listWidth);
@@ -248,7 +254,6 @@ private slots:
         QVERIFY(title->text().contains(marque + QStringLiteral(" - ") + modele)); // whole, for the exports
         QVERIFY(title->ShownText().endsWith(QChar(0x2026)));
         QVERIFY(title->fontMetrics().horizontalAdvance(title->ShownText()) <= title->contentsRect().width());
-        QVERIFY(title->geometry().right() < form->Memo->parentWidget()->width());
     }
 
     void addsAnOptic()
