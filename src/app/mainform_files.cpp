@@ -60,6 +60,7 @@ bool TMainForm::OpenChosenDatabase()
     DatabaseOpen = false;
     m_settings.DBName.clear();
     UpdateCaption();
+    StatusSessions->clear(); // the count of the logbook closed before must not stay
     return false;
 }
 
@@ -96,6 +97,7 @@ void TMainForm::ActionNewDataBaseExecute()
     DatabaseOpen = false;
     m_settings.DBName.clear();
     UpdateCaption();
+    StatusSessions->clear();
 }
 
 void TMainForm::ActionOpenDatabaseExecute()
@@ -172,6 +174,7 @@ void TMainForm::ActionSaveDataBaseExecute()
         UpdateCaption();
         ClearWeaponGrid();
         ClearSessionView();
+        StatusSessions->clear();
         Prompts().Error(QStringLiteral("Impossible de reconnecter la base de données."));
     }
 }

@@ -61,7 +61,8 @@ void TMainForm::PrepareSessionEditor(TFormAddSessions &form, const QString &capt
     form.SetPhotoFolder(m_settings.Photos_Sessions);
     form.SetCataloguePhotoFolders(m_settings.Photos_Stands, m_settings.Photos_Epreuves, m_settings.Photos_Munitions,
                                   m_settings.Photos_Optiques);
-    form.SetCalculatorOpener([this] { ShowCalculator(this, CalculatorOpen); });
+    // Owned by the dialog that opens it: a window of the main window would be frozen behind it.
+    form.SetCalculatorOpener([this](QWidget *from) { ShowCalculator(from, CalculatorOpen, this); });
 }
 
 std::optional<TSessionValues> TMainForm::RunSessionEditor(TFormAddSessions &form)

@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
+#include "widgets/dateedit.h"
 #include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
@@ -270,10 +271,10 @@ void TMainForm::DateEditSearchChange()
     if (!DatabaseOpen || GridSessions->RowCount() < 2)
         return;
     const QDate wanted = DateEditSearch->date();
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
     for (int row = 1; row < GridSessions->RowCount(); ++row) {
-        const QDate date = QLocale().toDate(GridSessions->Cells(0, row), format);
-        if (!date.isValid()) {
+        // The editors' reading: it places a two-digit year ("16/12/25") near today, not in 19xx.
+        QDate date;
+        if (!TryStrToDate(GridSessions->Cells(0, row), date)) {
             Prompts().Information(QStringLiteral("La recherche a échouée !"));
             return;
         }

@@ -140,6 +140,7 @@ QPlainTextEdit *TFormAddCatalogue::NewMemo()
 {
     auto *memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("MemoNotes"));
+    memo->setTabChangesFocus(true);
     return memo;
 }
 
@@ -181,6 +182,9 @@ void TFormAddCatalogue::showEvent(QShowEvent *event)
 void TFormAddCatalogue::FormShow()
 {
     ButtonOk->setDefault(true);
+    // The base makes the photo row and buttons before the subclass makes its fields.
+    if (QWidget *first = TabOrderFromLayout(this))
+        first->setFocus();
 }
 
 void TFormAddCatalogue::LabeledEditUppercaseOneExit(QLineEdit *edit)

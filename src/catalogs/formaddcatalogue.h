@@ -163,16 +163,19 @@ protected:
                            int moreRules = 0)
     {
         QLineEdit *edit = NewEdit(name, maxLength, Decimal | moreRules);
-        Link([=](const T &v) { edit->setText(DecimalText(v.*member, pattern)); },
-             [=](T &v) { v.*member = EditToFloat(edit, 0); });
+        Link([=](const T &v) { SetStoredNumber(edit, v.*member, DecimalText(v.*member, pattern)); },
+             [=](T &v) { v.*member = EditToStoredFloat(edit, 0); });
         return edit;
     }
     // An integer edit: shown when at least `shownFrom`.
     QLineEdit *IntegerEdit(const char *name, int maxLength, qint32 T::*member, qint64 shownFrom)
     {
         QLineEdit *edit = NewEdit(name, maxLength, Integer);
-        Link([=](const T &v) { edit->setText(v.*member >= shownFrom ? QString::number(v.*member) : QString()); },
-             [=](T &v) { v.*member = EditToInteger(edit, 0); });
+        Link(
+            [=](const T &v) {
+                SetStoredNumber(edit, v.*member, v.*member >= shownFrom ? QString::number(v.*member) : QString());
+            },
+            [=](T &v) { v.*member = EditToStoredInteger(edit, 0); });
         return edit;
     }
     // A list whose item text is stored.
@@ -195,8 +198,8 @@ protected:
     QPlainTextEdit *NotesMemo(QString T::*member, bool trimmed = true)
     {
         QPlainTextEdit *memo = NewMemo();
-        Link([=](const T &v) { memo->setPlainText(v.*member); },
-             [=](T &v) { v.*member = trimmed ? TrimText(memo->toPlainText()) : memo->toPlainText(); });
+        Link([=](const T &v) { SetMemoText(memo, v.*member); },
+             [=](T &v) { v.*member = trimmed ? TrimText(MemoText(memo)) : MemoText(memo); });
         return memo;
     }
     QCheckBox *Check(const char *name, const QString &caption, qint32 T::*member)

@@ -50,7 +50,7 @@ TCatalogueTexts NoteTexts()
     t.MemoName = "MemoNotes";
     t.PopupName = "PopupMenuGridNote";
     t.TitleEmpty = QString();
-    t.Columns = {{QStringLiteral("Notes"), 238},
+    t.Columns = {{QStringLiteral("Notes"), 238, false, 210},
                  {QStringLiteral("Date"), DateColumnWidth(), true},
                  {QStringLiteral("*"), 20, true}};
     t.Search = false;
@@ -156,8 +156,10 @@ void TFormBlocNotes::ActionSaveTextExecute()
     }
     // The note's text alone, as the pane shows it.
     const QStringList lines = TNoteValues::NoteTextLines(Memo->toPlainText());
-    RunExport(TextExportDialog(QStringLiteral("Enregistrer la note sous..."), ReportFolder(), PanelTitle->text()),
-              [&lines](const QString &path) { return WriteTextExport(path, lines, TMessageKind::Warning); });
+    TExportDialog dialog =
+        TextExportDialog(QStringLiteral("Enregistrer la note sous..."), ReportFolder(), PanelTitle->text());
+    dialog.OpenFailureText = QStringLiteral("Impossible d'enregistrer le fichier !"); // as a failed write
+    RunExport(dialog, [&lines](const QString &path) { return WriteTextExport(path, lines, TMessageKind::Warning); });
 }
 
 void TFormBlocNotes::ActionSavePDFExecute()

@@ -9,7 +9,9 @@
 #include "data/rowids.h"
 #include "reports/exportflow.h"
 #include "tools/formphoto.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/formhelpers.h"
+#include "widgets/screenplace.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
@@ -25,10 +27,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,10 +98,13 @@ TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog
     Grid->setObjectName(QString::fromLatin1(m_texts.GridName));
     Grid->SetColCount(int(m_texts.Columns.size()));
     int gridWidth = 4;
+    int gridMinimum = 4 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int c = 0; c < int(m_texts.Columns.size()); ++c) {
-        Grid->SetCells(c, 0, m_texts.Columns[size_t(c)].Title);
-        Grid->SetColWidths(c, m_texts.Columns[size_t(c)].Width);
-        gridWidth += m_texts.Columns[size_t(c)].Width;
+        const auto &column = m_texts.Columns[size_t(c)];
+        Grid->SetCells(c, 0, column.Title);
+        Grid->SetColWidths(c, column.Width);
+        gridWidth += column.Width;
+        gridMinimum += column.Fixed ? column.Width : column.MinWidth;
     }
     Grid->SetDefaultRowHeight(kDataRowHeight);
     Grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
@@ -106,11 +114,12 @@ TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog
     Grid->setTextElideMode(Qt::ElideRight);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setItemDelegate(new TRowLinesDelegate(m_texts.VerticalLines, Grid));
-    Grid->setMinimumWidth(201);
+    Grid->setMinimumWidth(std::max(201, gridMinimum));
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     Grid->viewport()->installEventFilter(this);
 
-    PanelTitle = new QLabel(m_texts.TitleEmpty, this);
+    // A long record name is cut, not allowed to widen the pane and push the list.
+    PanelTitle = new TElidedLabel(m_texts.TitleEmpty, this);
     PanelTitle->setObjectName(QString::fromLatin1(m_texts.TitleName));
     PanelTitle->setAlignment(Qt::AlignCenter);
     PanelTitle->setMinimumHeight(34);
@@ -173,15 +182,26 @@ TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog
     layout->addWidget(line);
     layout->addLayout(bottom);
     setFixedSize(m_texts.ClientSize);
+    CentreOnScreen(this);
 
     BuildPopup();
 
     connect(Grid, &TStringGrid::Click, this, [this] { Guard([this] { GridClick(); }); });
     connect(Grid, &TStringGrid::DblClick, ActionEdit, &QAction::trigger);
-    for (QWidget *w : {static_cast<QWidget *>(Grid), static_cast<QWidget *>(Memo)}) {
+    for (QAbstractScrollArea *w :
+         {static_cast<QAbstractScrollArea *>(Grid), static_cast<QAbstractScrollArea *>(Memo)}) {
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
+            // The menu's commands act on the current row: a right-click on a row makes it current
+            // and shows it first, as a left click does.
+            if (w == Grid) {
+                const QModelIndex index = Grid->indexAt(pos);
+                if (index.isValid()) {
+                    Grid->SetRow(index.row() + Grid->FixedRows());
+                    Guard([this] { GridClick(); });
+                }
+            }
             PopupMenuPopup();
-            PopupMenu->exec(w->mapToGlobal(pos));
+            PopupMenu->exec(w->viewport()->mapToGlobal(pos)); // pos is in the viewport
         });
     }
 }
@@ -384,7 +404,7 @@ void TFormCatalogue::FitColumns()
         const auto &column = m_texts.Columns[size_t(c)];
         if (column.Fixed)
             continue;
-        const int w = c == last ? available - used : column.Width * available / total;
+        const int w = std::max(column.MinWidth, c == last ? available - used : column.Width * available / total);
         Grid->SetColWidths(c, w);
         used += w;
     }
@@ -651,8 +671,9 @@ void TFormCatalogue::ActionSaveTextExecute()
         record = RecordFromQuery(nullptr);
     }
     const QStringList lines = record->TextLines();
-    RunExport(TextExportDialog(m_texts.TextDialogTitle, m_reportFolder, record->ExportName()),
-              [&lines](const QString &path) { return WriteTextExport(path, lines, TMessageKind::Warning); });
+    TExportDialog dialog = TextExportDialog(m_texts.TextDialogTitle, m_reportFolder, record->ExportName());
+    dialog.OpenFailureText = m_texts.TextOpenFailure;
+    RunExport(dialog, [&lines](const QString &path) { return WriteTextExport(path, lines, TMessageKind::Warning); });
 }
 
 void TFormCatalogue::ActionSavePDFExecute()

@@ -58,6 +58,7 @@ struct TCatalogueTexts {
         QString Title;
         int Width;
         bool Fixed = false; // keeps its width when the grid's width is shared out
+        int MinWidth = 0;   // a shared column never gets narrower
     };
     std::vector<TColumn> Columns;
     bool VerticalLines = false;
@@ -83,6 +84,7 @@ struct TCatalogueTexts {
     QString DeleteQuestion; // followed by the row's text and " ?"
     QString NotFound;       // text export of a vanished record; empty: the export goes on, empty
     QString TextDialogTitle;
+    QString TextOpenFailure; // a written text file that cannot be opened; empty: the general message
     QString NoPhoto;
     QString PhotoTitle;
     // The record sheet export: key, name, report folder.

@@ -60,6 +60,7 @@ TCatalogueTexts EpreuveTexts()
     // A vanished event is still exported, with empty texts.
     t.NotFound = QString();
     t.TextDialogTitle = QStringLiteral("Enregistrer les infos de l'épreuve de tir sous...");
+    t.TextOpenFailure = QStringLiteral("Impossible d'enregistrer le fichier !");
     t.NoPhoto = QStringLiteral("Aucune photo associée à cette épreuve !");
     t.PhotoTitle = QStringLiteral("Photo associée à cette épreuve");
     t.PdfExport = ExportEpreuvePdf;

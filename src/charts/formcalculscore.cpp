@@ -178,7 +178,7 @@ void TFormCalculScore::FormShow()
     EditImpact[0]->setFocus();
 }
 
-void TFormCalculScore::SetCalculatorOpener(std::function<void()> opener)
+void TFormCalculScore::SetCalculatorOpener(std::function<void(QWidget *)> opener)
 {
     m_calculatorOpener = std::move(opener);
     ButtonCalculatrice->setEnabled(bool(m_calculatorOpener));
@@ -281,7 +281,7 @@ void TFormCalculScore::ButtonEffacerClick()
 void TFormCalculScore::ButtonCalculatriceClick()
 {
     if (m_calculatorOpener)
-        m_calculatorOpener();
+        m_calculatorOpener(this);
 }
 
 QString TFormCalculScore::Result() const
@@ -290,7 +290,7 @@ QString TFormCalculScore::Result() const
                                                              : EditResultatDetail->text();
 }
 
-QString RunScoreCalculator(QWidget *parent, std::function<void()> calculatorOpener)
+QString RunScoreCalculator(QWidget *parent, std::function<void(QWidget *)> calculatorOpener)
 {
     TFormCalculScore form(parent);
     form.SetCalculatorOpener(std::move(calculatorOpener));

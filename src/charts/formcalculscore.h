@@ -31,7 +31,8 @@ public:
     QString Result() const;
     // Opens the calculator unless one is already open; the owner of the CalculatorOpen flag
     // provides it. Without one the button is disabled.
-    void SetCalculatorOpener(std::function<void()> opener);
+    // The opener shows the calculator beside the dialog it is given (usable while that one is modal).
+    void SetCalculatorOpener(std::function<void(QWidget *)> opener);
 
     QLabel *PanelTitle = nullptr;
     QTabWidget *PageControlScore = nullptr;
@@ -58,10 +59,10 @@ protected:
 private:
     bool IsDecimalEdit(const QObject *o) const;
 
-    std::function<void()> m_calculatorOpener;
+    std::function<void(QWidget *)> m_calculatorOpener;
 };
 
 // The score calculator as the session editor uses it: shows it modally and returns the text to
 // copy into the score field, or an empty text when nothing is to change (Cancel, or an empty
 // result on the active tab).
-QString RunScoreCalculator(QWidget *parent, std::function<void()> calculatorOpener);
+QString RunScoreCalculator(QWidget *parent, std::function<void(QWidget *)> calculatorOpener);

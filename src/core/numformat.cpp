@@ -9,13 +9,14 @@
 namespace {
 
 // Decimal digits of |value| rounded half away from zero to `decimals` places, as an integer
-// part and a fraction part of exactly `decimals` digits. Rounding works on the shortest
-// decimal form of the value (15 significant digits), so 2.675 rounds to 2.68 as a user expects.
+// part and a fraction part of exactly `decimals` digits. Rounding works on the value's
+// 15-significant-digit decimal form, so 2.675 rounds to 2.68 and 8.325 to 8.33 as a user expects
+// (a 16th digit would expose the binary error: 8.325 is stored as 8.32499999999999996).
 void RoundDecimal(double value, int decimals, QString &whole, QString &fraction)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
-    // buf: d.ddddddddddddddde[+-]XX
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // buf: d.dddddddddddddde[+-]XX
     QString mantissa;
     int exponent = 0;
     {

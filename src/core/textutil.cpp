@@ -77,3 +77,16 @@ bool CopyDataFile(const QString &source, const QString &destination)
     }
     return out.flush() && out.error() == QFileDevice::NoError;
 }
+
+QString WithLf(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+QString WithCrLf(const QString &text)
+{
+    return WithLf(text).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}

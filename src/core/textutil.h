@@ -14,6 +14,11 @@ QString UpperAscii(QString text);
 // The first letter upper-cased when it is an ASCII letter, after trimming.
 QString UppercaseFirstLetter(const QString &text);
 
+// Line breaks as the logbook stores them: CR LF, whatever the text had (LF, CR or CR LF).
+QString WithCrLf(const QString &text);
+// Line breaks as LF, for a text field; any of the three forms is read.
+QString WithLf(const QString &text);
+
 // The form list searches compare: upper-cased (ASCII), line breaks as blanks, trimmed.
 QString NormalizeSearchText(const QString &text);
 

@@ -146,6 +146,7 @@ QToolButton *MakeFlatButton(const char *name, const QString &glyph, const QStrin
     button->setText(glyph);
     button->setToolTip(hint);
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus); // a helper of the field beside it, not a stop of its own
     return button;
 }
 
@@ -258,6 +259,7 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     ButtonCalculScore->setObjectName(QStringLiteral("ButtonCalculScore"));
     MemoNotes = new QPlainTextEdit(g);
     MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
+    MemoNotes->setTabChangesFocus(true);
     MemoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     {
@@ -474,7 +476,7 @@ void TFormAddSessions::SetCataloguePhotoFolders(const QString &stands, const QSt
     m_opticsFolder = optics;
 }
 
-void TFormAddSessions::SetCalculatorOpener(std::function<void()> opener)
+void TFormAddSessions::SetCalculatorOpener(std::function<void(QWidget *)> opener)
 {
     m_calculatorOpener = std::move(opener);
     ButtonCalculatrice->setEnabled(static_cast<bool>(m_calculatorOpener));
@@ -515,6 +517,8 @@ void TFormAddSessions::showEvent(QShowEvent *event)
 void TFormAddSessions::FormShow()
 {
     ButtonOk->setDefault(true);
+    if (QWidget *first = TabOrderFromLayout(this))
+        first->setFocus();
 }
 
 void TFormAddSessions::FillStands()
@@ -597,8 +601,8 @@ void TFormAddSessions::LoadValues(const TSessionValues &v)
     ComboSetId(ComboBoxMunitions, v.IdMunition);
     ComboSetId(ComboBoxOptics, v.IdOptique);
     LabeledEditTirs->setText(QString::number(v.Tirs));
-    EditScore->setText(v.Score > 0 ? FormatFloat(QStringLiteral("0.##"), v.Score) : QString());
-    MemoNotes->setPlainText(v.Notes);
+    SetStoredNumber(EditScore, v.Score, v.Score > 0 ? FormatFloat(QStringLiteral("0.##"), v.Score) : QString());
+    SetMemoText(MemoNotes, v.Notes);
     LabeledEditDirPhotos->setText(v.Image);
     EditMeteo->setText(v.Meteo);
     CheckBoxMDS->setChecked(v.Mds == 1);
@@ -607,14 +611,14 @@ void TFormAddSessions::LoadValues(const TSessionValues &v)
     CheckBoxNettoyageMds->setChecked(v.CleaneMds == 1);
     CheckBoxGrandEntretien->setChecked(v.Entretien == 1);
     // A temperature below zero is a real reading: shown, and so saved back unchanged.
-    EditTemperature->setText(v.Temperature != 0 ? FormatGeneral(v.Temperature) : QString());
-    EditVent->setText(PositiveGeneral(v.Vent));
-    EditVitesseMoyenne->setText(PositiveGeneral(v.VitesseMoyenne));
-    EditVitesseSD->setText(PositiveGeneral(v.VitesseSD));
-    EditVitesseES->setText(PositiveGeneral(v.VitesseES));
-    EditEnergieMoyenne->setText(PositiveGeneral(v.EnergieMoyenne));
-    EditPressionatm->setText(PositiveInteger(v.Pressionatm));
-    EditHumidite->setText(PositiveInteger(v.Humidite));
+    SetStoredNumber(EditTemperature, v.Temperature, v.Temperature != 0 ? FormatGeneral(v.Temperature) : QString());
+    SetStoredNumber(EditVent, v.Vent, PositiveGeneral(v.Vent));
+    SetStoredNumber(EditVitesseMoyenne, v.VitesseMoyenne, PositiveGeneral(v.VitesseMoyenne));
+    SetStoredNumber(EditVitesseSD, v.VitesseSD, PositiveGeneral(v.VitesseSD));
+    SetStoredNumber(EditVitesseES, v.VitesseES, PositiveGeneral(v.VitesseES));
+    SetStoredNumber(EditEnergieMoyenne, v.EnergieMoyenne, PositiveGeneral(v.EnergieMoyenne));
+    SetStoredNumber(EditPressionatm, v.Pressionatm, PositiveInteger(v.Pressionatm));
+    SetStoredNumber(EditHumidite, v.Humidite, PositiveInteger(v.Humidite));
 }
 
 TSessionValues TFormAddSessions::ReadValues() const
@@ -626,22 +630,22 @@ TSessionValues TFormAddSessions::ReadValues() const
     v.IdMunition = ComboGetId(ComboBoxMunitions);
     v.IdOptique = ComboGetId(ComboBoxOptics);
     v.Tirs = EditToInteger(LabeledEditTirs, 0);
-    v.Pressionatm = EditToInteger(EditPressionatm, 0);
-    v.Humidite = EditToInteger(EditHumidite, 0);
-    v.Score = EditToFloat(EditScore, 0);
-    v.Temperature = EditToFloat(EditTemperature, 0);
-    v.Vent = EditToFloat(EditVent, 0);
-    v.VitesseMoyenne = EditToFloat(EditVitesseMoyenne, 0);
-    v.VitesseSD = EditToFloat(EditVitesseSD, 0);
-    v.VitesseES = EditToFloat(EditVitesseES, 0);
-    v.EnergieMoyenne = EditToFloat(EditEnergieMoyenne, 0);
+    v.Pressionatm = EditToStoredInteger(EditPressionatm, 0);
+    v.Humidite = EditToStoredInteger(EditHumidite, 0);
+    v.Score = EditToStoredFloat(EditScore, 0);
+    v.Temperature = EditToStoredFloat(EditTemperature, 0);
+    v.Vent = EditToStoredFloat(EditVent, 0);
+    v.VitesseMoyenne = EditToStoredFloat(EditVitesseMoyenne, 0);
+    v.VitesseSD = EditToStoredFloat(EditVitesseSD, 0);
+    v.VitesseES = EditToStoredFloat(EditVitesseES, 0);
+    v.EnergieMoyenne = EditToStoredFloat(EditEnergieMoyenne, 0);
     v.Mds = CheckBoxMDS->isChecked() ? 1 : 0;
     v.Decuivrant = CheckBoxDecuivrant->isChecked() ? 1 : 0;
     v.Decarbonnant = CheckBoxDecarbonant->isChecked() ? 1 : 0;
     v.CleaneMds = CheckBoxNettoyageMds->isChecked() ? 1 : 0;
     v.Entretien = CheckBoxGrandEntretien->isChecked() ? 1 : 0;
     v.Meteo = EditMeteo->text();
-    v.Notes = MemoNotes->toPlainText();
+    v.Notes = MemoText(MemoNotes);
     v.Image = LabeledEditDirPhotos->text();
     return v;
 }
@@ -794,7 +798,7 @@ void TFormAddSessions::ButtonCalculScoreClick()
 void TFormAddSessions::ButtonCalculatriceClick()
 {
     if (m_calculatorOpener)
-        m_calculatorOpener();
+        m_calculatorOpener(this);
 }
 
 void TFormAddSessions::ButtonConvertisseurClick()

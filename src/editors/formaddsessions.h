@@ -66,7 +66,8 @@ public:
                                   const QString &optics);
     // Opens the calculator unless one is already open (the owner keeps the CalculatorOpen flag).
     // Without one the calculator buttons are disabled.
-    void SetCalculatorOpener(std::function<void()> opener);
+    // The opener shows the calculator beside the dialog it is given (usable while that one is modal).
+    void SetCalculatorOpener(std::function<void(QWidget *)> opener);
 
     // A new session: the weapon's default optic selected (when in the list), "0" shots; the rest
     // as created (today, favourite range).
@@ -181,5 +182,5 @@ private:
     TIdARM m_arme;
     QString m_photoFolder;
     QString m_standsFolder, m_epreuvesFolder, m_munitionsFolder, m_opticsFolder;
-    std::function<void()> m_calculatorOpener;
+    std::function<void(QWidget *)> m_calculatorOpener;
 };

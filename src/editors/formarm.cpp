@@ -91,6 +91,7 @@ TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
     ColorBox = new TColorBox(this);
     MemoNotes = new QPlainTextEdit(this);
     MemoNotes->setObjectName(QStringLiteral("MemoNotes"));
+    MemoNotes->setTabChangesFocus(true);
     MemoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
@@ -271,6 +272,8 @@ void TFormArm::showEvent(QShowEvent *event)
 void TFormArm::FormShow()
 {
     ButtonOk->setDefault(true);
+    if (QWidget *first = TabOrderFromLayout(this))
+        first->setFocus();
     ComboBoxOptiqueChange();
 }
 
@@ -329,7 +332,7 @@ void TFormArm::LoadValues(const TArmValues &v)
     LabeledEditMarque->setText(v.Marque);
     LabeledEditModele->setText(v.Modele);
     LabeledEditType->setText(v.Type);
-    MemoNotes->setPlainText(v.Notes);
+    SetMemoText(MemoNotes, v.Notes);
     LabeledEditDirPhotos->setText(v.Image);
     m_loadedRang = v.Rang;
     ComboBoxRang->setCurrentIndex(ComboBoxRang->findText(v.Rang, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -342,10 +345,10 @@ void TFormArm::LoadValues(const TArmValues &v)
     // "Lunette ?" first: setting it to "Non" drops the default optic.
     ComboBoxOptique->setCurrentIndex(v.Optique);
     ComboSetId(ComboBoxOptiqueDefaut, v.OptiqueDefaut);
-    LabeledEditdecuivrant->setText(ThresholdText(v.MaxDecuivrant));
-    LabeledEditDecarbonant->setText(ThresholdText(v.MaxDecarbonant));
-    LabeledEditCleanMDS->setText(ThresholdText(v.MaxModerateur));
-    LabeledEditEntretien->setText(ThresholdText(v.MaxEntretien));
+    SetStoredNumber(LabeledEditdecuivrant, v.MaxDecuivrant, ThresholdText(v.MaxDecuivrant));
+    SetStoredNumber(LabeledEditDecarbonant, v.MaxDecarbonant, ThresholdText(v.MaxDecarbonant));
+    SetStoredNumber(LabeledEditCleanMDS, v.MaxModerateur, ThresholdText(v.MaxModerateur));
+    SetStoredNumber(LabeledEditEntretien, v.MaxEntretien, ThresholdText(v.MaxEntretien));
     SetSelectedColor(v.Color);
 }
 
@@ -358,7 +361,7 @@ TArmValues TFormArm::ReadValues(const QDate &dateWhenEmpty) const
     v.Calibre = ComboBoxCalibre->currentText();
     // A stored rank outside A-Z shows no letter; keep it rather than lose it.
     v.Rang = ComboBoxRang->currentIndex() >= 0 ? ComboBoxRang->currentText() : m_loadedRang;
-    v.Notes = TrimText(MemoNotes->toPlainText());
+    v.Notes = TrimText(MemoText(MemoNotes));
     v.Image = LabeledEditDirPhotos->text();
     v.DateAchat = DateEditAchat->IsEmpty() ? dateWhenEmpty : DateEditAchat->Date();
     v.LongueurCanon = EditToInteger(LabeledEditCanonLength, 0);
@@ -367,10 +370,10 @@ TArmValues TFormArm::ReadValues(const QDate &dateWhenEmpty) const
     v.Optique = ComboBoxOptique->currentIndex();
     v.OptiqueDefaut = ComboGetId(ComboBoxOptiqueDefaut);
     v.Mds = ComboBoxMDS->currentIndex();
-    v.MaxDecuivrant = EditToInteger(LabeledEditdecuivrant, 0);
-    v.MaxDecarbonant = EditToInteger(LabeledEditDecarbonant, 0);
-    v.MaxModerateur = EditToInteger(LabeledEditCleanMDS, 0);
-    v.MaxEntretien = EditToInteger(LabeledEditEntretien, 0);
+    v.MaxDecuivrant = EditToStoredInteger(LabeledEditdecuivrant, 0);
+    v.MaxDecarbonant = EditToStoredInteger(LabeledEditDecarbonant, 0);
+    v.MaxModerateur = EditToStoredInteger(LabeledEditCleanMDS, 0);
+    v.MaxEntretien = EditToStoredInteger(LabeledEditEntretien, 0);
     v.Color = SelectedColor();
     return v;
 }

@@ -68,6 +68,11 @@ bool ExportWidgetPng(const TExportDialog &dialog, QWidget *view)
     });
 }
 
+QString OpenFailureMessage(const QString &path)
+{
+    return QStringLiteral("Le fichier a été enregistré mais n'a pas pu être ouvert : ") + path;
+}
+
 QString ChooseExportFile(const TExportDialog &dialog)
 {
     TFileDialogRequest request;
@@ -76,9 +81,12 @@ QString ChooseExportFile(const TExportDialog &dialog)
     request.DefaultExt = dialog.DefaultExt;
     request.InitialDir = dialog.InitialDir;
     request.FileName = dialog.CleanName ? SafeFileName(dialog.ProposedName) : dialog.ProposedName;
-    const QString path = Prompts().SaveFileName(request);
+    QString path = Prompts().SaveFileName(request);
     if (path.isEmpty())
         return QString();
+    const QString extension = QLatin1Char('.') + dialog.DefaultExt;
+    if (!dialog.DefaultExt.isEmpty() && !path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
     if (QFileInfo::exists(path) && !Prompts().ConfirmYesCancel(OverwriteQuestionText(dialog.Question, path)))
         return QString();
     return path;
@@ -91,8 +99,9 @@ bool RunExport(const TExportDialog &dialog, const std::function<bool(const QStri
         return false;
     if (!write(path))
         return false;
-    if (openAfter && QFileInfo(path).isFile())
-        Prompts().OpenWithDefaultApp(path);
+    if (openAfter && QFileInfo(path).isFile() && !Prompts().OpenWithDefaultApp(path))
+        ShowMessage(Prompts(), dialog.OpenFailureBox,
+                    dialog.OpenFailureText.isEmpty() ? OpenFailureMessage(path) : dialog.OpenFailureText);
     return true;
 }
 

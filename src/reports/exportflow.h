@@ -25,7 +25,14 @@ struct TExportDialog {
     QString ProposedName;
     bool CleanName = true; // pass ProposedName through SafeFileName
     TOverwriteQuestion Question = TOverwriteQuestion::Pdf;
+    // Shown when the written file cannot be opened with the default application; empty gives
+    // OpenFailureMessage(path) in a warning box.
+    QString OpenFailureText;
+    TMessageKind OpenFailureBox = TMessageKind::Warning;
 };
+
+// The general message for a written file that could not be opened.
+QString OpenFailureMessage(const QString &path);
 
 QString OverwriteQuestionText(TOverwriteQuestion question, const QString &path);
 
@@ -41,14 +48,16 @@ TExportDialog PngExportDialog(const QString &title, const QString &folder, const
 // default application; a failed save names the file in an error box. True when saved.
 bool ExportWidgetPng(const TExportDialog &dialog, QWidget *view);
 
-// Save dialog, then the overwrite question when the file exists. The path to write, or an empty
-// text when the user cancelled either.
+// Save dialog, then the overwrite question when the file exists. The export's extension is added
+// to a chosen name that does not end with it (in any case): names from records hold dots
+// (".22 LR", "Mod. 1907"), which the dialog takes for an extension. The path to write, or an
+// empty text when the user cancelled either.
 QString ChooseExportFile(const TExportDialog &dialog);
 
 // The whole export: choose the file, write it (`write` returns true when the file was saved and
 // shows its own error otherwise), then open it with the default application when `openAfter`.
-// A failed write opens nothing, so an older file of that name is never shown as the new one.
-// True when a file was written.
+// A failed write opens nothing, so an older file of that name is never shown as the new one; a
+// failed opening is said once (the dialog's OpenFailureText). True when a file was written.
 bool RunExport(const TExportDialog &dialog, const std::function<bool(const QString &path)> &write,
                bool openAfter = true);
 

@@ -20,6 +20,50 @@ namespace {
 constexpr int kResolution = 7200; // keeps point sizes exact in the PDF
 constexpr double kCharWidthMm = 1.8;
 
+// Qt's font engine gives U+0009 the space glyph when a font has no glyph of its own for it (none
+// of ours has), and its ToUnicode map keeps the lowest code point of each glyph: copied text
+// would read every space as a tab. Rewrites that one destination to U+0020 in the maps, in place
+// and at the same length, so the file's offsets stay right.
+void SpaceGlyphReadsAsSpace(QByteArray &pdf)
+{
+    static const QByteArray tab = QByteArrayLiteral("<0009>");
+    static const QByteArray space = QByteArrayLiteral("<0020>");
+    qsizetype from = 0;
+    while ((from = pdf.indexOf("begincmap", from)) >= 0) {
+        const qsizetype end = pdf.indexOf("endcmap", from);
+        if (end < 0)
+            return;
+        bool chars = false; // in a bfchar section, else bfrange
+        for (qsizetype line = from; line < end;) {
+            qsizetype next = pdf.indexOf('\n', line);
+            if (next < 0 || next > end)
+                next = end;
+            const QByteArray text = pdf.mid(line, next - line).trimmed();
+            if (text.endsWith("beginbfchar"))
+                chars = true;
+            else if (text.endsWith("beginbfrange"))
+                chars = false;
+            // Destinations only: what follows '[' in a range, the second code of a char, the
+            // third of a range of one glyph.
+            qsizetype destination = -1;
+            if (const qsizetype bracket = pdf.indexOf('[', line); bracket >= 0 && bracket < next) {
+                destination = bracket;
+            } else if (text.startsWith('<')) {
+                const QList<QByteArray> codes = text.split(' ');
+                if (chars && codes.size() == 2)
+                    destination = pdf.indexOf(' ', line);
+                else if (!chars && codes.size() == 3 && codes.at(0) == codes.at(1))
+                    destination = pdf.lastIndexOf(' ', next - 1);
+            }
+            if (destination >= 0)
+                for (qsizetype at = pdf.indexOf(tab, destination); at >= 0 && at < next; at = pdf.indexOf(tab, at))
+                    pdf.replace(at, tab.size(), space);
+            line = next + 1;
+        }
+        from = end;
+    }
+}
+
 // Application fonts stay registered for the whole run; load each file once.
 QString LoadFontFamily(const QString &path)
 {
@@ -129,11 +173,12 @@ bool TPdfDocument::SaveToFile(const QString &fileName)
     if (m_painter->isActive())
         m_painter->end();
 
+    QByteArray pdf = m_buffer.data();
+    SpaceGlyphReadsAsSpace(pdf);
     // Written beside the target and renamed at the end: a failed save leaves any previous file whole.
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && file.write(m_buffer.data()) == m_buffer.size() && file.commit();
+    const bool saved = file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
     if (!saved)
         Prompts().Error(QStringLiteral(
             "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"));

@@ -290,3 +290,11 @@ void TCalcProcessor::Percent()
     SetCurrentLine(CurrentLine() + QStringLiteral(" %"));
     Finish(ComputePercent(OperatorOf(Line(m_index - 1)), m_first, m_second));
 }
+
+QString TCalcProcessor::LastResult() const
+{
+    for (int i = int(m_lines.size()) - 2; i >= 0; --i)
+        if (m_lines.at(i) == EqualsLine)
+            return m_lines.at(i + 1).trimmed();
+    return QString();
+}

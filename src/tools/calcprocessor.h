@@ -40,6 +40,8 @@ public:
     const QStringList &Lines() const { return m_lines; }
     QString Text() const { return m_lines.join(QLatin1Char('\n')); }
     int Current() const { return m_index; }
+    // The text of the last result on the tape; empty when there is none.
+    QString LastResult() const;
     TOperator Pending() const { return m_operator; }
 
     // Called after the division message so the window can show its buttons released.

@@ -2,9 +2,13 @@
 
 #include "core/numformat.h"
 #include "core/prompts.h"
+#include "widgets/screenplace.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +17,8 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -250,8 +256,21 @@ int TFormCalc::KeyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers)
     }
 }
 
+void TFormCalc::CopyLastResult()
+{
+    const QString result = m_processor.LastResult();
+    if (!result.isEmpty())
+        QGuiApplication::clipboard()->setText(result);
+}
+
 void TFormCalc::keyPressEvent(QKeyEvent *event)
 {
+    // Before the key codes: Ctrl+C would otherwise read as the letter C, which clears the tape.
+    if (event->matches(QKeySequence::Copy)) {
+        CopyLastResult();
+        event->accept();
+        return;
+    }
     const int code = KeyCodeOf(event->key(), event->modifiers());
     if (code == 0) {
         QWidget::keyPressEvent(event);
@@ -276,15 +295,30 @@ bool TFormCalc::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-TFormCalc *ShowCalculator(QWidget *owner, bool &calculatorOpen)
+TFormCalc *ShowCalculator(QWidget *owner, bool &calculatorOpen, QObject *flagOwner)
 {
     if (calculatorOpen)
         return nullptr;
     auto *form = new TFormCalc(owner);
-    // The owner is the context: a flag of a destroyed owner is never written.
-    QObject *context = owner ? static_cast<QObject *>(owner) : form;
+    // The flag's owner is the context: a flag of a destroyed owner is never written.
+    QObject *context = flagOwner ? flagOwner : owner ? static_cast<QObject *>(owner) : form;
     QObject::connect(form, &TFormCalc::Opened, context, [&calculatorOpen] { calculatorOpen = true; });
-    QObject::connect(form, &TFormCalc::Closed, context, [&calculatorOpen] { calculatorOpen = false; });
+    auto closed = std::make_shared<bool>(false);
+    QObject::connect(form, &TFormCalc::Closed, context, [&calculatorOpen, closed] {
+        calculatorOpen = false;
+        *closed = true;
+    });
+    // Deleted with its owner without being closed: the flag must not stay set. A closed one is
+    // deleted later, perhaps after the next calculator has set the flag again: leave it then.
+    if (context != form)
+        QObject::connect(form, &QObject::destroyed, context, [&calculatorOpen, closed] {
+            if (!*closed)
+                calculatorOpen = false;
+        });
+    // A window of a dialog would outlive the dialog's exec() until the dialog is freed.
+    if (auto *dialog = qobject_cast<QDialog *>(owner))
+        QObject::connect(dialog, &QDialog::finished, form, &QWidget::close);
+    CentreOnScreen(form);
     form->show();
     return form;
 }

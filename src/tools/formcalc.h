@@ -30,6 +30,8 @@ public:
     static int KeyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
 
     const TCalcProcessor &Processor() const { return m_processor; }
+    // Ctrl+C: the last result on the tape goes to the clipboard (nothing when there is none).
+    void CopyLastResult();
 
     QTextEdit *Memo = nullptr;
     QPushButton *SpeedB[10] = {};
@@ -67,6 +69,9 @@ private:
     std::map<QPushButton *, int> m_codes; // each button's key code, from its tag
 };
 
-// Opens a calculator owned by `owner` unless `calculatorOpen` says one is already shown; the flag
-// then follows the window (set when shown, cleared when closed). Returns the new window or nullptr.
-TFormCalc *ShowCalculator(QWidget *owner, bool &calculatorOpen);
+// Opens a calculator owned by `owner`, centred on the screen, unless `calculatorOpen` says one is
+// already shown; the flag then follows the window (set when shown, cleared when it closes or goes
+// with its owner). A dialog as owner keeps the calculator usable while that dialog is modal, and
+// closes it when it finishes. `flagOwner` holds the flag (the owner when null): once it is gone,
+// the flag is never written. Returns the new window or nullptr.
+TFormCalc *ShowCalculator(QWidget *owner, bool &calculatorOpen, QObject *flagOwner = nullptr);

@@ -25,6 +25,8 @@ struct TFolderRowText {
     QString TAppSettings::*Value;
 };
 
+constexpr int kFolderRowPitch = 52;
+
 // In the order of the tabs.
 const TFolderRowText kReports[] = {
     {"Rapports_Armes", "RapportsArmes", "Dossier des Rapports-Armes", "Sélectionner le dossier des rapports-Armes", &TAppSettings::Rapports_Armes},
@@ -63,6 +65,7 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Options du programme"));
     setFixedSize(559, 548);
     auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(6, 6, 6, 6); // room for nine folder rows on a tab
     PageControlOptions = new QTabWidget;
     PageControlOptions->setObjectName(QStringLiteral("PageControlOptions"));
     col->addWidget(PageControlOptions, 1);
@@ -138,15 +141,24 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     const auto folderTab = [&](const char *name, const QString &caption, const auto &rows) {
         auto *tab = new QWidget;
         tab->setObjectName(QLatin1String(name));
-        auto *grid = new QGridLayout(tab);
-        grid->setVerticalSpacing(2);
-        int r = 0;
+        // Rows of a fixed height: 52 pixels from one row to the next, whatever the style's spacing.
+        auto *column = new QVBoxLayout(tab);
+        column->setSpacing(0);
+        column->setContentsMargins(9, 2, 9, 0);
         for (const TFolderRowText &text : rows) {
-            auto [edit, button] = folderRow(grid, r++, QString::fromUtf8(text.Label), QLatin1String(text.Name),
+            auto *rowBox = new QWidget;
+            if (&text != &rows[std::size(rows) - 1]) // the last one needs only its own height
+                rowBox->setFixedHeight(kFolderRowPitch);
+            auto *grid = new QGridLayout(rowBox);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setVerticalSpacing(2);
+            auto [edit, button] = folderRow(grid, 0, QString::fromUtf8(text.Label), QLatin1String(text.Name),
                                             QString::fromUtf8(text.DialogTitle));
+            grid->setRowStretch(2, 1); // the label and the edit at the top of their row
+            column->addWidget(rowBox);
             m_rows.push_back({text.Key, text.Value, edit, button});
         }
-        grid->setRowStretch(r * 2, 1);
+        column->addStretch(1);
         PageControlOptions->addTab(tab, caption);
     };
     folderTab("TabDirRapports", QStringLiteral("Dossiers des rapports"), kReports);

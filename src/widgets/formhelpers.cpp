@@ -5,6 +5,7 @@
 #include "widgets/stringgrid.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -17,6 +18,94 @@ qint32 EditToInteger(const QLineEdit *edit, qint32 def)
 double EditToFloat(const QLineEdit *edit, double def)
 {
     return edit ? StrToFloatDef(edit->text(), def) : def;
+}
+
+namespace {
+const char *const StoredNumber = "storedNumber";
+const char *const StoredText = "storedText";
+
+// The stored value when the edit still shows what SetStoredNumber put in it.
+bool Unchanged(const QLineEdit *edit, double &stored)
+{
+    const QVariant shown = edit->property(StoredText);
+    if (!shown.isValid() || shown.toString() != edit->text())
+        return false;
+    stored = edit->property(StoredNumber).toDouble();
+    return true;
+}
+} // namespace
+
+void SetStoredNumber(QLineEdit *edit, double stored, const QString &shown)
+{
+    edit->setText(shown);
+    edit->setProperty(StoredNumber, stored);
+    edit->setProperty(StoredText, edit->text()); // after the edit's own length limit
+}
+
+double EditToStoredFloat(const QLineEdit *edit, double def)
+{
+    double stored = 0;
+    if (edit && Unchanged(edit, stored))
+        return stored;
+    return EditToFloat(edit, def);
+}
+
+qint32 EditToStoredInteger(const QLineEdit *edit, qint32 def)
+{
+    double stored = 0;
+    if (edit && Unchanged(edit, stored))
+        return static_cast<qint32>(stored);
+    return EditToInteger(edit, def);
+}
+
+namespace {
+void CollectFocusable(QWidget *window, QLayout *layout, QList<QWidget *> &out);
+
+void CollectFocusable(QWidget *window, QWidget *w, QList<QWidget *> &out)
+{
+    if (!w->isVisibleTo(window))
+        return;
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+        out << w;
+    if (w->layout()) {
+        CollectFocusable(window, w->layout(), out);
+        return;
+    }
+    for (QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            CollectFocusable(window, child, out);
+}
+
+void CollectFocusable(QWidget *window, QLayout *layout, QList<QWidget *> &out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *w = item->widget())
+            CollectFocusable(window, w, out);
+        else if (QLayout *inner = item->layout())
+            CollectFocusable(window, inner, out);
+    }
+}
+} // namespace
+
+QWidget *TabOrderFromLayout(QWidget *window)
+{
+    QList<QWidget *> chain;
+    if (window->layout())
+        CollectFocusable(window, window->layout(), chain);
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    return chain.isEmpty() ? nullptr : chain.constFirst();
+}
+
+void SetMemoText(QPlainTextEdit *memo, const QString &stored)
+{
+    memo->setPlainText(WithLf(stored));
+}
+
+QString MemoText(const QPlainTextEdit *memo)
+{
+    return WithCrLf(memo->toPlainText());
 }
 
 int ComboGetId(const QComboBox *combo)

@@ -16,6 +16,20 @@ class TStringGrid;
 qint32 EditToInteger(const QLineEdit *edit, qint32 def);
 double EditToFloat(const QLineEdit *edit, double def);
 
+// A stored number shown in an edit, perhaps rounded or hidden: while the text is still the one
+// shown, reading gives the stored value back exactly, so saving rewrites nothing the user left.
+void SetStoredNumber(QLineEdit *edit, double stored, const QString &shown);
+double EditToStoredFloat(const QLineEdit *edit, double def);
+qint32 EditToStoredInteger(const QLineEdit *edit, qint32 def);
+
+// A stored text in a text field and back: the field works with LF, the logbook with CR LF.
+void SetMemoText(QPlainTextEdit *memo, const QString &stored);
+QString MemoText(const QPlainTextEdit *memo);
+
+// Tab follows the window's layouts (the order of the form, groups included, not the order in
+// which the controls were made). Returns the first control that takes focus, or nullptr.
+QWidget *TabOrderFromLayout(QWidget *window);
+
 // Drop-down lists carry the record key as each item's data.
 int ComboGetId(const QComboBox *combo);
 bool ComboSetId(QComboBox *combo, int key);

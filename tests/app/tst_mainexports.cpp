@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -183,11 +184,16 @@ private slots:
         } windows[] = {{form.ActionShowOptique, "TFormOptic"}, {form.ActionShowEpreuves, "TFormEpreuves"},
                        {form.ActionShowMunitions, "TFormMunitions"}, {form.ActionShowStands, "TFormStands"},
                        {form.ActionShowNotes, "TFormBlocNotes"}};
+        // A main window off the screen's middle: the catalogues still open in the middle of the screen.
+        form.showNormal();
+        form.setGeometry(0, 0, 1000, 700);
         for (const auto &w : windows) {
             QString shown;
-            QTimer::singleShot(0, [&shown] {
+            QPoint offCentre(99, 99);
+            QTimer::singleShot(0, [&shown, &offCentre] {
                 if (QWidget *win = QApplication::activeModalWidget()) {
                     shown = QString::fromLatin1(win->metaObject()->className());
+                    offCentre = win->frameGeometry().center() - win->screen()->availableGeometry().center();
                     // What the user changes in a catalogue shows in the main window afterwards.
                     DataModule1->Write(TWriteKind::Update, QStringLiteral("UPDATE T_STANDS SET F_name = 'Nouveau nom'"),
                                        {}, QStringLiteral("Erreur : "));
@@ -196,6 +202,7 @@ private slots:
             });
             w.action->trigger();
             QCOMPARE(shown, QString::fromLatin1(w.cls));
+            QVERIFY2(std::abs(offCentre.x()) <= 3 && std::abs(offCentre.y()) <= 3, w.cls);
         }
         QCOMPARE(form.GridSessions->Cells(1, 1), QStringLiteral("Nouveau nom *"));
         QVERIFY(fx.prompts.Shown.empty());

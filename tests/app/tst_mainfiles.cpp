@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -75,10 +76,13 @@ private slots:
     {
         TMainFixture fx;
         const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
         fx.WriteSettings(open);
         TMainForm &form = fx.Start();
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 0"));
         fx.prompts.AnswerFile(fx.Logbooks() + QStringLiteral("/pas/de/dossier/Nouveau.db"));
         form.ActionNewDataBase->trigger();
+        QCOMPARE(form.StatusSessions->text(), QString()); // as after closing
         QCOMPARE(fx.prompts.Texts(K::Error),
                  QStringList{QStringLiteral("Erreur de copie du fichier \"DataBaseScript.db\" vers sa nouvelle destination")});
         QVERIFY(!form.DatabaseOpen);
@@ -106,6 +110,7 @@ private slots:
         Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
         fx.WriteSettings(open);
         TMainForm &form = fx.Start();
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 0"));
         const QString junk = fx.Logbooks() + QStringLiteral("/image.db");
         QFile f(junk);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -118,6 +123,7 @@ private slots:
         QCOMPARE(form.GridArmes->RowCount(), 1);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tavelrix"));
         QVERIFY(form.Settings().DBName.isEmpty());
+        QCOMPARE(form.StatusSessions->text(), QString()); // as after closing
         // Cancelling the dialog keeps what is open.
         fx.prompts.AnswerFile(open);
         form.ActionOpenDatabase->trigger();

@@ -3,12 +3,18 @@
 #include "widgets/stringgrid.h"
 #include "widgets/dateedit.h"
 #include "editors/formaddsessions.h"
+#include "charts/formcalculscore.h"
+#include "tools/formcalc.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -97,7 +103,7 @@ private slots:
         }, &caption);
         form.ActionAddSession->trigger();
         QCOMPARE(caption, QStringLiteral("Ajouter une session de tir"));
-        QVERIFY(fx.prompts.Texts(K::Warning).isEmpty());
+        QVERIFY(fx.prompts.Texts(K::Information).isEmpty());
         QCOMPARE(fx.Shots(), (QStringList{"10", "20", "25", "30"}));
         QCOMPARE(form.GridSessions->Row(), 3); // the new one, sorted by date then range
         QCOMPARE(ScalarText(fx.db, "SELECT F_idarme || '|' || F_idstand || '|' || F_temperature FROM T_SESSIONS WHERE F_idx = 4"),
@@ -281,6 +287,86 @@ private slots:
         form.ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
         form.GridArmesClick();
         QCOMPARE(fx.Shots(), (QStringList{"10", "30", "20"}));
+    }
+
+    // The calculator opened from a modal dialog works beside it: clicks and keys go through the
+    // window system, which drops them for a window blocked by a modal one.
+    void calculatorBesideTheEditors_data()
+    {
+        QTest::addColumn<bool>("fromScoreCalculator");
+        QTest::newRow("session editor") << false;
+        QTest::newRow("score calculator") << true;
+    }
+    void calculatorBesideTheEditors()
+    {
+        QFETCH(bool, fromScoreCalculator);
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        QPointer<TFormCalc> calc;
+        QString owner; // class of the calculator's parent
+        int calculators = 0;
+        QString tape, copied;
+        bool flagWhileShown = false;
+        QApplication::clipboard()->clear();
+        const auto use = [&](QDialog *dialog, QPushButton *opener) {
+            opener->click();
+            opener->click(); // one at a time
+            calculators = int(dialog->findChildren<TFormCalc *>().size());
+            calc = dialog->findChild<TFormCalc *>();
+            if (!calc)
+                return;
+            owner = calc->parentWidget() ? QString::fromLatin1(calc->parentWidget()->metaObject()->className()) : QString();
+            flagWhileShown = form.CalculatorOpen;
+            QWindow *w = calc->windowHandle();
+            QTest::mouseClick(w, Qt::LeftButton, {}, calc->SpeedB[7]->mapTo(calc, calc->SpeedB[7]->rect().center()));
+            QTest::keyClick(w, Qt::Key_Plus);
+            QTest::keyClick(w, Qt::Key_5);
+            QTest::keyClick(w, Qt::Key_Return);
+            QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+            for (const QString &line : calc->Processor().Lines())
+                tape += line.trimmed() + QLatin1Char('|');
+            copied = QApplication::clipboard()->text();
+        };
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TFormAddSessions *>(QApplication::activeModalWidget());
+            if (!editor)
+                qFatal("the session editor is not shown");
+            if (fromScoreCalculator) {
+                QTimer::singleShot(0, [&] {
+                    auto *score = qobject_cast<TFormCalculScore *>(QApplication::activeModalWidget());
+                    if (!score)
+                        qFatal("the score calculator is not shown");
+                    use(score, score->ButtonCalculatrice);
+                    score->reject();
+                });
+                editor->ButtonCalculScore->click();
+            } else {
+                use(editor, editor->ButtonCalculatrice);
+            }
+            editor->reject();
+        });
+        form.ActionAddSession->trigger();
+        QCOMPARE(calculators, 1);
+        QCOMPARE(owner, QString::fromLatin1(fromScoreCalculator ? "TFormCalculScore" : "TFormAddSessions"));
+        QVERIFY(flagWhileShown);
+        QCOMPARE(tape, QStringLiteral("7|+|5|=|12,00|") + QString(19, QLatin1Char('_')) + QLatin1Char('|'));
+        QCOMPARE(copied, QStringLiteral("12,00"));
+        // Gone with its dialog, and the flag with it: F11 opens a new one, centred on the screen.
+        QTRY_VERIFY(calc.isNull());
+        QVERIFY(!form.CalculatorOpen);
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.CalculatorOpen);
+        calc = form.findChild<TFormCalc *>();
+        QVERIFY(calc);
+        const QPoint screenCentre = calc->screen()->availableGeometry().center();
+        // Within the frame's few pixels, unknown before the window is first shown.
+        const QPoint offCentre = calc->frameGeometry().center() - screenCentre;
+        QVERIFY(std::abs(offCentre.x()) <= 3 && std::abs(offCentre.y()) <= 3);
+        calc->close();
+        QVERIFY(!form.CalculatorOpen);
+        QVERIFY(fx.prompts.Shown.empty());
     }
 
     void deleteOne()

@@ -301,6 +301,34 @@ private slots:
         QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("La recherche a échouée !")});
     }
 
+    // Short formats with a two-digit year ("16/12/25") must read back in this century.
+    void dateSearchInOtherLocales_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("fr_BE") << QLocale(QLocale::French, QLocale::Belgium);
+        QTest::newRow("fr_CH") << QLocale(QLocale::French, QLocale::Switzerland);
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France);
+    }
+    void dateSearchInOtherLocales()
+    {
+        QFETCH(QLocale, locale);
+        Clock::SetToday(QDate(2026, 12, 16));
+        QLocale::setDefault(locale);
+        TViewFixture fx(Session(1, 1, 2026, 1) + Session(16, 12, 2025, 2) + Session(3, 12, 2025, 3));
+        TMainForm &form = fx.Start();
+        fx.Period(TPeriod::Tout);
+        form.DateEditSearch->setDate(QDate(2025, 12, 16));
+        const int row = form.GridSessions->Row();
+        const QString shown = form.GridSessions->Cells(0, row);
+        PinFrenchLocale();
+        Clock::SetToday(QDate());
+        QCOMPARE(row, 2);
+        QCOMPARE(shown, locale.toString(QDate(2025, 12, 16), QLocale::ShortFormat));
+        QVERIFY(fx.prompts.Shown.empty());
+    }
+
     void clickingAnotherWeaponRebuildsTheRight()
     {
         TViewFixture fx(Session(1, 1, 2026, 10));

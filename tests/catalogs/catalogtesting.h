@@ -133,6 +133,20 @@ inline bool SelectRow(TFormCatalogue &form, int row)
     return form.Grid->Row() == row;
 }
 
+// The text export of the current record on a machine where no application opens the file: the
+// file is written and `message` is the one message shown.
+template <class TForm>
+void ExportTextNobodyOpens(TFixture &fx, TForm &form, const QString &fileName, const QString &message)
+{
+    fx.Prompts.OpenAppSucceeds = false;
+    const QString path = fx.Reports + fileName;
+    fx.Prompts.AnswerFile(path);
+    form.ActionSaveText->trigger();
+    QCOMPARE(fx.Prompts.Texts(K::Information) + fx.Prompts.Texts(K::Warning) + fx.Prompts.Texts(K::Error),
+             QStringList{message.arg(path)});
+    QVERIFY(!FileBytes(path).isEmpty());
+}
+
 // A trigger that makes every write of that kind on the table fail with SQLite's "refusé".
 inline QString RefuseTrigger(const QString &table, const QString &when)
 {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolButton>
 
 using namespace CatalogTesting;
@@ -145,13 +146,37 @@ private slots:
         QCOMPARE(shown, (QStringList{"Ajouter une note", "2024-03-15", "TOUTES", "0", "14"}));
         QCOMPARE(fx.Text("SELECT F_name || '|' || F_note || '|' || F_epingle || '|' || F_categorie || '|' || "
                          "F_date || '|' || F_image FROM T_NOTES WHERE F_idx = 6"),
-                 QStringLiteral("Nettoyage canon|  brosse bronze\n\n|1|ENTRETIEN|%1|").arg(Jd(QDate(2024, 3, 15))));
+                 QStringLiteral("Nettoyage canon|  brosse bronze\r\n\r\n|1|ENTRETIEN|%1|").arg(Jd(QDate(2024, 3, 15))));
         // Pinned and dated today: first of the notes pinned with 1, and selected.
         QCOMPARE(form->Grid->Cells(0, 2), QStringLiteral("Nettoyage canon"));
         QCOMPARE(CurrentKey(*form), 6);
         QCOMPARE(form->PanelTitle->text(), QStringLiteral("Nettoyage canon"));
         QCOMPARE(form->LabelCategorie->text(), QStringLiteral("ENTRETIEN"));
         QVERIFY(fx.Prompts.Shown.empty());
+    }
+
+    // A long title neither pushes the list nor narrows its "Notes" column below 210 pixels.
+    void notesColumnKeepsItsWidth()
+    {
+        TFixture fx;
+        fx.Exec(kNotes + QStringLiteral("INSERT INTO T_NOTES (F_idx, F_name, F_note, F_epingle, F_date, F_categorie) "
+                                        "VALUES (6, '%1', '', 0, %2, 'DIVERS');")
+                             .arg(QString(80, QLatin1Char('N')), Jd(QDate(2024, 3, 1))));
+        fx.Open();
+        auto form = fx.Show<TFormBlocNotes>();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->SelectKey(1));
+        QApplication::processEvents();
+        const int listWidth = form->Splitter1->sizes().value(0);
+        QVERIFY(form->Grid->ColWidths(0) >= 210);
+        QVERIFY(form->SelectKey(6));
+        QApplication::processEvents();
+        QCOMPARE(form->Splitter1->sizes().value(0), listWidth);
+        QCOMPARE(form->PanelTitle->text(), QString(80, QLatin1Char('N')));
+        // Dragged as far left as it goes.
+        form->Splitter1->setSizes({100, 900});
+        QApplication::processEvents();
+        QVERIFY2(form->Grid->ColWidths(0) >= 210, qPrintable(QString::number(form->Grid->ColWidths(0))));
     }
 
     void missingTitleSavesNothing()
@@ -293,6 +318,18 @@ private slots:
         QCOMPARE(request.FileName, name);
         QCOMPARE(request.InitialDir, fx.Reports);
         QCOMPARE(fx.Prompts.Opened, QStringList{path});
+    }
+
+    // The notebook names the message of a failed opening: the one of a failed write.
+    void textFileThatCannotBeOpened()
+    {
+        TFixture fx;
+        fx.Exec(kNotes);
+        fx.Open();
+        auto form = fx.Show<TFormBlocNotes>();
+        QVERIFY(form->SelectKey(1));
+        ExportTextNobodyOpens(fx, *form, QStringLiteral("note.txt"), QStringLiteral("Impossible d'enregistrer le fichier !"));
+        QCOMPARE(fx.Prompts.Texts(K::Warning).size(), 1);
     }
 
     void textExportAsksBeforeReplacing()

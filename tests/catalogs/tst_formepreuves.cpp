@@ -229,6 +229,18 @@ private slots:
         QVERIFY(fx.Prompts.Opened.isEmpty());
     }
 
+    // The events name the message of a failed opening: the one of a failed write.
+    void textFileThatCannotBeOpened()
+    {
+        TFixture fx;
+        fx.Exec(kEvents);
+        fx.Open();
+        auto form = fx.Show<TFormEpreuves>();
+        QVERIFY(form->SelectKey(1));
+        ExportTextNobodyOpens(fx, *form, QStringLiteral("e.txt"), QStringLiteral("Impossible d'enregistrer le fichier !"));
+        QCOMPARE(fx.Prompts.Texts(K::Warning).size(), 1);
+    }
+
     void pdfPhotoAndDeleteTexts()
     {
         TFixture fx;

@@ -149,6 +149,37 @@ private slots:
         QVERIFY(fx.Prompts.Shown.empty());
     }
 
+    // Saving after a change elsewhere rewrites no stored number rounded to its display, and a
+    // note keeps the logbook's CR LF line breaks.
+    void untouchedFieldsKeepTheirStoredValues()
+    {
+        TFixture fx;
+        fx.Exec(kAmmunition + "UPDATE T_MUNITIONS SET F_poidsballe = 155.125, F_poidspoudre = 44.567, "
+                              "F_prixunitaire = 1.4567, F_notes = 'Lot 12' || char(13) || char(10) || 'Tri' "
+                              "WHERE F_idx = 1;");
+        fx.Open();
+        auto form = fx.Show<TFormMunitions>();
+        int row = 1;
+        while (row < form->Grid->RowCount() && (SelectRow(*form, row), CurrentKey(*form) != 1))
+            ++row;
+        QCOMPARE(CurrentKey(*form), 1);
+        QString shownNotes;
+        AnswerDialog<TFormAddMunitions>([&](TFormAddMunitions *d) {
+            shownNotes = d->MemoNotes->toPlainText();
+            QCOMPARE(d->LabeledEditBalistique->text(), QStringLiteral("0,457"));
+            d->MemoNotes->setPlainText(shownNotes + QStringLiteral("\nStock : 200"));
+            d->LabeledEditVelocite->setText(QStringLiteral("871,25")); // the one changed figure
+        });
+        form->ActionEdit->trigger();
+        QCOMPARE(shownNotes, QStringLiteral("Lot 12\nTri"));
+        QCOMPARE(fx.Text("SELECT F_balistique || '|' || F_poidsballe || '|' || F_poidspoudre || '|' || "
+                         "F_prixunitaire || '|' || F_velocite || '|' || F_energie FROM T_MUNITIONS WHERE F_idx = 1"),
+                 QStringLiteral("0.4567|155.125|44.567|1.4567|871.25|3400"));
+        QCOMPARE(fx.Text("SELECT F_notes FROM T_MUNITIONS WHERE F_idx = 1"),
+                 QStringLiteral("Lot 12\r\nTri\r\nStock : 200"));
+        QVERIFY(fx.Prompts.Shown.empty());
+    }
+
     void unknownCalibreMustBeChosenAgain()
     {
         TFixture fx;

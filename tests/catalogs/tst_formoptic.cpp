@@ -7,8 +7,10 @@
 #include "catalogs/formaddoptic.h"
 #include "catalogs/formoptic.h"
 #include "widgets/dateedit.h"
+#include "widgets/elidedlabel.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -188,6 +190,70 @@ private slots:
         QVERIFY(form->Splitter1CanResize(201));
         form->Splitter1->setSizes({150, 700});
         QVERIFY(form->Splitter1->sizes().value(0) > 200);
+    }
+
+    // The pane, the title and the commands of the menu all follow the right-clicked row.
+    void rightClickShowsItsRowFirst()
+    {
+        TFixture fx;
+        fx.Exec(kThreeOptics.arg("NULL"));
+        fx.Open();
+        auto form = fx.Show<TFormOptic>();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(SelectRow(*form, 1));
+        const QRect third = form->Grid->visualRect(form->Grid->model()->index(2, 0));
+        QString titleInMenu, paneInMenu;
+        qint32 keyInMenu = -1;
+        QTimer::singleShot(0, [&] {
+            titleInMenu = form->PanelTitle->text();
+            paneInMenu = form->Memo->toPlainText();
+            keyInMenu = CurrentKey(*form);
+            if (QWidget *menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        // As the window system sends a right-click: the press, then the menu request.
+        QWidget *viewport = form->Grid->viewport();
+        QTest::mousePress(viewport, Qt::RightButton, {}, third.center());
+        QContextMenuEvent request(QContextMenuEvent::Mouse, third.center(), viewport->mapToGlobal(third.center()));
+        QApplication::sendEvent(viewport, &request);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, third.center());
+        QVERIFY(SelectRow(*form, 3)); // what a left click on that row shows
+        QCOMPARE(keyInMenu, CurrentKey(*form));
+        QCOMPARE(titleInMenu, form->PanelTitle->text());
+        QCOMPARE(paneInMenu, form->Memo->toPlainText());
+        QVERIFY(SelectRow(*form, 1));
+        QVERIFY(titleInMenu != form->PanelTitle->text());
+    }
+
+    // An 80-character name is cut in the title band (here at the largest notes size); the list
+    // keeps the width it has in a catalogue of short names.
+    void longNameLeavesTheListAsItIs()
+    {
+        TFixture fx;
+        fx.Exec(kThreeOptics.arg("NULL"));
+        fx.Open();
+        int listWidth = 0;
+        {
+            auto plain = fx.Show<TFormOptic>(12);
+            QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+            QApplication::processEvents();
+            listWidth = plain->Splitter1->sizes().value(0);
+        }
+        const QString marque = QString(40, QLatin1Char('M'));
+        const QString modele = QString(37, QLatin1Char('W'));
+        fx.Dm().ExecuteDirect(
+            QStringLiteral("INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele) VALUES (4, '%1', '%2')")
+                .arg(marque, modele));
+        auto form = fx.Show<TFormOptic>(12);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->SelectKey(4));
+        QApplication::processEvents();
+        QCOMPARE(form->Splitter1->sizes().value(0), listWidth);
+        const auto *title = qobject_cast<TElidedLabel *>(form->PanelTitle);
+        QVERIFY(title);
+        QVERIFY(title->text().contains(marque + QStringLiteral(" - ") + modele)); // whole, for the exports
+        QVERIFY(title->ShownText().endsWith(QChar(0x2026)));
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->ShownText()) <= title->contentsRect().width());
     }
 
     void addsAnOptic()
@@ -576,6 +642,18 @@ private slots:
         fx.Dm().ExecuteDirect(QStringLiteral("DELETE FROM T_OPTIQUES WHERE F_idx = 2"));
         form->ActionSaveText->trigger();
         QCOMPARE(fx.Prompts.Texts(), QStringList{"Aucune optique trouvée"});
+    }
+
+    // Written, but no application opens it: the general message, once.
+    void textFileThatCannotBeOpened()
+    {
+        TFixture fx;
+        fx.Exec(kThreeOptics.arg("NULL"));
+        fx.Open();
+        auto form = fx.Show<TFormOptic>();
+        QVERIFY(SelectRow(*form, 2));
+        ExportTextNobodyOpens(fx, *form, QStringLiteral("optique.txt"),
+                              QStringLiteral("Le fichier a été enregistré mais n'a pas pu être ouvert : %1"));
     }
 
     void exportsThePdfSheet()

@@ -311,11 +311,11 @@ private slots:
     {
         TFormCalculScore form;
         QVERIFY(!form.ButtonCalculatrice->isEnabled());
-        int calls = 0;
-        form.SetCalculatorOpener([&calls] { ++calls; });
+        QList<QWidget *> from;
+        form.SetCalculatorOpener([&from](QWidget *w) { from << w; });
         QVERIFY(form.ButtonCalculatrice->isEnabled());
         form.ButtonCalculatrice->click();
-        QCOMPARE(calls, 1);
+        QCOMPARE(from, QList<QWidget *>{&form}); // the dialog owns the calculator, or it is frozen
     }
 };
 

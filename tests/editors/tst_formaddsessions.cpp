@@ -6,6 +6,10 @@
 #include "core/clock.h"
 #include "data/datamodule.h"
 #include "editors/formaddsessions.h"
+#include "editors/formarm.h"
+#include "catalogs/formaddblocnotes.h"
+#include "catalogs/formaddepreuve.h"
+#include "catalogs/formaddoptic.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "widgets/dateedit.h"
@@ -304,7 +308,7 @@ private slots:
         QCOMPARE(r.Decarbonnant, 0);
         QCOMPARE(r.CleaneMds, 1);
         QCOMPARE(r.Entretien, 0);
-        QCOMPARE(r.Score, 97.46); // shown with two decimals
+        QCOMPARE(r.Score, 97.456); // shown with two decimals, kept exactly while untouched
         QCOMPARE(r.Temperature, -5.0);
         QCOMPARE(r.Vent, 3.25);
         QCOMPARE(r.Pressionatm, 1013);
@@ -314,8 +318,16 @@ private slots:
         QCOMPARE(r.VitesseES, 18.0);
         QCOMPARE(r.EnergieMoyenne, 3250.5);
         QCOMPARE(r.Meteo, v.Meteo); // as they stand, not trimmed
-        QCOMPARE(r.Notes, v.Notes);
+        QCOMPARE(r.Notes, QStringLiteral("Ligne 1\r\nLigne 2 ")); // the logbook's line breaks
         QCOMPARE(r.Image, v.Image);
+
+        // A figure the user retypes is read as typed; one typed back as shown is the stored one.
+        f.EditScore->setText(QStringLiteral("97,4"));
+        QCOMPARE(f.ReadValues().Score, 97.4);
+        f.EditScore->setText(QStringLiteral("97,46"));
+        QCOMPARE(f.ReadValues().Score, 97.456);
+        f.EditScore->clear();
+        QCOMPARE(f.ReadValues().Score, 0.0);
     }
 
     void zeroFiguresAndMissingKeys()
@@ -835,14 +847,112 @@ private slots:
         QCOMPARE(f.EditScore->text(), ok ? result : QStringLiteral("50"));
     }
 
+    // Every edit dialog starts on its first field, and Tab walks the form in its order (a notes
+    // field included, without typing a tab) back to the first; Shift+Tab goes back one.
+    void focusChains_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("chain");
+        const QStringList photoRow{"LabeledEditDirPhotos", "ButtonRechercherPhoto", "ButtonSupprimerPhotos"};
+        const QStringList okCancel{"ButtonOk", "ButtonCancel"};
+        const auto words = [](const char *names) { return QString::fromLatin1(names).split(QLatin1Char(' ')); };
+        // Left column down to its photo row, then the right column; the flat "+" and "km/h"
+        // buttons and disabled controls are no stops.
+        QTest::newRow("weapon") << "FormArm"
+                                << words("LabeledEditMarque LabeledEditModele ComboBoxRang ComboBoxCalibre "
+                                         "LabeledEditType DateEditAchat ColorBox MemoNotes")
+                                       + photoRow
+                                       + words("ButtonConvertisseur ComboBoxOptique ComboBoxMDS "
+                                               "LabeledEditCanonLength LabeledEditRayures ComboBoxSensRotation "
+                                               "LabeledEditdecuivrant LabeledEditDecarbonant LabeledEditCleanMDS "
+                                               "LabeledEditEntretien")
+                                       + okCancel;
+        QTest::newRow("session") << "FormAddSessions"
+                                 << words("DateEditSession ComboBoxStands ComboBoxEpreuves CheckBoxCalibre "
+                                          "ComboBoxMunitions ComboBoxOptics LabeledEditTirs CheckBoxMDS EditScore "
+                                          "ButtonCalculScore MemoNotes EditMeteo EditTemperature EditVent "
+                                          "EditPressionatm EditHumidite EditVitesseMoyenne EditVitesseSD "
+                                          "EditVitesseES EditEnergieMoyenne CheckBoxDecuivrant CheckBoxDecarbonant "
+                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien")
+                                        + photoRow + words("ButtonOpenImg ButtonConvertisseur") + okCancel;
+        QTest::newRow("optic") << "FormAddOptic"
+                               << words("LabeledEditMarque LabeledEditModele LabeledEditZoom LabeledEditHauteur "
+                                        "DateEditAchat LabeledEditReticule ComboBoxPlanFocal ComboBoxIllumination "
+                                        "ComboBoxSystMesure ComboBoValeurClic MemoNotes")
+                                      + photoRow + words("ButtonConvertisseur") + okCancel;
+        QTest::newRow("ammunition")
+            << "FormAddMunitions"
+            << words("LabeledEditFabriquant LabeledEditreference ComboBoxCalibre LabeledEditPoidsBalle "
+                     "LabeledEditVelocite LabeledEditBalistique ComboBoxModeleTrainee LabeledEditEnergie "
+                     "LabeledEditPrixUnit LabeledEditNomBalle LabeledEditTypeBalle LabeledEditDiametreBalle "
+                     "LabeledEditLongueurBalle LabeledEditAmorce LabeledEditPoudre LabeledEditPoidsPoudre "
+                     "LabeledEditLongueurTotale LabeledEditLongueurEtui LabeledEditDiametreEtui "
+                     "LabeledEditDiametreCollet MemoNotes")
+                   + photoRow + words("ButtonConvertisseur") + okCancel;
+        QTest::newRow("event") << "FormAddEpreuve"
+                               << words("LabeledEditEpreuve ComboBoxCategorie LabeledEditDistance ComboBoxCalibre "
+                                        "ComboBoxPosition LabeledEditUrl MemoNotes")
+                                      + photoRow + okCancel;
+        QTest::newRow("range") << "FormAddStands"
+                               << words("LabeledEditNom LabeledEditAdresse LabeledEditCodePostal LabeledEditVille "
+                                        "LabeledEditPays LabeledEditTelephone LabeledEditMail LabeledEditUrl "
+                                        "MemoNotes CheckBoxFavori")
+                                      + photoRow + okCancel;
+        QTest::newRow("note") << "FormAddBlocNotes"
+                              << words("LabeledEditNotes DateEditNotes ComboBoxCategorie CheckBoxEpingle MemoNotesAdd")
+                                     + photoRow + okCancel;
+    }
+    void focusChains()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, chain);
+        std::unique_ptr<QDialog> d;
+        if (dialog == QLatin1String("FormArm"))
+            d = std::make_unique<TFormArm>();
+        else if (dialog == QLatin1String("FormAddSessions"))
+            d = std::make_unique<TFormAddSessions>(Weapon(QStringLiteral(".308 Winchester")));
+        else if (dialog == QLatin1String("FormAddOptic"))
+            d = std::make_unique<TFormAddOptic>();
+        else if (dialog == QLatin1String("FormAddMunitions"))
+            d = std::make_unique<TFormAddMunitions>();
+        else if (dialog == QLatin1String("FormAddEpreuve"))
+            d = std::make_unique<TFormAddEpreuve>();
+        else if (dialog == QLatin1String("FormAddStands"))
+            d = std::make_unique<TFormAddStands>();
+        else
+            d = std::make_unique<TFormAddBlocNotes>();
+        QVERIFY(ShowActive(*d));
+        // A date's inner edit goes by the date's name.
+        const auto nameOf = [](const QWidget *w) {
+            return w->objectName() == QLatin1String("DateText") ? w->parentWidget()->objectName() : w->objectName();
+        };
+        QStringList walked;
+        for (int i = 0; i < 60; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            if (!walked.isEmpty() && nameOf(focus) == walked.constFirst())
+                break;
+            walked << nameOf(focus);
+            const QString before =
+                focus->inherits("QPlainTextEdit") ? static_cast<QPlainTextEdit *>(focus)->toPlainText() : QString();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (focus->inherits("QPlainTextEdit"))
+                QCOMPARE(static_cast<QPlainTextEdit *>(focus)->toPlainText(), before);
+        }
+        QCOMPARE(walked, chain);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(nameOf(QApplication::focusWidget()), chain.constFirst());
+    }
+
     void calculatorOpener()
     {
         TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
         QVERIFY(!f.ButtonCalculatrice->isEnabled());
-        int opened = 0;
-        f.SetCalculatorOpener([&opened] { ++opened; });
+        QList<QWidget *> from;
+        f.SetCalculatorOpener([&from](QWidget *w) { from << w; });
         f.ButtonCalculatrice->click();
-        QCOMPARE(opened, 1);
+        QCOMPARE(from, QList<QWidget *>{&f}); // the dialog owns the calculator, or it is frozen
     }
 
     void titleBand()

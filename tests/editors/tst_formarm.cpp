@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(out.Type, in.Type);
         QCOMPARE(out.Calibre, in.Calibre);
         QCOMPARE(out.Rang, in.Rang);
-        QCOMPARE(out.Notes, in.Notes);
+        QCOMPARE(out.Notes, QStringLiteral("Canon fileté\r\nBipied")); // an older LF written as the file's CR LF
         QCOMPARE(out.Image, in.Image);
         QCOMPARE(out.DateAchat, in.DateAchat);
         QCOMPARE(out.LongueurCanon, in.LongueurCanon);
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(!TFormArm::HasRequiredFields(out)); // the calibre must be chosen again
         QCOMPARE(out.Rang, QStringLiteral("AA"));   // kept, not lost
         QCOMPARE(out.OptiqueDefaut, -1);
-        QCOMPARE(out.MaxDecarbonant, 0);
+        QCOMPARE(out.MaxDecarbonant, -5); // hidden, untouched: written back as stored
         QCOMPARE(out.MaxEntretien, 0);
         QCOMPARE(out.DateAchat, QDate(1899, 12, 30));
         QCOMPARE(out.Color, 0x00123456);

@@ -25,6 +25,18 @@ class TstPdfEngine : public QObject
 
     QString Path(const QString &name) const { return m_dir.filePath(name); }
 
+    // One page: a bold line at 12 points, then a regular one at 10, in the given font set.
+    static bool WriteBoldThenRegular(int set, const QString &pdf, const QString &bold, const QString &regular)
+    {
+        TPdfDocument doc(static_cast<TPdfFontSet>(set));
+        doc.AddPage();
+        doc.SetFont(TPdfFace::Bold, 12);
+        doc.WriteText(20, 25, bold);
+        doc.SetFont(TPdfFace::Regular, 10);
+        doc.WriteText(20, 37, regular);
+        return doc.SaveToFile(pdf);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -153,15 +165,7 @@ private slots:
     {
         QFETCH(int, set);
         const QString pdf = Path(QStringLiteral("fonts%1.pdf").arg(set));
-        {
-            TPdfDocument doc(static_cast<TPdfFontSet>(set));
-            doc.AddPage();
-            doc.SetFont(TPdfFace::Bold, 12);
-            doc.WriteText(20, 25, "Titre");
-            doc.SetFont(TPdfFace::Regular, 10);
-            doc.WriteText(20, 37, "Ligne");
-            QVERIFY(doc.SaveToFile(pdf));
-        }
+        QVERIFY(WriteBoldThenRegular(set, pdf, "Titre", "Ligne"));
         const auto fonts = Fonts(pdf);
         QCOMPARE(fonts.size(), size_t(2));
         QVERIFY(fonts[0].Embedded && fonts[1].Embedded);
@@ -174,6 +178,31 @@ private slots:
         QVERIFY(Find(words, "Titre") && Find(words, "Ligne"));
         QVERIFY(std::abs(Find(words, "Titre")->XMin - 20) < 0.1);
     }
+
+    // Text copied out of a report keeps its spaces: each font's ToUnicode map sends the space
+    // glyph to U+0020, not to U+0009 (Qt gives a tab the space glyph and keeps the lowest code).
+    void copiedSpacesAreSpaces()
+    {
+        QFETCH(int, set);
+        const QString pdf = Path(QStringLiteral("spaces%1.pdf").arg(set));
+        QVERIFY(WriteBoldThenRegular(set, pdf, "a b", "c d"));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        // Few glyphs (ids 0 to 3): a code "<0009>" in a map can only be a destination.
+        QStringList maps;
+        for (qsizetype at = bytes.indexOf("begincmap"); at >= 0; at = bytes.indexOf("begincmap", at + 1)) {
+            const QByteArray map = bytes.mid(at, bytes.indexOf("endcmap", at) - at);
+            QVERIFY2(!map.contains("<0009>"), map.constData());
+            QVERIFY2(map.contains("<0020>"), map.constData());
+            maps << QString::fromLatin1(map);
+        }
+        QCOMPARE(maps.size(), 2); // one per face
+        // Still a sound file: offsets unchanged, poppler reads the words.
+        const auto words = Words(pdf);
+        QVERIFY(Find(words, "a") && Find(words, "b") && Find(words, "d"));
+    }
+    void copiedSpacesAreSpaces_data() { fonts_data(); }
 
     void monospaceFitsTheSessionColumns()
     {

@@ -546,6 +546,63 @@ private slots:
         }
     }
 
+    // Names from records hold dots; the dialog's default suffix adds nothing to them.
+    void exportAddsTheExtension_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("dot in a model name") << "Tikka - Mod. 1907" << "Tikka - Mod. 1907.pdf";
+        QTest::newRow("calibre with a leading dot") << ".22 LR" << ".22 LR.pdf";
+        QTest::newRow("no dot") << "sessions" << "sessions.pdf";
+        QTest::newRow("extension given") << "sessions.pdf" << "sessions.pdf";
+        QTest::newRow("extension in capitals") << "SESSIONS.PDF" << "SESSIONS.PDF";
+        QTest::newRow("another extension") << "sessions.txt" << "sessions.txt.pdf";
+    }
+    void exportAddsTheExtension()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        const auto grid = NumberedSessions(1);
+        QTemporaryDir dir;
+        TScriptedPrompts prompts;
+        prompts.AnswerFile(dir.filePath(chosen));
+        QVERIFY(ExportSessionsPdf(grid.get(), "Arme", "Tout", dir.path()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{written});
+        QCOMPARE(prompts.Opened, QStringList{dir.filePath(written)});
+    }
+
+    // The overwrite question is about the file that will be written, extension added.
+    void exportAsksAboutTheCompletedName()
+    {
+        const auto grid = NumberedSessions(1);
+        QTemporaryDir dir;
+        QFile old(dir.filePath("T.66.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("ancien");
+        old.close();
+        TScriptedPrompts prompts;
+        prompts.AnswerFile(dir.filePath("T.66"));
+        prompts.AnswerCancel();
+        QVERIFY(!ExportSessionsPdf(grid.get(), "Arme", "Tout", dir.path()));
+        QCOMPARE(prompts.Texts(K::ConfirmYesCancel),
+                 QStringList{"Le fichier PDF existe déjà !\r\nRemplacer le fichier existant ?"});
+        QCOMPARE(QFileInfo(old).size(), qint64(6));
+    }
+
+    // Written, but no application could open it: said once, with the path.
+    void exportThatCannotBeOpened()
+    {
+        const auto grid = NumberedSessions(1);
+        QTemporaryDir dir;
+        TScriptedPrompts prompts;
+        prompts.OpenAppSucceeds = false;
+        prompts.AnswerFile(dir.filePath("sessions.pdf"));
+        QVERIFY(ExportSessionsPdf(grid.get(), "Arme", "Tout", dir.path()));
+        QCOMPARE(prompts.Texts(K::Information) + prompts.Texts(K::Warning) + prompts.Texts(K::Error),
+                 QStringList{"Le fichier a été enregistré mais n'a pas pu être ouvert : " + dir.filePath("sessions.pdf")});
+        QVERIFY(QFileInfo(dir.filePath("sessions.pdf")).size() > 0);
+    }
+
     void exportBalistique()
     {
         const auto grid = BallisticGrid(2);

@@ -115,5 +115,5 @@ bool TScriptedPrompts::OpenWithDefaultApp(const QString &path)
 {
     Shown.push_back({Kind::OpenApp, path, {}, {}});
     Opened << path;
-    return true;
+    return OpenAppSucceeds;
 }

@@ -33,6 +33,7 @@ public:
 
     std::vector<TShown> Shown;
     QStringList Opened; // paths given to OpenWithDefaultApp
+    bool OpenAppSucceeds = true; // false: a machine where no default application starts
     QStringList Texts() const;
     // Texts of the shown messages of one kind.
     QStringList Texts(Kind kind) const;

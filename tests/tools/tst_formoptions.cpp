@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -78,6 +79,36 @@ private slots:
         QCOMPARE(version, QStringLiteral("1.5"));
         QCOMPARE(compressed, QStringLiteral("05/03/2024"));
         QCOMPARE(fx.prompts.Opened, QStringList{fx.Logbooks()});
+    }
+
+    // Each folder tab: rows 52 pixels apart, top to bottom, the last one whole within the tab.
+    void folderRowsAre52PixelsApart_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("reports") << "TabDirRapports" << 9;
+        QTest::newRow("photos") << "TabDirPhotos" << 8;
+    }
+    void folderRowsAre52PixelsApart()
+    {
+        QFETCH(QString, tab);
+        QFETCH(int, rows);
+        TFormOptions form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *page = form.findChild<QWidget *>(tab);
+        QVERIFY(page);
+        form.PageControlOptions->setCurrentWidget(page);
+        QApplication::processEvents();
+        QList<QLineEdit *> edits = page->findChildren<QLineEdit *>();
+        std::sort(edits.begin(), edits.end(),
+                  [page](QLineEdit *a, QLineEdit *b) { return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y(); });
+        QCOMPARE(int(edits.size()), rows);
+        for (int i = 1; i < edits.size(); ++i)
+            QCOMPARE(edits[i]->mapTo(page, QPoint()).y() - edits[i - 1]->mapTo(page, QPoint()).y(), 52);
+        const auto buttons = page->findChildren<QPushButton *>();
+        for (QPushButton *b : buttons)
+            QVERIFY2(b->mapTo(page, QPoint(0, b->height())).y() <= page->height(), qPrintable(b->objectName()));
     }
 
     void neverCompactedAndNoLogbook()

@@ -77,6 +77,45 @@ private slots:
         QCOMPARE(NormalizeSearchText(QStringLiteral("  abc\r\ndéf\t")), QStringLiteral("ABC DéF"));
     }
 
+    void lineBreaks_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("CR LF") << "a\r\nb" << "a\nb" << "a\r\nb";
+        QTest::newRow("LF of an older file") << "a\nb\n" << "a\nb\n" << "a\r\nb\r\n";
+        QTest::newRow("lone CR") << "a\rb" << "a\nb" << "a\r\nb";
+        QTest::newRow("blank line kept") << "a\r\n\r\nb" << "a\n\nb" << "a\r\n\r\nb";
+        QTest::newRow("no break") << "abc" << "abc" << "abc";
+    }
+    void lineBreaks()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        QPlainTextEdit memo;
+        SetMemoText(&memo, stored);
+        QCOMPARE(memo.toPlainText(), shown);
+        QCOMPARE(MemoText(&memo), saved);
+    }
+
+    // An edit gives back the stored number while it shows what it was given, else what it holds.
+    void storedNumbers()
+    {
+        QLineEdit edit;
+        SetStoredNumber(&edit, 0.4567, QStringLiteral("0,457"));
+        QCOMPARE(EditToStoredFloat(&edit, -1), 0.4567);
+        edit.setText(QStringLiteral("0,45"));
+        QCOMPARE(EditToStoredFloat(&edit, -1), 0.45);
+        SetStoredNumber(&edit, -3, QString()); // hidden
+        QCOMPARE(EditToStoredInteger(&edit, 0), -3);
+        edit.setText(QStringLiteral("abc"));
+        QCOMPARE(EditToStoredInteger(&edit, 0), 0);
+        QLineEdit plain; // never given a stored number
+        plain.setText(QStringLiteral("2,5"));
+        QCOMPARE(EditToStoredFloat(&plain, 0), 2.5);
+    }
+
     void gridSearch()
     {
         TStringGrid grid;
