@@ -136,6 +136,7 @@ public:
     void ActionShowPhotoArmeExecute();
     void ActionShowPhotoSeanceExecute();
     void ActionHelpExecute();
+    void ActionAboutExecute();
 
     // Menu enabling.
     void MenuFilesClick();
@@ -250,6 +251,7 @@ protected:
 
 private:
     void BuildActions();
+    void SetActionIcons();
     void BuildMenus();
     void BuildLayout();
     QWidget *BuildToolBar();
