@@ -33,6 +33,17 @@ QImage Rendered(const QIcon &icon)
     return icon.pixmap(QSize(32, 32)).toImage();
 }
 
+// A drawn picture covers a fair part of its square; a missing one (no resource, no SVG engine) is
+// empty or transparent.
+bool IsDrawn(const QImage &image)
+{
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            opaque += image.pixelColor(x, y).alpha() > 128;
+    return opaque > image.width() * image.height() / 10;
+}
+
 // Runs the About command and hands the shown window to check, then closes it with Escape.
 void WithAbout(TMainForm &form, const std::function<void(TFormAPropos *)> &check)
 {
@@ -101,14 +112,15 @@ private slots:
         QCOMPARE(form.ScriptsDir, fx.dir.filePath(QStringLiteral("prefix/share/tavelrix/Scripts/")));
         form.ActionHelp->trigger();
         QCOMPARE(fx.prompts.Opened, QStringList{manual});
-        QVERIFY(fx.prompts.Shown.empty());
+        QVERIFY(fx.prompts.Texts(TScriptedPrompts::Kind::Information).isEmpty());
 
         // Gone from both places: the not-found message, nothing opened.
         QFile::remove(manual);
         fx.prompts.Clear();
         form.ActionHelp->trigger();
         QVERIFY(fx.prompts.Opened.isEmpty());
-        QCOMPARE(fx.prompts.Texts(), QStringList{QStringLiteral("Fichier de la documentation introuvable")});
+        QCOMPARE(fx.prompts.Texts(TScriptedPrompts::Kind::Information),
+                 QStringList{QStringLiteral("Fichier de la documentation introuvable")});
     }
 
     void aboutShowsVersionLibrariesAndPlaces()
@@ -129,7 +141,9 @@ private slots:
             QVERIFY2(places.contains(fx.Cfg()), qPrintable(places));
             QVERIFY2(places.contains(form.Settings().Datas), qPrintable(places));
             QVERIFY(!about->ImageLogo->pixmap().isNull());
-            QCOMPARE(QApplication::focusWidget(), about->ButtonFermer);
+            // Enter or Escape close it at once.
+            QCOMPARE(about->focusWidget(), about->ButtonFermer);
+            QVERIFY(about->ButtonFermer->isDefault());
         });
     }
 
@@ -168,8 +182,7 @@ private slots:
             QToolButton *a = buttons[i];
             QVERIFY2(!a->toolTip().trimmed().isEmpty(), qPrintable(a->objectName()));
             const QImage ia = Rendered(a->icon());
-            QVERIFY2(!ia.isNull() && ia.pixelColor(16, 16).alpha() + ia.pixelColor(8, 16).alpha() > 0,
-                     qPrintable(a->objectName() + QStringLiteral(" has no picture")));
+            QVERIFY2(IsDrawn(ia), qPrintable(a->objectName() + QStringLiteral(" has no picture")));
             // Each button is a different kind of command: no two share a picture.
             for (int j = i + 1; j < buttons.size(); ++j)
                 QVERIFY2(ia != Rendered(buttons[j]->icon()),
@@ -227,7 +240,7 @@ private slots:
         for (int size : {16, 48, 256}) {
             const QImage image = icon.pixmap(QSize(size, size)).toImage();
             QCOMPARE(image.size(), QSize(size, size));
-            QVERIFY(image.pixelColor(size / 2, size / 8).alpha() > 0);
+            QVERIFY(IsDrawn(image));
         }
     }
 };

@@ -172,7 +172,7 @@ private slots:
             form.show();
             QCOMPARE(form.ScriptsDir, Installed("share/tavelrix/Scripts/"));
             form.ActionOpenSample->trigger();
-            QVERIFY2(fx.prompts.Shown.empty(), qPrintable(fx.prompts.Texts().join('|')));
+            QVERIFY2(fx.prompts.Texts().isEmpty(), qPrintable(fx.prompts.Texts().join('|')));
             QVERIFY(form.DatabaseOpen);
             QCOMPARE(form.Settings().DBName, form.Settings().Datas + QStringLiteral("Exemple-Tavelrix.db"));
             QVERIFY(form.GridArmes->RowCount() > 1);
