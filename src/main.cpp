@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 #include "core/settings.h"
 #include "data/datamodule.h"
+#include "widgets/pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,8 +11,16 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTranslator>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 QString LockFolder()
@@ -21,12 +30,74 @@ QString LockFolder()
         dir = QDir::tempPath();
     return dir;
 }
+
+const char kUsage[] = "Usage : tavelrix [OPTION]\n"
+                      "Carnet de tir pour le tir sportif : armes, sessions de tir, catalogues,\n"
+                      "statistiques, entretien, graphiques des scores, tables balistiques et rapports.\n"
+                      "\n"
+                      "  --help      affiche cette aide et quitte\n"
+                      "  --version   affiche la version et quitte\n"
+                      "\n"
+                      "Sans option, ouvre la fenêtre principale et le dernier carnet utilisé.\n";
+
+// --help and --version need no window system and must answer even while Tavelrix already runs,
+// so they are read before the application object and the single-instance lock.
+int AnswerInfoOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Tavelrix %s\n", TAVELRIX_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnEndSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
+}
+
+// A session that ends (logout, shutdown, kill) sends SIGTERM: end as a quit does, so the settings
+// are written and the logbook closed, without the quit question that nobody is there to answer.
+void EndOnSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &c, 1);
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const int rc = AnswerInfoOption(argc, argv); rc >= 0)
+        return rc;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelrix"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVELRIX_VERSION));
+    QApplication::setWindowIcon(Picture("tavelrix"));
+    // Matches the installed .desktop entry, so the desktop shows the menu entry's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tavelrix.Tavelrix"));
 
     // One instance per user: a second start ends at once, silently.
     QLockFile lock(LockFolder() + QStringLiteral("/Tavelrix_MUTEX.lock"));
@@ -51,6 +122,7 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
+    EndOnSignals();
     TDataModule1 dataModule;
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();

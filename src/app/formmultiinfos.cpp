@@ -5,34 +5,14 @@
 #include "reports/exportflow.h"
 #include "reports/sheetexports.h"
 #include "widgets/fonts.h"
+#include "widgets/pictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-QIcon Mark(const QString &text, const QColor &color)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(color);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
-    QFont f = p.font();
-    f.setPixelSize(8);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, text);
-    return QIcon(pixmap);
-}
-} // namespace
 
 TFormMultiInfos::TFormMultiInfos(QWidget *parent) : QDialog(parent)
 {
@@ -43,12 +23,12 @@ TFormMultiInfos::TFormMultiInfos(QWidget *parent) : QDialog(parent)
     SpeedBSaveText = new QToolButton;
     SpeedBSaveText->setObjectName(QStringLiteral("SpeedBSaveText"));
     SpeedBSaveText->setAutoRaise(true);
-    SpeedBSaveText->setIcon(Mark(QStringLiteral("TXT"), QColor(0x55, 0x55, 0x55)));
+    SpeedBSaveText->setIcon(Picture("export-texte"));
     SpeedBSaveText->setToolTip(QStringLiteral("Enregistrer les informations dans un fichier TEXTE"));
     SpeedBSavePDF = new QToolButton;
     SpeedBSavePDF->setObjectName(QStringLiteral("SpeedBSavePDF"));
     SpeedBSavePDF->setAutoRaise(true);
-    SpeedBSavePDF->setIcon(Mark(QStringLiteral("PDF"), QColor(0xB0, 0x20, 0x20)));
+    SpeedBSavePDF->setIcon(Picture("export-pdf"));
     SpeedBSavePDF->setToolTip(QStringLiteral("Enregistrer les informations dans un fichier PDF"));
     PanelInfos = new QLabel;
     PanelInfos->setObjectName(QStringLiteral("PanelInfos"));

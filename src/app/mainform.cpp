@@ -1,8 +1,10 @@
 #include "app/mainform.h"
 
+#include "app/installpaths.h"
 #include "core/clock.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
+#include "widgets/pictures.h"
 #include "widgets/stringgrid.h"
 #include "widgets/waitcursor.h"
 
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -53,34 +54,15 @@ QLabel *WarningLabel(const char *name, const QString &text, QWidget *parent)
     return label;
 }
 
-// Tool bar pictures drawn here, so the program needs no image files.
-QIcon ToolIcon(const QString &glyph, const QColor &color)
-{
-    QPixmap pix(32, 32);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(color);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(glyph.size() > 2 ? 11 : 15);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, glyph);
-    return QIcon(pix);
-}
-
 // The small buttons of the weapon and session title bands.
-QToolButton *TitleBarButton(const char *name, const QString &hint, const QString &glyph, QAction *action)
+QToolButton *TitleBarButton(const char *name, const QString &hint, QAction *action)
 {
     auto *b = new QToolButton;
     b->setObjectName(QLatin1String(name));
     b->setAutoRaise(true);
     b->setFixedSize(28, 28);
     b->setIconSize(QSize(22, 22));
-    b->setIcon(ToolIcon(glyph, QColor(0x40, 0x40, 0x40)));
+    b->setIcon(action->icon());
     b->setToolTip(hint);
     b->setStatusTip(hint);
     QObject::connect(b, &QToolButton::clicked, action, &QAction::trigger);
@@ -96,7 +78,7 @@ TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QS
     // FormCreate
     ExeDir = WithTrailingSeparator(exeDir);
     CfgFileName = cfgFileName;
-    ScriptsDir = WithTrailingSeparator(ExeDir + QStringLiteral("Scripts"));
+    ScriptsDir = WithTrailingSeparator(ProgramFile(ExeDir, QStringLiteral("Scripts")));
     m_settings = TAppSettings::Load(CfgFileName);
     m_prefs = TPreferences::Load(TPreferences::FileNameBeside(CfgFileName));
     m_settings.Datas = WithTrailingSeparator(m_settings.Datas);
@@ -107,6 +89,7 @@ TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QS
         DataModule1->SetSettings(&m_settings);
 
     BuildActions();
+    SetActionIcons();
     BuildMenus();
     BuildLayout();
     DisableUnbuilt();
@@ -265,12 +248,63 @@ void TMainForm::BuildActions()
                                    QKeySequence(Qt::Key_F12), &TMainForm::ActionShowOptionsExecute);
     ActionHelp = MakeAction("ActionHelp", QStringLiteral("Ouvrir la documentation PDF"), QKeySequence(Qt::Key_F1),
                             &TMainForm::ActionHelpExecute);
-    ActionAbout = MakeAction("ActionAbout", QStringLiteral("A propos de..."), {});
+    ActionAbout = MakeAction("ActionAbout", QStringLiteral("A propos de..."), {}, &TMainForm::ActionAboutExecute);
     ActionShowPhotoArme = MakeAction("ActionShowPhotoArme", QStringLiteral("Afficher la photo de l'arme"),
                                      QKeySequence(QStringLiteral("Ctrl+F10")), &TMainForm::ActionShowPhotoArmeExecute);
     ActionShowPhotoSeance =
         MakeAction("ActionShowPhotoSeance", QStringLiteral("Afficher la photo liée à cette session"),
                    QKeySequence(Qt::Key_F10), &TMainForm::ActionShowPhotoSeanceExecute);
+}
+
+void TMainForm::SetActionIcons()
+{
+    // One picture per kind of command; menus, pop-ups and tool buttons take the action's.
+    const struct {
+        QAction *Action;
+        const char *Picture;
+    } pictures[] = {
+        {ActionNewDataBase, "nouveau"},
+        {ActionOpenDatabase, "ouvrir"},
+        {ActionSaveDataBase, "enregistrer"},
+        {ActionQuitter, "quitter"},
+        {ActionAddArme, "arme-ajouter"},
+        {ActionEditArme, "arme-modifier"},
+        {ActionDellArme, "arme-supprimer"},
+        {ActionAddSession, "session-ajouter"},
+        {ActionEditSession, "session-modifier"},
+        {ActionDellSession, "session-supprimer"},
+        {ActionDellMultiSessions, "session-supprimer"},
+        {ActionReplaceValue, "remplacer"},
+        {ActionSearchBestScore, "meilleur-score"},
+        {ActionShowArmesInfos, "information"},
+        {ActionShowLineSession, "information"},
+        {ActionShowOptiquesInfos, "information"},
+        {ActionShowMunitionsInfos, "information"},
+        {ActionShowEpreuvesInfos, "information"},
+        {ActionShowStandsInfos, "information"},
+        {ActionExportArmePDF, "export-pdf"},
+        {ActionExportSessionsPDF, "export-pdf"},
+        {ActionExportStatsPdf, "export-pdf"},
+        {ActionExportSessionsCSV, "export-csv"},
+        {ActionExportStatsTexte, "export-texte"},
+        {ActionShowOptique, "optique"},
+        {ActionShowMunitions, "munition"},
+        {ActionShowEpreuves, "epreuve"},
+        {ActionShowStands, "stand"},
+        {ActionShowNotes, "blocnotes"},
+        {ActionShowGraphScore, "graphique"},
+        {ActionShowBalistique, "balistique"},
+        {ActionShowCalc, "calculatrice"},
+        {ActionShowConvertisseur, "convertisseur"},
+        {ActionShowDbUpdater, "mise-a-niveau"},
+        {ActionShowOptions, "options"},
+        {ActionHelp, "aide"},
+        {ActionAbout, "tavelrix"},
+        {ActionShowPhotoArme, "photo"},
+        {ActionShowPhotoSeance, "photo"},
+    };
+    for (const auto &p : pictures)
+        p.Action->setIcon(Picture(p.Picture));
 }
 
 void TMainForm::DisableUnbuilt()
@@ -293,6 +327,7 @@ QAction *AddItem(QMenu *menu, const char *name, QAction *action)
     item->setShortcut(action->shortcut());
     item->setShortcutContext(Qt::WidgetShortcut); // the action itself owns the shortcut
     item->setStatusTip(action->statusTip());
+    item->setIcon(action->icon());
     item->setProperty("source", QVariant::fromValue<QObject *>(action));
     item->setEnabled(action->isEnabled());
     QObject::connect(action, &QAction::enabledChanged, item, &QAction::setEnabled);
@@ -443,38 +478,23 @@ QWidget *TMainForm::BuildToolBar()
         const char *Name;
         QAction *Action;
         QString Hint;
-        QString Glyph;
-        QColor Color;
         bool SeparatorBefore;
     };
-    const QColor arme(0x2E, 0x6D, 0xA4), session(0x3C, 0x8D, 0x3C), catalogue(0x8A, 0x5A, 0x2B), tool(0x6A, 0x4C, 0x93);
     const TButton buttons[] = {
-        {"SpeedButtonAddArme", ActionAddArme, QStringLiteral("Ajouter une arme"), QStringLiteral("A+"), arme, false},
-        {"SpeedButtonEditArme", ActionEditArme, QStringLiteral("Modifier une arme"), QStringLiteral("A…"), arme, false},
-        {"SpeedButtonDellArme", ActionDellArme, QStringLiteral("Supprimer une arme"), QStringLiteral("A−"), arme,
-         false},
-        {"SpeedButtonAddSession", ActionAddSession, QStringLiteral(" Ajouter une session de tir"), QStringLiteral("S+"),
-         session, true},
-        {"SpeedButtonEditSession", ActionEditSession, QStringLiteral(" Modifier une session de tir"),
-         QStringLiteral("S…"), session, false},
-        {"SpeedButtonDellSession", ActionDellSession, QStringLiteral("Supprimer une session de tir"),
-         QStringLiteral("S−"), session, false},
-        {"SpeedButtonShowOptics", ActionShowOptique, QStringLiteral("Afficher les optiques de visées"),
-         QStringLiteral("OPT"), catalogue, true},
-        {"SpeedButtonShowMunitions", ActionShowMunitions, QStringLiteral("Afficher les munitions"),
-         QStringLiteral("MUN"), catalogue, false},
-        {"SpeedButtonShowEpreuves", ActionShowEpreuves, QStringLiteral("Afficher les épreuves de tir"),
-         QStringLiteral("EPR"), catalogue, false},
-        {"SpeedButtonShowStands", ActionShowStands, QStringLiteral("Afficher les stands de tir"), QStringLiteral("STD"),
-         catalogue, false},
-        {"SpeedButtonShowBlocNotes", ActionShowNotes, QStringLiteral("Afficher le Bloc-Notes"), QStringLiteral("NOT"),
-         tool, true},
-        {"SpeedButtonShowGraphiques", ActionShowGraphScore, QStringLiteral("Afficher les graphiques"),
-         QStringLiteral("GRA"), tool, false},
-        {"SpeedButtonShowBalistique", ActionShowBalistique, QStringLiteral("Afficher le module balistique"),
-         QStringLiteral("BAL"), tool, false},
-        {"SpeedButtonOptions", ActionShowOptions, QStringLiteral("Afficher les options"), QStringLiteral("OPT"),
-         QColor(0x55, 0x55, 0x55), true},
+        {"SpeedButtonAddArme", ActionAddArme, QStringLiteral("Ajouter une arme"), false},
+        {"SpeedButtonEditArme", ActionEditArme, QStringLiteral("Modifier une arme"), false},
+        {"SpeedButtonDellArme", ActionDellArme, QStringLiteral("Supprimer une arme"), false},
+        {"SpeedButtonAddSession", ActionAddSession, QStringLiteral(" Ajouter une session de tir"), true},
+        {"SpeedButtonEditSession", ActionEditSession, QStringLiteral(" Modifier une session de tir"), false},
+        {"SpeedButtonDellSession", ActionDellSession, QStringLiteral("Supprimer une session de tir"), false},
+        {"SpeedButtonShowOptics", ActionShowOptique, QStringLiteral("Afficher les optiques de visées"), true},
+        {"SpeedButtonShowMunitions", ActionShowMunitions, QStringLiteral("Afficher les munitions"), false},
+        {"SpeedButtonShowEpreuves", ActionShowEpreuves, QStringLiteral("Afficher les épreuves de tir"), false},
+        {"SpeedButtonShowStands", ActionShowStands, QStringLiteral("Afficher les stands de tir"), false},
+        {"SpeedButtonShowBlocNotes", ActionShowNotes, QStringLiteral("Afficher le Bloc-Notes"), true},
+        {"SpeedButtonShowGraphiques", ActionShowGraphScore, QStringLiteral("Afficher les graphiques"), false},
+        {"SpeedButtonShowBalistique", ActionShowBalistique, QStringLiteral("Afficher le module balistique"), false},
+        {"SpeedButtonOptions", ActionShowOptions, QStringLiteral("Afficher les options"), true},
     };
     for (const TButton &b : buttons) {
         if (b.SeparatorBefore) {
@@ -490,7 +510,7 @@ QWidget *TMainForm::BuildToolBar()
         button->setAutoRaise(true);
         button->setFixedSize(42, 42);
         button->setIconSize(QSize(32, 32));
-        button->setIcon(ToolIcon(b.Glyph, b.Color));
+        button->setIcon(b.Action->icon());
         button->setToolTip(b.Hint);
         button->setStatusTip(b.Hint);
         connect(button, &QToolButton::clicked, b.Action, &QAction::trigger);
@@ -551,9 +571,9 @@ QWidget *TMainForm::BuildLeftPanel()
     titleRow->addWidget(LabelTitleArmes, 1);
     titleRow->addWidget(TitleBarButton("SpeedButtonInfosArme",
                                        QStringLiteral("Afficher les informations de l'arme sélectionnée"),
-                                       QStringLiteral("i"), ActionShowArmesInfos));
-    titleRow->addWidget(TitleBarButton("SpeedButtonPhotoArme", QStringLiteral("Afficher la photo de l'arme"),
-                                       QStringLiteral("▣"), ActionShowPhotoArme));
+                                       ActionShowArmesInfos));
+    titleRow->addWidget(
+        TitleBarButton("SpeedButtonPhotoArme", QStringLiteral("Afficher la photo de l'arme"), ActionShowPhotoArme));
     col->addWidget(PanelTitleArmes);
 
     GridArmes = new TStringGrid;
@@ -630,10 +650,9 @@ QWidget *TMainForm::BuildRightPanel()
     titleRow->setContentsMargins(6, 2, 4, 2);
     titleRow->addWidget(TitleBarButton("SpeedButtonInfosSession",
                                        QStringLiteral("Afficher les informations de la session sélectionnée"),
-                                       QStringLiteral("i"), ActionShowLineSession));
+                                       ActionShowLineSession));
     titleRow->addWidget(TitleBarButton("SpeedButtonPhotoSession",
-                                       QStringLiteral("Afficher la photo liée à cette session"), QStringLiteral("▣"),
-                                       ActionShowPhotoSeance));
+                                       QStringLiteral("Afficher la photo liée à cette session"), ActionShowPhotoSeance));
     LabelTitleSession = new QLabel;
     LabelTitleSession->setObjectName(QStringLiteral("LabelTitleSession"));
     LabelTitleSession->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 11pt;"));

@@ -150,6 +150,7 @@ public:
     void ActionShowPhotoArmeExecute();
     void ActionShowPhotoSeanceExecute();
     void ActionHelpExecute();
+    void ActionAboutExecute();
 
     // Menu enabling.
     void MenuFilesClick();
@@ -268,6 +269,7 @@ protected:
 
 private:
     void BuildActions();
+    void SetActionIcons();
     void BuildMenus();
     void BuildLayout();
     QWidget *BuildToolBar();

@@ -1,5 +1,7 @@
 // Commands that open the other windows, the photos and the manual.
 #include "app/mainform.h"
+#include "app/formapropos.h"
+#include "app/installpaths.h"
 #include "core/prompts.h"
 #include "widgets/stringgrid.h"
 #include "data/rowids.h"
@@ -183,10 +185,16 @@ void TMainForm::ActionShowPhotoSeanceExecute()
 
 void TMainForm::ActionHelpExecute()
 {
-    const QString manual = ExeDir + QStringLiteral("Tavelrix-Notice.pdf");
+    const QString manual = ProgramFile(ExeDir, QStringLiteral("Tavelrix-Notice.pdf"));
     if (!QFileInfo(manual).isFile()) {
         Prompts().Information(QStringLiteral("Fichier de la documentation introuvable"));
         return;
     }
     Prompts().OpenWithDefaultApp(manual);
+}
+
+void TMainForm::ActionAboutExecute()
+{
+    TFormAPropos form({DatabaseOpen ? m_settings.DBName : QString(), CfgFileName, m_settings.Datas}, this);
+    form.exec();
 }

@@ -13,6 +13,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/screenplace.h"
 #include "widgets/stringgrid.h"
+#include "widgets/pictures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,25 +65,6 @@ public:
 private:
     bool m_vertical;
 };
-
-// Glyph of a tool button: a coloured square with a short mark.
-QIcon Glyph(const QString &mark, const QColor &color)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
-    QFont f;
-    f.setBold(true);
-    f.setPixelSize(mark.size() > 1 ? 8 : 16);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, mark);
-    return QIcon(pixmap);
-}
 
 } // namespace
 
@@ -259,6 +241,7 @@ void TFormCatalogue::BuildToolBar()
         b->setAutoRaise(true);
         b->setFixedSize(32, 32);
         b->setIconSize(QSize(24, 24));
+        action->setIcon(icon); // the pop-up menu shows it too
         b->setIcon(icon);
         b->setToolTip(hint);
         // The buttons run the commands directly.
@@ -268,22 +251,22 @@ void TFormCatalogue::BuildToolBar()
     };
     const auto &hints = m_texts.ButtonHints;
     SpeedButtonAdd =
-        button("SpeedButtonAdd", hints[0], ActionAdd, Glyph(QStringLiteral("+"), QColor(0x2E, 0x8B, 0x3E)));
+        button("SpeedButtonAdd", hints[0], ActionAdd, Picture("ajouter"));
     SpeedButtonEdit =
-        button("SpeedButtonEdit", hints[1], ActionEdit, Glyph(QString(QChar(0x270E)), QColor(0x2F, 0x6D, 0xB5)));
+        button("SpeedButtonEdit", hints[1], ActionEdit, Picture("modifier"));
     SpeedButtonDell =
-        button("SpeedButtonDell", hints[2], ActionDell, Glyph(QString(QChar(0x2715)), QColor(0xC0, 0x39, 0x2B)));
+        button("SpeedButtonDell", hints[2], ActionDell, Picture("supprimer"));
     auto *separator = new QFrame(PanelToolBar);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
     bar->addSpacing(4);
     bar->addWidget(separator);
     bar->addSpacing(4);
-    SpeedBSave = button("SpeedBSave", hints[3], ActionSaveText, Glyph(QStringLiteral("TXT"), QColor(0x55, 0x55, 0x55)));
+    SpeedBSave = button("SpeedBSave", hints[3], ActionSaveText, Picture("export-texte"));
     SpeedBSavePDF =
-        button("SpeedBSavePDF", hints[4], ActionSavePDF, Glyph(QStringLiteral("PDF"), QColor(0xA9, 0x32, 0x26)));
+        button("SpeedBSavePDF", hints[4], ActionSavePDF, Picture("export-pdf"));
     SpeedBShowPhoto = button("SpeedBShowPhoto", QStringLiteral("Afficher la photo liée"), ActionShowPhoto,
-                             Glyph(QStringLiteral("IMG"), QColor(0x8E, 0x6C, 0x2B)));
+                             Picture("photo"));
 
     LabelToolBar = new QLabel(m_texts.ToolBarCaption, PanelToolBar);
     LabelToolBar->setObjectName(QStringLiteral("LabelToolBar"));
@@ -353,6 +336,7 @@ void TFormCatalogue::BuildPopup()
         item->setObjectName(QString::fromLatin1(m_texts.Actions[i].PopupItem));
         item->setShortcut(actions[i]->shortcut());
         item->setShortcutVisibleInContextMenu(true);
+        item->setIcon(actions[i]->icon());
         connect(item, &QAction::triggered, actions[i], &QAction::trigger);
         PopupItems << item;
     }

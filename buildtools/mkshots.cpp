@@ -1,0 +1,220 @@
+// Pictures of the real windows for the manual, filled from the sample logbook and grabbed
+// offscreen, so the manual shows the program as it is built:
+// mkshots PROGRAM_DIR SAMPLE_LOGBOOK OUTDIR
+#include "app/formapropos.h"
+#include "app/mainform.h"
+#include "charts/formcalculscore.h"
+#include "core/clock.h"
+#include "core/prompts.h"
+#include "data/datamodule.h"
+#include "widgets/pictures.h"
+#include "widgets/stringgrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+QString g_out;
+int g_failures = 0;
+
+// A build tool never waits for an answer: confirmations say yes, dialogs are cancelled, and any
+// message means the pictures would not show what the manual describes.
+class TShotPrompts : public IPrompts
+{
+public:
+    void Information(const QString &text, const QString &) override { Unexpected(text); }
+    void Warning(const QString &text, const QString &) override { Unexpected(text); }
+    void Error(const QString &text, const QString &) override { Unexpected(text); }
+    bool ConfirmYesCancel(const QString &, const QString &) override { return true; }
+    bool ConfirmOkCancel(const QString &, const QString &) override { return true; }
+    QString OpenFileName(const TFileDialogRequest &) override { return {}; }
+    QString SaveFileName(const TFileDialogRequest &) override { return {}; }
+    QString FolderName(const QString &, const QString &) override { return {}; }
+    std::optional<QString> InputText(const QString &, const QString &, const QString &) override { return {}; }
+    bool OpenWithDefaultApp(const QString &) override { return true; }
+
+private:
+    static void Unexpected(const QString &text)
+    {
+        std::fprintf(stderr, "mkshots: unexpected message: %s\n", qPrintable(text));
+        ++g_failures;
+    }
+};
+
+void Save(QWidget *w, const char *name)
+{
+    QApplication::processEvents();
+    const QString file = g_out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+    if (!w->grab().save(file)) {
+        std::fprintf(stderr, "mkshots: cannot write %s\n", qPrintable(file));
+        ++g_failures;
+    }
+}
+
+// Runs a command that shows a modal window, grabs that window and closes it.
+void ShotOfModal(QAction *action, const char *name, const std::function<void(QWidget *)> &prepare = {})
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        seen = true;
+        if (prepare)
+            prepare(w);
+        Save(w, name);
+        w->close();
+    });
+    action->trigger();
+    if (!seen) {
+        std::fprintf(stderr, "mkshots: %s showed no window\n", name);
+        ++g_failures;
+    }
+}
+
+// Folder values as a user would see them, rather than this tool's temporary folder.
+void ShowUserFolders(TAppSettings &s)
+{
+    s.Datas = QStringLiteral("/home/utilisateur/Documents/Fichiers-Tavelrix/");
+    for (const auto &f : TAppSettings::Folders())
+        s.*(f.Value) = s.Datas + QString::fromUtf8(f.SubFolder).replace(QLatin1Char('\\'), QLatin1Char('/')) + '/';
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: mkshots PROGRAM_DIR SAMPLE_LOGBOOK OUTDIR\n");
+        return 2;
+    }
+    g_out = args[3];
+    QDir().mkpath(g_out);
+
+    // As the program sets itself up at start, with the sample's own "today".
+    QLocale locale(QLocale::French, QLocale::France);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+    QTranslator qt;
+    if (qt.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt);
+    QFont font = QApplication::font();
+    if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        font.setFamily(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(9);
+    QApplication::setFont(font);
+    QApplication::setWindowIcon(Picture("tavelrix"));
+    Clock::SetToday(QDate(2026, 12, 1));
+
+    TShotPrompts prompts;
+    SetPrompts(&prompts);
+    // Whatever goes wrong, the build must not hang on a window nobody sees.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        std::fprintf(stderr, "mkshots: gave up after 120 s (a window waited for an answer)\n");
+        std::_Exit(1);
+    });
+    watchdog.start(120000);
+
+    QTemporaryDir tmp;
+    const QString logbook = tmp.filePath(QStringLiteral("Exemple-Tavelrix.db"));
+    const QString cfg = tmp.filePath(QStringLiteral("config/Tavelrix.cfg"));
+    QDir().mkpath(tmp.filePath(QStringLiteral("config")));
+    if (!QFile::copy(args[2], logbook)) {
+        std::fprintf(stderr, "mkshots: cannot copy %s\n", qPrintable(args[2]));
+        return 1;
+    }
+    QFile settings(cfg);
+    if (!settings.open(QIODevice::WriteOnly))
+        return 1;
+    settings.write("[Application]\nDBName=" + logbook.toUtf8() + "\nExitAppli=0\n");
+    settings.close();
+
+    TDataModule1 dataModule;
+    {
+        TMainForm form(args[1], cfg, tmp.filePath(QStringLiteral("Documents")));
+        form.show();
+        form.showNormal();
+        form.resize(1300, 720);
+        if (!form.DatabaseOpen) {
+            std::fprintf(stderr, "mkshots: the sample logbook did not open\n");
+            return 1;
+        }
+        // A weapon with sessions in the year shown, a red cleaning warning if one has it, and its
+        // most recent session.
+        const auto warns = [&form] {
+            return form.LabelMaxDecuivrant->isVisible() || form.LabelMaxDecarbonant->isVisible() ||
+                   form.LabelMaxMDS->isVisible() || form.LabelMaxEntretien->isVisible();
+        };
+        int chosen = 0;
+        for (int row = 1; row < form.GridArmes->RowCount(); ++row) {
+            form.GridArmes->SetRow(row);
+            form.GridArmesClick();
+            if (form.GridSessions->RowCount() > 8 && (chosen == 0 || warns())) {
+                chosen = row;
+                if (warns())
+                    break;
+            }
+        }
+        form.GridArmes->SetRow(std::max(chosen, 1));
+        form.GridArmesClick();
+        form.GridSessions->SetRow(1);
+        form.GridSessionsClick();
+        Save(&form, "fenetre-principale");
+
+        ShotOfModal(form.ActionEditArme, "editeur-arme");
+        ShotOfModal(form.ActionEditSession, "editeur-session");
+        ShotOfModal(form.ActionShowArmesInfos, "informations-arme");
+        ShotOfModal(form.ActionShowOptique, "catalogue-optiques");
+        ShotOfModal(form.ActionShowMunitions, "catalogue-munitions");
+        ShotOfModal(form.ActionShowEpreuves, "catalogue-epreuves");
+        ShotOfModal(form.ActionShowStands, "catalogue-stands");
+        ShotOfModal(form.ActionShowNotes, "bloc-notes");
+        ShotOfModal(form.ActionShowGraphScore, "graphique-scores");
+        ShotOfModal(form.ActionShowConvertisseur, "convertisseur");
+
+        form.ActionShowCalc->trigger();
+        if (QWidget *calc = form.findChild<QWidget *>(QStringLiteral("FormCalc"))) {
+            Save(calc, "calculatrice");
+            calc->close();
+        } else {
+            std::fprintf(stderr, "mkshots: the calculator showed no window\n");
+            ++g_failures;
+        }
+        {
+            TFormCalculScore score(&form);
+            score.show();
+            Save(&score, "calcul-score");
+        }
+
+        ShowUserFolders(form.Settings());
+        ShotOfModal(form.ActionShowOptions, "options");
+        TFormAPropos about({form.Settings().Datas + QStringLiteral("Exemple-Tavelrix.db"),
+                            QStringLiteral("/home/utilisateur/.config/tavelrix/Tavelrix.cfg"), form.Settings().Datas},
+                           &form);
+        about.show();
+        Save(&about, "a-propos");
+        about.close();
+
+        // The upgrader works on a closed logbook.
+        form.ActionCloseDatabase->trigger();
+        ShotOfModal(form.ActionShowDbUpdater, "mise-a-niveau");
+    }
+    SetPrompts(nullptr);
+    return g_failures == 0 ? 0 : 1;
+}
