@@ -190,7 +190,8 @@ void TMainForm::ActionHelpExecute()
         Prompts().Information(QStringLiteral("Fichier de la documentation introuvable"));
         return;
     }
-    Prompts().OpenWithDefaultApp(manual);
+    if (!Prompts().OpenWithDefaultApp(manual))
+        Prompts().Warning(QStringLiteral("La documentation n'a pas pu être ouverte : ") + manual);
 }
 
 void TMainForm::ActionAboutExecute()

@@ -740,17 +740,12 @@ void TFormBalistique::ExportLignes(bool csv)
     dialog.Question = TOverwriteQuestion::Plain;
     const QStringList lignes = LignesCsvBalistique(
         GridBalistique->RowCount(), [this](int col, int row) { return GridBalistique->Cells(col, row); });
-    QString written;
-    const bool saved = RunExport(
-        dialog,
-        [&](const QString &path) {
-            written = path;
-            return WriteTextExport(path, lignes, TMessageKind::Error, SaveError, csv);
-        },
-        false);
     // Only the text file is opened; a failure to open it is reported like a failed save.
-    if (saved && !csv && QFileInfo(written).isFile() && !Prompts().OpenWithDefaultApp(written))
-        Prompts().Error(SaveError);
+    dialog.OpenFailureText = SaveError;
+    dialog.OpenFailureBox = TMessageKind::Error;
+    RunExport(
+        dialog, [&](const QString &path) { return WriteTextExport(path, lignes, TMessageKind::Error, SaveError, csv); },
+        !csv);
 }
 
 void TFormBalistique::ActionExportBalistiqueCSVExecute()
