@@ -22,6 +22,10 @@ void Exec(const QString &path, const QString &sql);
 QString ScalarText(const QString &path, const QString &sql);
 qint64 ScalarInt(const QString &path, const QString &sql);
 
+// The schema and every row of every table, as text: equal for two files holding the same
+// logbook, whatever their headers and free pages.
+QString Dump(const QString &path);
+
 // Julian day literal of a date, for SQL written by tests.
 QString Jd(const QDate &date);
 
