@@ -82,6 +82,8 @@ public:
     void ActionQuitterExecute();
     void ActionOpenSampleExecute();
     bool OpenChosenDatabase();
+    // Copies the logbook just opened into the data folder's "Sauvegardes", keeping the newest.
+    void BackupOpenLogbook();
     void UpdateCaption();
 
     // Weapon commands.

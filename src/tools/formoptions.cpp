@@ -119,7 +119,18 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     CheckExitAppli = new QCheckBox(QStringLiteral("Demander confirmation avant de quitter le programme"));
     CheckExitAppli->setObjectName(QStringLiteral("CheckExitAppli"));
     g->addWidget(CheckExitAppli, 9, 0, 1, 2);
-    g->setRowStretch(10, 1);
+    auto *backupRow = new QHBoxLayout;
+    SpinEditSauvegardes = new QSpinBox;
+    SpinEditSauvegardes->setObjectName(QStringLiteral("SpinEditSauvegardes"));
+    SpinEditSauvegardes->setRange(0, kMaxBackups);
+    backupRow->addWidget(SpinEditSauvegardes);
+    auto *backupLabel = new QLabel(QStringLiteral("Sauvegardes automatiques conservées par base de données, faites à "
+                                                  "chaque ouverture (0 : aucune)"));
+    backupLabel->setWordWrap(true);
+    backupLabel->setBuddy(SpinEditSauvegardes);
+    backupRow->addWidget(backupLabel, 1);
+    g->addLayout(backupRow, 10, 0, 1, 2);
+    g->setRowStretch(11, 1);
     PageControlOptions->addTab(general, QStringLiteral("Général"));
     m_rows.push_back({"Datas", &TAppSettings::Datas, EditDirDataBase, ButtonDirDataBase});
 
@@ -191,6 +202,16 @@ void TFormOptions::SaveSettings(TAppSettings &settings) const
     settings.TriSesssionsAsc = CheckBoxTriSesssionsAsc->isChecked();
     settings.SizeNotes = std::clamp(SpinEditSizeNotes->value(), 9, 12);
     settings.ExitAppli = CheckExitAppli->isChecked();
+}
+
+void TFormOptions::LoadPreferences(const TPreferences &prefs)
+{
+    SpinEditSauvegardes->setValue(prefs.SauvegardesConservees);
+}
+
+void TFormOptions::SavePreferences(TPreferences &prefs) const
+{
+    prefs.SauvegardesConservees = std::clamp(SpinEditSauvegardes->value(), 0, kMaxBackups);
 }
 
 void TFormOptions::showEvent(QShowEvent *event)
