@@ -24,12 +24,6 @@ QByteArray Bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Everything in a folder, hidden files too: a copy must leave nothing of its own behind.
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // Runs SQL from another program's connection, which does not wait for a lock.
 int ExecElsewhere(const QString &path, const char *sql)
 {

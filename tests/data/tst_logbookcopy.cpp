@@ -26,11 +26,6 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // A logbook with a few hundred kilobytes of sessions: many pages to copy.
 QString BigLogbook(const QString &dir, const QString &name)
 {

@@ -2,6 +2,7 @@
 
 #include "core/juliandate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
@@ -117,6 +118,11 @@ QString Dump(const QString &path)
     }
     sqlite3_close(db);
     return out.join(QLatin1Char('\n'));
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QString Jd(const QDate &date)

@@ -18,13 +18,6 @@
 using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
 
-namespace {
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-} // namespace
-
 class TstDbUpdater : public QObject
 {
     Q_OBJECT
