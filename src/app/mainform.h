@@ -90,6 +90,8 @@ public:
     void ActionQuitterExecute();
     void ActionOpenSampleExecute();
     bool OpenChosenDatabase();
+    // Copies the logbook just opened into the data folder's "Sauvegardes", keeping the newest.
+    void BackupOpenLogbook();
     void UpdateCaption();
     // The welcome in the session area while no logbook is open, the grid otherwise.
     void UpdateWelcome();

@@ -1,16 +1,19 @@
 // Logbook file commands and the enabling of the menus.
-#include "core/clock.h"
-#include "widgets/formhelpers.h"
 #include "app/mainform.h"
+#include "core/clock.h"
 #include "core/prompts.h"
-#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
+#include "data/logbookcopy.h"
+#include "widgets/formhelpers.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 
 namespace {
 const QString kDbFilter = QStringLiteral("Fichiers db(*.db),|*.db");
@@ -25,13 +28,11 @@ void Enable(QMenu *menu, std::initializer_list<const char *> names, bool on)
         }
 }
 
+// By identity first: a hard link, a bind mount or another letter case reach the same file under
+// another name.
 bool SamePath(const QString &a, const QString &b)
 {
-    const QFileInfo fa(a), fb(b);
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty())
-        return ca == cb;
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
+    return SameFile(a, b) || QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 } // namespace
 
@@ -49,19 +50,36 @@ bool TMainForm::OpenChosenDatabase()
     if (DataModule1->OpenDatabaseFile(m_settings.DBName)) {
         DatabaseOpen = true;
         UpdateCaption();
+        BackupOpenLogbook();
         ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
         FillWeaponGrid();
         if (GridArmes->RowCount() > 1) {
             GridArmes->SetRow(1);
             GridArmesClick();
         }
+        DataModule1->EndRead();
         return true;
     }
     DatabaseOpen = false;
-    m_settings.DBName.clear();
+    // A lock may be brief and a damaged file may be mended: the logbook is tried again next time.
+    const TOpenFailure failure = DataModule1->LastOpenFailure();
+    if (failure != TOpenFailure::Locked && failure != TOpenFailure::Damaged)
+        m_settings.DBName.clear();
     UpdateCaption();
     StatusSessions->clear(); // the count of the logbook closed before must not stay
     return false;
+}
+
+void TMainForm::BackupOpenLogbook()
+{
+    // The logbook as it was opened, before anything changes it. A failing backup never keeps the
+    // logbook from opening; the status bar says so.
+    QString detail;
+    const int keep = m_prefs.SauvegardesConservees;
+    if (keep > 0 && BackupLogbook(m_settings.DBName, m_settings.Datas + QStringLiteral("Sauvegardes"), keep,
+                                  QDateTime::currentDateTime(), &detail)
+                        .isEmpty())
+        statusBar()->showMessage(QStringLiteral("Sauvegarde automatique impossible : ") + detail, 15000);
 }
 
 void TMainForm::ActionNewDataBaseExecute()
@@ -86,11 +104,11 @@ void TMainForm::ActionNewDataBaseExecute()
     ClearSessionView();
     DatabaseOpen = false;
     m_settings.DBName = chosen;
-    if (CopyDataFile(templateFile, m_settings.DBName)) {
+    // Never over an existing file, even one that appeared since the check above.
+    if (CopyLogbook(templateFile, m_settings.DBName, TReplace::Never) == TCopyResult::Ok) {
         OpenChosenDatabase();
         return;
     }
-    QFile::remove(chosen); // a partial copy is no logbook
     Prompts().Error(QStringLiteral("Erreur de copie du fichier \"DataBaseScript.db\" vers sa nouvelle destination"));
     ClearWeaponGrid();
     ClearSessionView();
@@ -122,8 +140,7 @@ void TMainForm::ActionOpenSampleExecute()
     const QString shipped = ScriptsDir + QStringLiteral("Exemple-Tavelrix.db");
     const QString copy = m_settings.Datas + QStringLiteral("Exemple-Tavelrix.db");
     if (!QFileInfo::exists(copy)) {
-        if (!QFileInfo(shipped).isFile() || !CopyDataFile(shipped, copy)) {
-            QFile::remove(copy);
+        if (!QFileInfo(shipped).isFile() || CopyLogbook(shipped, copy, TReplace::Never) != TCopyResult::Ok) {
             Prompts().Error(QStringLiteral("Impossible de copier la base de données d'exemple dans le dossier ") + m_settings.Datas);
             return;
         }
@@ -158,13 +175,13 @@ void TMainForm::ActionSaveDataBaseExecute()
         CloseConnection();
         DatabaseOpen = false;
     }
-    if (CopyDataFile(m_settings.DBName, chosen))
+    if (CopyLogbook(m_settings.DBName, chosen, TReplace::Allowed) == TCopyResult::Ok)
         Prompts().Information(QStringLiteral("La sauvegarde de la base de données est terminée."));
     else
         Prompts().Error(QStringLiteral("Impossible de sauvegarder la base de données."));
     try {
+        // No transaction is started here: an idle logbook keeps no lock; the next write starts one.
         DataModule1->Connect(m_settings.DBName);
-        DataModule1->StartTransaction();
         DatabaseOpen = true;
         UpdateCaption();
     } catch (const TDbError &) {

@@ -124,11 +124,11 @@ void TMainForm::ActionShowOptionsExecute()
 {
     TFormOptions form(this);
     form.LoadSettings(m_settings, m_settings.DBName, DatabaseOpen);
-    form.SpinEditAlerteEntretien->setValue(m_prefs.AlerteEntretienPourcent);
+    form.LoadPreferences(m_prefs);
     if (form.exec() != QDialog::Accepted)
         return;
     form.SaveSettings(m_settings);
-    m_prefs.AlerteEntretienPourcent = form.SpinEditAlerteEntretien->value();
+    form.SavePreferences(m_prefs);
     m_settings.Datas = WithTrailingSeparator(m_settings.Datas);
     for (const auto &f : TAppSettings::Folders())
         m_settings.*(f.Value) = WithTrailingSeparator(m_settings.*(f.Value));

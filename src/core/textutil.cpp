@@ -1,6 +1,7 @@
 #include "core/textutil.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -51,9 +52,22 @@ void AddTextLine(QStringList &lines, const QString &label, const QString &value,
 
 QString SafeFileName(const QString &text)
 {
-    QString t = text;
-    for (QChar c : QStringLiteral("\\/:*?\"<>|"))
-        t.replace(c, QLatin1Char('-'));
+    QString t;
+    t.reserve(text.size());
+    bool inControl = false;
+    for (QChar c : text) {
+        // A NUL would cut the name and a line break split it: each run of control characters or
+        // line separators becomes one blank, as a line break reads.
+        const QChar::Category kind = c.category();
+        if (kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph) {
+            if (!inControl)
+                t += QLatin1Char(' ');
+            inControl = true;
+            continue;
+        }
+        inControl = false;
+        t += QStringLiteral("\\/:*?\"<>|").contains(c) ? QChar(QLatin1Char('-')) : c;
+    }
     return t.trimmed();
 }
 
@@ -62,20 +76,26 @@ bool CopyDataFile(const QString &source, const QString &destination)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QFile out(destination);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the destination and put in its place only once complete: a failed copy
+    // leaves the old file as it was.
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
+        if (n < 0) {
+            out.cancelWriting();
             return false;
+        }
         if (n == 0)
             break;
-        if (out.write(buffer, n) != n)
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
             return false;
+        }
     }
-    return out.flush() && out.error() == QFileDevice::NoError;
+    return out.commit();
 }
 
 QString WithLf(const QString &text)

@@ -26,8 +26,10 @@ QString NormalizeSearchText(const QString &text);
 QString InfoLine(const QString &label, const QString &value, int width);
 void AddTextLine(QStringList &lines, const QString &label, const QString &value, int width);
 
-// A record's name made usable as a file name.
+// A record's name made usable as a file name: the characters no file name may hold become "-",
+// control characters (NUL, CR, LF, tab...) a blank, then blanks are trimmed.
 QString SafeFileName(const QString &text);
 
-// A plain byte copy of a file.
+// A plain byte copy of any file, written to a temporary file and put in place when complete.
+// Logbooks are copied with CopyLogbook (data/logbookcopy.h), which also verifies the copy.
 bool CopyDataFile(const QString &source, const QString &destination);

@@ -5,6 +5,8 @@
 #include "core/settings.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -15,6 +17,32 @@ namespace {
 constexpr int kBusyTimeoutMs = 1000;
 
 } // namespace
+
+const std::vector<TLogbookTable> &LogbookTables()
+{
+    static const std::vector<TLogbookTable> tables = {
+        {"T_SYSTEM", "F_versiondatabase F_datecompress"},
+        {"T_ARMES", "F_idx F_marque F_modele F_type F_calibre F_dateachat F_longueurcanon F_pasrayures F_sensrayures "
+                    "F_optique F_optiquedefaut F_mds F_maxtirdecuivrant F_maxtirdecarbonant F_maxtirmoderateur "
+                    "F_maxtirentretien F_rang F_Color F_notes F_image"},
+        {"T_SESSIONS", "F_idx F_date F_idarme F_idmunition F_idstand F_idepreuve F_tirs F_mds F_idoptique F_decuivrant "
+                       "F_decarbonnant F_cleanemds F_entretien F_meteo F_temperature F_vent F_pressionatm F_humidite "
+                       "F_score F_notes F_image F_vitesse_moyenne F_vitesse_sd F_vitesse_es F_energie_moyenne"},
+        {"T_OPTIQUES", "F_idx F_marque F_modele F_hauteur F_zoom F_dateachat F_reticule F_planfocal F_illumination "
+                       "F_typereglage F_valeurreglage100 F_notes F_image"},
+        {"T_MUNITIONS",
+         "F_idx F_fabriquant F_reference F_calibre F_poidsballe F_velocite F_balistique F_fcttrainee F_energie F_balle "
+         "F_typeballe F_diametreballe F_longueurballe F_amorce F_poudre F_poidspoudre F_longueurtotale F_longueuretui "
+         "F_diametreetui F_diametrecollet F_prixunitaire F_notes F_image"},
+        {"T_EPREUVES", "F_idx F_epreuve F_categorie F_distance F_calibre F_positiontir F_url F_descriptif F_image"},
+        {"T_STANDS",
+         "F_idx F_name F_adresse F_departement F_ville F_pays F_telephone F_mail F_url F_notes F_image F_favori"},
+        {"T_NOTES", "F_idx F_name F_note F_epingle F_date F_categorie F_image"},
+        {"T_CATEPREUVES", "F_idx F_name"},
+        {"T_CATNOTES", "F_idx F_name"},
+    };
+    return tables;
+}
 
 TDataModule1::TDataModule1() : SQLQuery1(m_db), SQLQueryUpdater(m_db)
 {
@@ -38,7 +66,7 @@ void TDataModule1::Connect(const QString &fileName)
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw TDbError(message.toStdString());
+        throw TDbError(message.toStdString(), rc);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     m_db = db;
@@ -67,10 +95,11 @@ void TDataModule1::ExecuteDirect(const QString &sql)
     if (!m_db)
         throw TDbError("Database not connected");
     char *err = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         const std::string message = err ? err : sqlite3_errmsg(m_db);
         sqlite3_free(err);
-        throw TDbError(message);
+        throw TDbError(message, sqlite3_extended_errcode(m_db));
     }
 }
 
@@ -121,6 +150,31 @@ bool TDataModule1::CheckSchemaVersion(QString &version)
 
 bool TDataModule1::OpenDatabaseFile(const QString &fileName)
 {
+    m_openFailure = TOpenFailure::None;
+    const QString name = QFileInfo(fileName).fileName();
+    auto refuse = [&](TOpenFailure failure, const QString &text, bool warning) {
+        SQLQuery1.Close();
+        EndTransaction();
+        Disconnect();
+        m_openFailure = failure;
+        if (warning)
+            Prompts().Warning(text);
+        else
+            Prompts().Error(text);
+        return false;
+    };
+    auto locked = [&] {
+        return refuse(TOpenFailure::Locked,
+                      QStringLiteral("La base de données « ") + name +
+                          QStringLiteral(" » est utilisée par un autre programme. Fermez-le puis réessayez."),
+                      false);
+    };
+    auto damaged = [&](const QString &detail) {
+        return refuse(
+            TOpenFailure::Damaged,
+            QStringLiteral("Le carnet « ") + name + QStringLiteral(" » est endommagé ou incomplet : ") + detail, false);
+    };
+
     QString version;
     bool versionOk = false;
     try {
@@ -129,29 +183,77 @@ bool TDataModule1::OpenDatabaseFile(const QString &fileName)
         Connect(fileName);
         StartTransaction();
         versionOk = CheckSchemaVersion(version);
-    } catch (const TDbError &) {
-        SQLQuery1.Close();
-        EndTransaction();
-        Disconnect();
-        Prompts().Error(QStringLiteral("Erreur ouverture de la base de données"));
-        return false;
+    } catch (const TDbError &e) {
+        if (e.Busy())
+            return locked();
+        // A SQLite file whose pages are broken is a damaged logbook, not a foreign file.
+        if ((e.Code() & 0xff) == SQLITE_CORRUPT)
+            return damaged(e.Message());
+        return refuse(TOpenFailure::NotLogbook, QStringLiteral("Erreur ouverture de la base de données"), false);
     }
-    if (versionOk)
-        return true;
+    if (!versionOk) {
+        const QString crlf = QStringLiteral("\r\n");
+        const QString text = QStringLiteral("Mise à jour nécessaire !") + crlf + crlf +
+                             QStringLiteral("La base de données \"") + name + QStringLiteral("\" n'est pas à jour.") +
+                             crlf + crlf + QStringLiteral("Version de la base : ") + version + crlf +
+                             QStringLiteral("Version attendue : ") + QLatin1String(kSchemaVersion) + crlf + crlf +
+                             QStringLiteral("Vous devez mettre à jour cette base de données avant de continuer.") +
+                             crlf + crlf + QStringLiteral("Pour cela, utilisez le menu :") + crlf +
+                             QStringLiteral("Outils → Outils de mise à jour de la base de données");
+        return refuse(TOpenFailure::OldVersion, text, true);
+    }
+    // Only a current logbook is checked: an older one lacks columns that the upgrader adds.
+    try {
+        const QString detail = LogbookProblems();
+        if (!detail.isEmpty())
+            return damaged(detail);
+    } catch (const TDbError &e) {
+        if (e.Busy())
+            return locked();
+        return damaged(e.Message());
+    }
+    return true;
+}
 
-    EndTransaction();
-    Disconnect();
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("Mise à jour nécessaire !") + crlf + crlf +
-                         QStringLiteral("La base de données \"") + QFileInfo(fileName).fileName() +
-                         QStringLiteral("\" n'est pas à jour.") + crlf + crlf +
-                         QStringLiteral("Version de la base : ") + version + crlf +
-                         QStringLiteral("Version attendue : ") + QLatin1String(kSchemaVersion) + crlf + crlf +
-                         QStringLiteral("Vous devez mettre à jour cette base de données avant de continuer.") + crlf +
-                         crlf + QStringLiteral("Pour cela, utilisez le menu :") + crlf +
-                         QStringLiteral("Outils → Outils de mise à jour de la base de données");
-    Prompts().Warning(text);
-    return false;
+QString TDataModule1::LogbookProblems()
+{
+    SQLQuery1.SetSQL(QStringLiteral("PRAGMA quick_check"));
+    SQLQuery1.Open();
+    QStringList rows;
+    for (; !SQLQuery1.Eof() && rows.size() < 3; SQLQuery1.Next())
+        rows << SQLQuery1.AsText(0);
+    SQLQuery1.Close();
+    if (rows != QStringList{QStringLiteral("ok")})
+        return rows.join(QStringLiteral(" ; "));
+
+    for (const TLogbookTable &table : LogbookTables()) {
+        SQLQuery1.SetSQL(QStringLiteral("PRAGMA table_info(") + QLatin1String(table.Name) + QLatin1Char(')'));
+        SQLQuery1.Open();
+        QSet<QString> present;
+        for (; !SQLQuery1.Eof(); SQLQuery1.Next())
+            present.insert(SQLQuery1.AsText(QStringLiteral("name")).toUpper());
+        SQLQuery1.Close();
+        if (present.isEmpty())
+            return QStringLiteral("table ") + QLatin1String(table.Name) + QStringLiteral(" absente");
+        QStringList missing;
+        for (const QString &column : QString::fromLatin1(table.Columns).split(QLatin1Char(' ')))
+            if (!present.contains(column.toUpper()))
+                missing << column;
+        if (!missing.isEmpty())
+            return (missing.size() == 1 ? QStringLiteral("colonne absente de ")
+                                        : QStringLiteral("colonnes absentes de ")) +
+                   QLatin1String(table.Name) + QStringLiteral(" : ") + missing.join(QStringLiteral(", "));
+    }
+    return QString();
+}
+
+void TDataModule1::EndRead()
+{
+    SQLQuery1.Close();
+    // A transaction that only read holds a shared lock until it ends; one that wrote is left to
+    // its own commit or rollback.
+    if (m_db && TransactionActive() && sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_WRITE)
+        EndTransaction();
 }
 
 bool TDataModule1::LastInsertId(const QString &table, qint32 &key)

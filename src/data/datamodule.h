@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct TAppSettings;
@@ -19,6 +20,22 @@ enum class TWriteKind {
     Update, // start the transaction only when none is active
     Delete  // run inside the current transaction
 };
+
+// Why the last OpenDatabaseFile failed.
+enum class TOpenFailure {
+    None,
+    NotLogbook, // not a SQLite file, no T_SYSTEM, unreadable
+    OldVersion, // another schema version
+    Damaged,    // quick_check failed, or a table or column is missing
+    Locked      // another program holds the file
+};
+
+// The tables of a current logbook and the columns the program reads.
+struct TLogbookTable {
+    const char *Name;
+    const char *Columns; // separated by blanks
+};
+const std::vector<TLogbookTable> &LogbookTables();
 
 // The one object through which every window reaches the open logbook: one connection, one
 // transaction, the shared query.
@@ -48,7 +65,15 @@ public:
     void ExecuteDirect(const QString &sql);
 
     // Connection routines.
+    // After the version check, a current logbook must also pass quick_check and hold every table
+    // and column; a damaged or locked file gets its own message. LastOpenFailure() says why it
+    // failed.
     bool OpenDatabaseFile(const QString &fileName);
+    TOpenFailure LastOpenFailure() const { return m_openFailure; }
+    // The first problem of the open logbook (quick_check, then tables and columns), or an empty text.
+    QString LogbookProblems(); // throws TDbError
+    // Ends a read-only transaction so that no lock stays on the file while the program is idle.
+    void EndRead();
     bool CheckSchemaVersion(QString &version);
     bool LastInsertId(const QString &table, qint32 &key);
     bool CompactDatabase();
@@ -67,6 +92,7 @@ public:
 
 private:
     QString m_fileName;
+    TOpenFailure m_openFailure = TOpenFailure::None;
     const TAppSettings *m_settings = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "data/samplelogbook.h"
 
-#include "core/textutil.h"
 #include "core/juliandate.h"
+#include "data/logbookcopy.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -133,8 +133,7 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
             *error = message;
         return false;
     };
-    QFile::remove(outPath);
-    if (!CopyDataFile(templatePath, outPath))
+    if (CopyLogbook(templatePath, outPath, TReplace::Allowed) != TCopyResult::Ok)
         return fail(QStringLiteral("cannot copy the template to %1").arg(outPath));
     sqlite3 *raw = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(outPath).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {

@@ -57,11 +57,18 @@ void TSqlQuery::BindNull(const QString &name)
     m_params.emplace_back(name, QVariant());
 }
 
+bool TDbError::Busy() const
+{
+    const int primary = m_code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 void TSqlQuery::Fail(int rc)
 {
     QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
     Close();
-    throw TDbError(message.toStdString());
+    throw TDbError(message.toStdString(), code);
 }
 
 void TSqlQuery::Prepare()

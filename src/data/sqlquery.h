@@ -12,12 +12,19 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A failed statement; what() is SQLite's own error text.
+// A failed statement; what() is SQLite's own error text, Code() its result code (0 when the
+// failure is not SQLite's).
 class TDbError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TDbError(const std::string &what, int code = 0) : std::runtime_error(what), m_code(code) {}
     QString Message() const { return QString::fromUtf8(what()); }
+    int Code() const { return m_code; }
+    // Another connection holds the file.
+    bool Busy() const;
+
+private:
+    int m_code;
 };
 
 // A parameterised statement on the data module's connection: set the SQL, bind named parameters

@@ -1,9 +1,9 @@
 #include "tools/formdbupdater.h"
 
 #include "core/clock.h"
-#include "core/textutil.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
+#include "data/logbookcopy.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -55,18 +55,31 @@ bool LireVersionBase(const QString &path, QString &version)
     return found;
 }
 
-QString BackupPathOf(const QString &path)
+QString BackupPathOf(const QString &path, int number)
 {
     const QFileInfo info(path);
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_backup_")
-           + Clock::Today().toString(QStringLiteral("dd-MM-yyyy")) + suffix;
+    const QString rank = number > 1 ? QLatin1Char('_') + QString::number(number) : QString();
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_backup_") +
+           Clock::Today().toString(QStringLiteral("dd-MM-yyyy")) + rank + suffix;
 }
 
 QString SauvegarderBase(const QString &path)
 {
-    const QString backup = BackupPathOf(path);
-    return CopyDataFile(path, backup) ? backup : QString();
+    // A backup is never replaced: the one made before the first upgrade may be the only copy of
+    // the old file.
+    for (int number = 1;; ++number) {
+        const QString backup = BackupPathOf(path, number);
+        switch (CopyLogbook(path, backup, TReplace::Never)) {
+        case TCopyResult::Ok:
+            return backup;
+        case TCopyResult::TargetExists:
+            continue;
+        case TCopyResult::SameFile:
+        case TCopyResult::Failed:
+            return QString();
+        }
+    }
 }
 
 TFormDbUpdater::TFormDbUpdater(const QString &dataFolder, QWidget *parent) : QDialog(parent), m_dataFolder(dataFolder)

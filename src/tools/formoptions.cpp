@@ -122,18 +122,30 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     CheckExitAppli = new QCheckBox(QStringLiteral("Demander confirmation avant de quitter le programme"));
     CheckExitAppli->setObjectName(QStringLiteral("CheckExitAppli"));
     g->addWidget(CheckExitAppli, 9, 0, 1, 2);
+    auto *backupRow = new QHBoxLayout;
+    SpinEditSauvegardes = new QSpinBox;
+    SpinEditSauvegardes->setObjectName(QStringLiteral("SpinEditSauvegardes"));
+    SpinEditSauvegardes->setRange(0, kMaxBackups);
+    backupRow->addWidget(SpinEditSauvegardes);
+    auto *backupLabel = new QLabel(QStringLiteral("Sauvegardes automatiques conservées par base de données, faites à "
+                                                  "chaque ouverture (0 : aucune)"));
+    backupLabel->setWordWrap(true);
+    backupLabel->setBuddy(SpinEditSauvegardes);
+    backupRow->addWidget(backupLabel, 1);
+    g->addLayout(backupRow, 10, 0, 1, 2);
     auto *alertRow = new QHBoxLayout;
     SpinEditAlerteEntretien = new QSpinBox;
     SpinEditAlerteEntretien->setObjectName(QStringLiteral("SpinEditAlerteEntretien"));
     SpinEditAlerteEntretien->setRange(0, 100);
     SpinEditAlerteEntretien->setSuffix(QStringLiteral(" %"));
     alertRow->addWidget(SpinEditAlerteEntretien);
-    alertRow->addWidget(
-        new QLabel(QStringLiteral("Avertir (en orange) d'un entretien proche à partir de ce pourcentage "
-                                  "de la limite (0 : jamais)")),
-        1);
-    g->addLayout(alertRow, 10, 0, 1, 2);
-    g->setRowStretch(11, 1);
+    auto *alertLabel = new QLabel(QStringLiteral("Avertir (en orange) d'un entretien proche à partir de ce "
+                                                 "pourcentage de la limite (0 : jamais)"));
+    alertLabel->setWordWrap(true);
+    alertLabel->setBuddy(SpinEditAlerteEntretien);
+    alertRow->addWidget(alertLabel, 1);
+    g->addLayout(alertRow, 11, 0, 1, 2);
+    g->setRowStretch(12, 1);
     PageControlOptions->addTab(general, QStringLiteral("Général"));
     m_rows.push_back({"Datas", &TAppSettings::Datas, EditDirDataBase, ButtonDirDataBase});
 
@@ -214,6 +226,18 @@ void TFormOptions::SaveSettings(TAppSettings &settings) const
     settings.TriSesssionsAsc = CheckBoxTriSesssionsAsc->isChecked();
     settings.SizeNotes = std::clamp(SpinEditSizeNotes->value(), 9, 12);
     settings.ExitAppli = CheckExitAppli->isChecked();
+}
+
+void TFormOptions::LoadPreferences(const TPreferences &prefs)
+{
+    SpinEditSauvegardes->setValue(prefs.SauvegardesConservees);
+    SpinEditAlerteEntretien->setValue(prefs.AlerteEntretienPourcent);
+}
+
+void TFormOptions::SavePreferences(TPreferences &prefs) const
+{
+    prefs.SauvegardesConservees = std::clamp(SpinEditSauvegardes->value(), 0, kMaxBackups);
+    prefs.AlerteEntretienPourcent = std::clamp(SpinEditAlerteEntretien->value(), 0, 100);
 }
 
 void TFormOptions::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/preferences.h"
 #include "core/settings.h"
 
 #include <QDialog>
@@ -26,6 +27,11 @@ public:
     // The controls' values over `settings` (folders as they stand, without separators added).
     void SaveSettings(TAppSettings &settings) const;
 
+    // The preferences this window sets: the automatic backups kept.
+    void LoadPreferences(const TPreferences &prefs);
+    void SavePreferences(TPreferences &prefs) const;
+    static constexpr int kMaxBackups = 1000;
+
     void FormShow();
     void ButtonGoDirDBClick();
 
@@ -39,6 +45,7 @@ public:
     QCheckBox *CheckBoxTriSesssionsAsc = nullptr;
     QSpinBox *SpinEditSizeNotes = nullptr;
     QCheckBox *CheckExitAppli = nullptr;
+    QSpinBox *SpinEditSauvegardes = nullptr;
     // Share of a cleaning limit from which its counter warns in orange (0 to 100, 0: never).
     QSpinBox *SpinEditAlerteEntretien = nullptr;
     QPushButton *ButtonOk = nullptr;

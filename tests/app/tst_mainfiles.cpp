@@ -1,7 +1,8 @@
 #include "core/clock.h"
-#include "widgets/stringgrid.h"
+#include "filesizelimit.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -9,7 +10,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
@@ -19,6 +23,34 @@ QByteArray Bytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs SQL from another program's connection, which does not wait for a lock.
+int ExecElsewhere(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc;
+}
+
+void WritePreferences(TMainFixture &fx, const QByteArray &lines)
+{
+    QDir().mkpath(QFileInfo(fx.Cfg()).absolutePath());
+    QFile f(QFileInfo(fx.Cfg()).absolutePath() + QStringLiteral("/Tavelrix-Preferences.cfg"));
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write preferences");
+    f.write("[Preferences]\n" + lines);
+}
+
+// The automatic backups of the logbook Club.db, oldest first.
+QStringList ClubBackups(const QString &folder)
+{
+    QStringList paths;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("Club_20*.db")}, QDir::Files, QDir::Name))
+        paths << folder + name;
+    return paths;
 }
 
 bool ItemEnabled(QMenu *menu, const char *name)
@@ -52,7 +84,8 @@ private slots:
         QCOMPARE(fx.prompts.Shown.front().request.Title, QStringLiteral("Créer une nouvelle base de données"));
         QCOMPARE(fx.prompts.Shown.front().request.Filter, QStringLiteral("Fichiers db(*.db),|*.db"));
         QCOMPARE(fx.prompts.Shown.front().request.InitialDir, form.Settings().Datas);
-        QCOMPARE(Bytes(path), Bytes(TemplatePath()));
+        QVERIFY(Dump(path).contains(QStringLiteral("CREATE TABLE T_SYSTEM")));
+        QCOMPARE(Dump(path), Dump(TemplatePath()));
         QCOMPARE(form.GridArmes->RowCount(), 1);
     }
 
@@ -146,7 +179,8 @@ private slots:
         QCOMPARE(fx.prompts.Shown.front().request.FileName, QStringLiteral("13122026-Club.db"));
         QCOMPARE(fx.prompts.Shown.front().request.Title, QStringLiteral("Enregistrer la base de données sous..."));
         QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("La sauvegarde de la base de données est terminée.")});
-        QCOMPARE(Bytes(copy), Bytes(open));
+        QVERIFY(Dump(copy).contains(QStringLiteral("CREATE TABLE T_SYSTEM")));
+        QCOMPARE(Dump(copy), Dump(open));
         QVERIFY(form.DatabaseOpen);
         QCOMPARE(form.windowTitle(), QStringLiteral("Tavelrix [Club.db]"));
         // Still editable.
@@ -193,6 +227,254 @@ private slots:
         QVERIFY(fx.prompts.Texts(K::Information).isEmpty());
         QVERIFY(form.DatabaseOpen);
         QVERIFY(fx.dm.Connected());
+    }
+
+    // A second name for the open logbook is the open logbook: copying onto it would empty it.
+    void savingOntoTheOpenLogbookByAnotherName_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("hard link") << "hard link";
+        QTest::newRow("symbolic link") << "symbolic link";
+        QTest::newRow("folder reached through a link") << "folder link";
+    }
+    void savingOntoTheOpenLogbookByAnotherName()
+    {
+        QFETCH(QString, how);
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
+        fx.WriteSettings(open);
+        TMainForm &form = fx.Start();
+        QString other;
+        if (how == QLatin1String("hard link")) {
+            other = fx.Logbooks() + QStringLiteral("/CLUB.db");
+            QCOMPARE(::link(QFile::encodeName(open).constData(), QFile::encodeName(other).constData()), 0);
+        } else if (how == QLatin1String("symbolic link")) {
+            other = fx.Logbooks() + QStringLiteral("/Raccourci.db");
+            QVERIFY(QFile::link(open, other));
+        } else {
+            QVERIFY(QFile::link(fx.Logbooks(), fx.dir.filePath(QStringLiteral("lien"))));
+            other = fx.dir.filePath(QStringLiteral("lien/Club.db"));
+        }
+        const QByteArray before = Bytes(open);
+        const QStringList entries = Entries(fx.Logbooks());
+        fx.prompts.AnswerFile(other);
+        fx.prompts.AnswerYes(); // were the replace question asked, the user would say Yes
+        form.ActionSaveDataBase->trigger();
+        QCOMPARE(QFileInfo(open).size(), before.size());
+        QCOMPARE(
+            fx.prompts.Texts(K::Warning),
+            QStringList{QStringLiteral("Le nom et l'emplacement choisi est celui de la base de données ouverte !")});
+        QVERIFY(fx.prompts.Texts(K::ConfirmYesCancel).isEmpty());
+        QVERIFY(fx.prompts.Texts(K::Information).isEmpty());
+        QCOMPARE(Bytes(open), before);
+        QCOMPARE(ScalarInt(open, "SELECT COUNT(*) FROM T_ARMES"), 1);
+        QCOMPARE(Entries(fx.Logbooks()), entries);
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(form.GridArmes->RowCount(), 2);
+    }
+
+    // A write that fails part-way (a full disk) leaves every file as it was and no partial file.
+    void copiesThatFailPartWayLeaveNoTrace_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("dated copy over an older copy") << "save";
+        QTest::newRow("new logbook from the template") << "new";
+        QTest::newRow("copy of the sample") << "sample";
+    }
+    void copiesThatFailPartWayLeaveNoTrace()
+    {
+        QFETCH(QString, command);
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
+        // The older copy the user keeps: one weapon fewer.
+        const QString older = CopyTemplate(fx.Logbooks(), QStringLiteral("13122026-Club.db"));
+        fx.WriteSettings(open);
+        TMainForm &form = fx.Start();
+        const QString folder = command == QLatin1String("sample") ? form.Settings().Datas : fx.Logbooks();
+        const QByteArray olderBytes = Bytes(older);
+        const QStringList entries = Entries(folder);
+        {
+            TFileSizeLimit limit(24 * 1024); // the logbooks are twice as large
+            QVERIFY(limit.Active());
+            if (command == QLatin1String("save")) {
+                fx.prompts.AnswerFile(older);
+                fx.prompts.AnswerYes();
+                form.ActionSaveDataBase->trigger();
+            } else if (command == QLatin1String("new")) {
+                fx.prompts.AnswerFile(fx.Logbooks() + QStringLiteral("/Nouveau.db"));
+                form.ActionNewDataBase->trigger();
+            } else {
+                form.ActionOpenSample->trigger();
+            }
+        }
+        const QString expected =
+            command == QLatin1String("save")  ? QStringLiteral("Impossible de sauvegarder la base de données.")
+            : command == QLatin1String("new") ? QStringLiteral("Erreur de copie du fichier \"DataBaseScript.db\" vers "
+                                                               "sa nouvelle destination")
+                                              : QStringLiteral("Impossible de copier la base de données d'exemple dans "
+                                                               "le dossier ") +
+                                                    form.Settings().Datas;
+        QCOMPARE(QFileInfo(older).size(), olderBytes.size());
+        QCOMPARE(Bytes(older), olderBytes);
+        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{expected});
+        QVERIFY(fx.prompts.Texts(K::Information).isEmpty());
+        QCOMPARE(Entries(folder), entries);
+        QCOMPARE(ScalarText(older, "PRAGMA quick_check"), QStringLiteral("ok"));
+        QCOMPARE(ScalarInt(open, "SELECT COUNT(*) FROM T_ARMES"), 1);
+        if (command == QLatin1String("save")) {
+            QVERIFY(form.DatabaseOpen); // the open logbook is reconnected as after any copy
+            QCOMPARE(form.windowTitle(), QStringLiteral("Tavelrix [Club.db]"));
+        }
+    }
+
+    // Showing a logbook takes no lock: another program may write it meanwhile.
+    void anIdleLogbookStaysWritableByOthers()
+    {
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
+                   "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " +
+                       Jd(QDate(2026, 5, 1)) + ", 10)");
+        fx.WriteSettings(open);
+        TMainForm &form = fx.Start();
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(form.GridSessions->RowCount(), 2); // the view was read
+        QCOMPARE(ExecElsewhere(open, "INSERT INTO T_STANDS (F_name) VALUES ('Dehors 1')"), SQLITE_OK);
+
+        // Also after a copy is saved and the logbook reconnected, and after it is compacted.
+        fx.prompts.AnswerFile(fx.Logbooks() + QStringLiteral("/copie.db"));
+        form.ActionSaveDataBase->trigger();
+        form.GridArmesClick();
+        QCOMPARE(ExecElsewhere(open, "INSERT INTO T_STANDS (F_name) VALUES ('Dehors 2')"), SQLITE_OK);
+        form.ActionOptimiseDataBase->trigger();
+        form.GridArmesClick();
+        QCOMPARE(ExecElsewhere(open, "INSERT INTO T_STANDS (F_name) VALUES ('Dehors 3')"), SQLITE_OK);
+        // Writes still go through.
+        QVERIFY(fx.dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('Ici')"), {},
+                            QStringLiteral("Erreur : ")));
+        QCOMPARE(ScalarInt(open, "SELECT COUNT(*) FROM T_STANDS"), 4);
+    }
+
+    // A lock or a damaged file may be brief or mended: the logbook is not opened but remembered.
+    void aLockedOrDamagedLogbookIsRemembered_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("locked") << "locked"
+                                << "La base de données « Club.db » est utilisée par un autre programme. Fermez-le "
+                                   "puis réessayez.";
+        QTest::newRow("column missing") << "damaged"
+                                        << "Le carnet « Club.db » est endommagé ou incomplet : colonne absente de "
+                                           "T_NOTES : F_image";
+    }
+    void aLockedOrDamagedLogbookIsRemembered()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, message);
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
+        fx.WriteSettings(open);
+        sqlite3 *other = nullptr;
+        if (trouble == QLatin1String("locked")) {
+            QCOMPARE(sqlite3_open(QFile::encodeName(open).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            Exec(open, "ALTER TABLE T_NOTES DROP COLUMN F_image");
+        }
+        TMainForm &form = fx.Start();
+        QCOMPARE(fx.prompts.Texts(), QStringList{message});
+        QVERIFY(!form.DatabaseOpen);
+        QVERIFY(!fx.dm.Connected());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tavelrix"));
+        QCOMPARE(form.Settings().DBName, open);
+        // No backup of a file that failed its check.
+        QVERIFY(!QFileInfo::exists(form.Settings().Datas + QStringLiteral("Sauvegardes")));
+        fx.Stop();
+
+        // Once the other program lets go, or the file is mended, the next start opens it.
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        } else {
+            Exec(open, "ALTER TABLE T_NOTES ADD COLUMN F_image TEXT");
+        }
+        fx.prompts.Clear();
+        TMainForm &again = fx.Start();
+        QVERIFY(fx.prompts.Shown.empty());
+        QVERIFY(again.DatabaseOpen);
+        QCOMPARE(again.GridArmes->RowCount(), 2);
+    }
+
+    void automaticBackupsKeepTheNewest()
+    {
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
+        fx.WriteSettings(open);
+        WritePreferences(fx, "SauvegardesConservees=3\n");
+        const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
+        QDir().mkpath(backups);
+        // Older backups of this logbook, and one of another logbook whose name starts alike.
+        const QStringList older = {
+            QStringLiteral("Club_2020-01-01_10-00-00.db"), QStringLiteral("Club_2020-01-02_10-00-00.db"),
+            QStringLiteral("Club_2020-01-02_10-00-00_2.db"), QStringLiteral("Club_2020-01-03_09-30-00.db")};
+        for (const QString &name : older + QStringList{QStringLiteral("Club_2_2020-01-01_10-00-00.db")})
+            CopyTemplate(backups, name);
+
+        TMainForm &form = fx.Start();
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(form.Settings().Datas + QStringLiteral("Sauvegardes/"), backups);
+        QStringList kept = ClubBackups(backups);
+        QCOMPARE(kept.size(), 3);
+        QCOMPARE(QFileInfo(kept[0]).fileName(), older[2]);
+        QCOMPARE(QFileInfo(kept[1]).fileName(), older[3]);
+        QVERIFY(QFileInfo(kept[2]).fileName().startsWith(QStringLiteral("Club_") +
+                                                         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd_"))));
+        QCOMPARE(ScalarInt(kept[2], "SELECT COUNT(*) FROM T_ARMES"), 1); // the logbook as it was opened
+        QVERIFY(QFileInfo::exists(backups + QStringLiteral("Club_2_2020-01-01_10-00-00.db")));
+
+        // Opening it again, within the same second or not, makes one more and keeps three.
+        fx.prompts.AnswerFile(open);
+        form.ActionOpenDatabase->trigger();
+        const QStringList after = ClubBackups(backups);
+        QCOMPARE(after.size(), 3);
+        QCOMPARE(after[0], kept[1]);
+        QCOMPARE(after[1], kept[2]);
+        QVERIFY(fx.prompts.Texts(K::Error).isEmpty());
+    }
+
+    void automaticBackupsOffOrFailing_data()
+    {
+        QTest::addColumn<QByteArray>("preferences");
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("switched off") << QByteArray("SauvegardesConservees=0\n") << false;
+        QTest::newRow("folder cannot be made") << QByteArray() << true;
+    }
+    void automaticBackupsOffOrFailing()
+    {
+        QFETCH(QByteArray, preferences);
+        QFETCH(bool, blocked);
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        fx.WriteSettings(open);
+        WritePreferences(fx, preferences);
+        const QString datas = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/");
+        QDir().mkpath(datas);
+        if (blocked) {
+            QFile f(datas + QStringLiteral("Sauvegardes")); // a file where the folder should be
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        TMainForm &form = fx.Start();
+        // The logbook opens all the same, without a message box.
+        QVERIFY(form.DatabaseOpen);
+        QVERIFY(fx.prompts.Shown.empty());
+        QCOMPARE(QFileInfo(datas + QStringLiteral("Sauvegardes")).isFile(), blocked);
+        QVERIFY(!QFileInfo(datas + QStringLiteral("Sauvegardes")).isDir());
+        QCOMPARE(form.statusBar()->currentMessage().startsWith(QStringLiteral("Sauvegarde automatique impossible")),
+                 blocked);
     }
 
     void optimiseRecordsTheDay()

@@ -149,6 +149,99 @@ private slots:
             QVERIFY(!QFile::exists(path)); // never created by opening
     }
 
+    // After the version check, a damaged or incomplete logbook gets one message and stays closed.
+    void openingChecksTheLogbook_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("detail"); // empty: any detail after the message's start
+        QTest::newRow("table missing") << "DROP TABLE T_CATNOTES"
+                                       << "table T_CATNOTES absente";
+        QTest::newRow("column missing") << "ALTER TABLE T_SESSIONS DROP COLUMN F_score"
+                                        << "colonne absente de T_SESSIONS : F_score";
+        QTest::newRow("two columns missing")
+            << "ALTER TABLE T_NOTES DROP COLUMN F_image; ALTER TABLE T_NOTES DROP COLUMN F_date"
+            << "colonnes absentes de T_NOTES : F_date, F_image";
+        QTest::newRow("pages overwritten") << "BREAK"
+                                           << "";
+    }
+    void openingChecksTheLogbook()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, detail);
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("abime.db"));
+        Exec(path, "INSERT INTO T_ARMES (F_idx, F_marque) VALUES (1, 'A');"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                   "INSERT INTO T_SESSIONS (F_idarme, F_tirs, F_notes) SELECT 1, i, printf('%.200c', 'x') FROM n;");
+        if (setup == QLatin1String("BREAK")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write(QByteArray(32 * 1024, '\x55'));
+        } else {
+            Exec(path, setup);
+        }
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(!dm.OpenDatabaseFile(path));
+        QCOMPARE(dm.LastOpenFailure(), TOpenFailure::Damaged);
+        QVERIFY(!dm.Connected());
+        const QString start = QStringLiteral("Le carnet « abime.db » est endommagé ou incomplet : ");
+        const QStringList errors = prompts.Texts(K::Error);
+        QCOMPARE(prompts.Shown.size(), size_t(1));
+        QCOMPARE(errors.size(), 1);
+        if (detail.isEmpty())
+            QVERIFY2(errors[0].startsWith(start) && errors[0].size() > start.size(), qPrintable(errors[0]));
+        else
+            QCOMPARE(errors[0], start + detail);
+    }
+
+    void openingALockedLogbook()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("pris.db"));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(!dm.OpenDatabaseFile(path));
+        QCOMPARE(dm.LastOpenFailure(), TOpenFailure::Locked);
+        QVERIFY(!dm.Connected());
+        QCOMPARE(prompts.Texts(),
+                 QStringList{QStringLiteral("La base de données « pris.db » est utilisée par un autre programme. "
+                                            "Fermez-le puis réessayez.")});
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        prompts.Clear();
+        QVERIFY(dm.OpenDatabaseFile(path));
+        QCOMPARE(dm.LastOpenFailure(), TOpenFailure::None);
+    }
+
+    // Reading leaves a shared lock until the read ends; a transaction that wrote is not ended.
+    void endReadFreesTheFile()
+    {
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("lu.db"));
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(dm.OpenDatabaseFile(path));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "INSERT INTO T_STANDS (F_name) VALUES ('a')", nullptr, nullptr, nullptr),
+                 SQLITE_BUSY);
+        dm.EndRead();
+        QVERIFY(!dm.TransactionActive());
+        QCOMPARE(sqlite3_exec(other, "INSERT INTO T_STANDS (F_name) VALUES ('b')", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(other);
+
+        dm.StartTransaction();
+        dm.SQLQuery1.SetSQL(QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('c')"));
+        dm.SQLQuery1.ExecSQL();
+        dm.EndRead();
+        QVERIFY(dm.TransactionActive()); // left to its commit
+        dm.Commit();
+        QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM T_STANDS"), 2);
+    }
+
     void openingAnotherFileRollsBackTheFirst()
     {
         const QString a = CopyTemplate(m_dir.path(), QStringLiteral("a.db"));

@@ -2,8 +2,10 @@
 
 #include "core/juliandate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringList>
 #include <QTest>
 
 namespace TestLogbook {
@@ -84,6 +86,43 @@ qint64 ScalarInt(const QString &path, const QString &sql)
     qint64 out = 0;
     Scalar(path, sql, [&](sqlite3_stmt *s) { out = sqlite3_column_int64(s, 0); });
     return out;
+}
+
+QString Dump(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QString();
+    }
+    QStringList out;
+    auto rows = [&](const QByteArray &sql) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            qFatal("SQL failed: %s", sqlite3_errmsg(db));
+        QList<QStringList> result;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+            result << row;
+        }
+        sqlite3_finalize(stmt);
+        return result;
+    };
+    for (const QStringList &table : rows("SELECT name, sql FROM sqlite_master ORDER BY name")) {
+        out << table.join(QLatin1Char('\n'));
+        if (table[1].startsWith(QLatin1String("CREATE TABLE")))
+            for (const QStringList &row : rows("SELECT * FROM \"" + table[0].toUtf8() + "\" ORDER BY rowid"))
+                out << row.join(QLatin1Char('|'));
+    }
+    sqlite3_close(db);
+    return out.join(QLatin1Char('\n'));
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QString Jd(const QDate &date)

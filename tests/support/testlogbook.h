@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -21,6 +22,13 @@ QString MakeVersion14(const QString &dir, const QString &name = QStringLiteral("
 void Exec(const QString &path, const QString &sql);
 QString ScalarText(const QString &path, const QString &sql);
 qint64 ScalarInt(const QString &path, const QString &sql);
+
+// The schema and every row of every table, as text: equal for two files holding the same
+// logbook, whatever their headers and free pages.
+QString Dump(const QString &path);
+
+// Everything in a folder, hidden files too (a copy must leave nothing of its own behind).
+QStringList Entries(const QString &folder);
 
 // Julian day literal of a date, for SQL written by tests.
 QString Jd(const QDate &date);

@@ -1,10 +1,13 @@
 #include "core/clock.h"
 #include "data/datamodule.h"
+#include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "tools/formdbupdater.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -131,17 +134,32 @@ private slots:
         QVERIFY(dm.OpenDatabaseFile(path));
         dm.Disconnect();
 
-        // A second click: a new backup of the upgraded file, the first statement fails, nothing changes.
+        // A second click never overwrites the only backup made before the upgrade: the new one
+        // takes the next free name, the first statement fails, nothing changes.
+        const QString second = m_dir.filePath(QStringLiteral("Club_backup_13-03-2025_2.db"));
+        QFile::remove(second);
         prompts.Clear();
         prompts.AnswerYes();
         form.ButtonUpdate->click();
+        QCOMPARE(ScalarText(backup, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.4"));
         const QStringList errors = prompts.Texts(K::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].startsWith(QStringLiteral("Impossible d'enregistrer les modifications.\r\n\r\nDétail : duplicate column name: F_vitesse_moyenne")));
-        QVERIFY(errors[0].endsWith(QStringLiteral("Une sauvegarde de la base avant modification est disponible ici :\r\n") + backup));
-        QCOMPARE(ScalarText(backup, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.5"));
+        QVERIFY(errors[0].endsWith(
+            QStringLiteral("Une sauvegarde de la base avant modification est disponible ici :\r\n") + second));
+        QCOMPARE(ScalarInt(backup, "SELECT SUM(F_tirs) FROM T_SESSIONS"), 42);
+        QCOMPARE(ScalarText(second, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.5"));
         QCOMPARE(ScalarText(path, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.5"));
         QVERIFY(!dm.Connected());
+        // And a third one the name after.
+        const QString third = m_dir.filePath(QStringLiteral("Club_backup_13-03-2025_3.db"));
+        QFile::remove(third);
+        prompts.Clear();
+        prompts.AnswerYes();
+        form.ButtonUpdate->click();
+        QVERIFY(prompts.Texts(K::Error).value(0).endsWith(third));
+        QCOMPARE(ScalarText(backup, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.4"));
+        QVERIFY(QFileInfo(third).isFile());
 
         // Choosing it again reports it current.
         prompts.Clear();
@@ -160,14 +178,30 @@ private slots:
         form.ButtonUpdate->setEnabled(true);
         form.ButtonUpdate->click();
         QCOMPARE(prompts.Texts(K::Warning), QStringList{QStringLiteral("Sélectionne une base SQLite valide.")});
-        // A backup that cannot be written: its name is taken by a folder.
+        // A backup that cannot be written to the end (a full disk): no upgrade, no partial file.
         const QString path = MakeVersion14(m_dir.path(), QStringLiteral("Bloque.db"));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("Bloque_backup_13-03-2025.db")));
+        const QStringList entries = Entries(m_dir.path());
         form.EdDB->setText(path);
         prompts.AnswerYes();
-        form.ButtonUpdate->click();
+        {
+            TFileSizeLimit limit(24 * 1024);
+            QVERIFY(limit.Active());
+            form.ButtonUpdate->click();
+        }
         QCOMPARE(prompts.Texts(K::Error), QStringList{QStringLiteral("La sauvegarde a échoué. La mise à jour est annulée.")});
         QCOMPARE(ScalarText(path, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.4"));
+        QCOMPARE(Entries(m_dir.path()), entries);
+
+        // A backup name taken by a folder: the next free name holds the backup.
+        QDir().mkpath(m_dir.filePath(QStringLiteral("Bloque_backup_13-03-2025.db")));
+        prompts.Clear();
+        prompts.AnswerYes();
+        form.ButtonUpdate->click();
+        const QString backup = m_dir.filePath(QStringLiteral("Bloque_backup_13-03-2025_2.db"));
+        QCOMPARE(prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("Mise à jour terminée avec succès.\r\n\r\nSauvegarde :\r\n") + backup});
+        QCOMPARE(ScalarText(backup, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.4"));
+        QCOMPARE(ScalarText(path, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.5"));
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -171,6 +173,52 @@ private slots:
         form.ActionShowOptions->trigger();
         QVERIFY(!form.Settings().TriSesssionsAsc);
         QCOMPARE(form.GridSessions->Cells(4, 1), QStringLiteral("2"));
+    }
+
+    // The automatic backups kept: shown, changed after OK only, stored in the preferences file and
+    // never in the settings file.
+    void backupsKeptAreAPreference()
+    {
+        TOptionsFixture fx;
+        TMainForm &form = fx.Start();
+        QCOMPARE(form.Preferences().SauvegardesConservees, 10);
+        int shown = -1, highest = -1;
+        AnswerOptions(
+            [&](TFormOptions &o) {
+                shown = o.SpinEditSauvegardes->value();
+                o.SpinEditSauvegardes->setValue(100000);
+                highest = o.SpinEditSauvegardes->value();
+                o.SpinEditSauvegardes->setValue(3);
+            },
+            false);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(shown, 10);
+        QCOMPARE(highest, TFormOptions::kMaxBackups);
+        QCOMPARE(form.Preferences().SauvegardesConservees, 10); // Cancel
+
+        int lowest = -1;
+        AnswerOptions(
+            [&](TFormOptions &o) {
+                o.SpinEditSauvegardes->setValue(-5);
+                lowest = o.SpinEditSauvegardes->value();
+                o.SpinEditSauvegardes->setValue(4);
+            },
+            true);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(lowest, 0); // 0 switches them off
+        QCOMPARE(form.Preferences().SauvegardesConservees, 4);
+
+        fx.Stop();
+        const QString prefs = QFileInfo(fx.Cfg()).absolutePath() + QStringLiteral("/Tavelrix-Preferences.cfg");
+        QCOMPARE(TPreferences::Load(prefs).SauvegardesConservees, 4);
+        QFile cfg(fx.Cfg());
+        QVERIFY(cfg.open(QIODevice::ReadOnly));
+        QVERIFY(!cfg.readAll().contains("Sauvegardes"));
+        // The next start shows it again.
+        TMainForm &again = fx.Start();
+        AnswerOptions([&](TFormOptions &o) { shown = o.SpinEditSauvegardes->value(); }, false);
+        again.ActionShowOptions->trigger();
+        QCOMPARE(shown, 4);
     }
 };
 

@@ -1,0 +1,280 @@
+#include "data/logbookcopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+// A brief lock by another program passes before the copy gives up.
+constexpr int kBusyTimeoutMs = 2000;
+// Pages copied per step. The source stays under one read lock from the first step to the last, so
+// the copy is one consistent state of the logbook.
+constexpr int kPagesPerStep = 256;
+
+using TDb = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
+
+TDb OpenDb(const QString &path, int flags, QString &error)
+{
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    TDb db(raw, sqlite3_close);
+    if (rc != SQLITE_OK) {
+        error = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        db.reset();
+    } else {
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    }
+    return db;
+}
+
+// The first rows of PRAGMA quick_check, or an empty text when the file is sound.
+QString QuickCheck(sqlite3 *db, QString &error)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+        return error;
+    }
+    QStringList rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && rows.size() < 3)
+        rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        rows << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if (rows == QStringList{QStringLiteral("ok")})
+        return QString();
+    return rows.join(QStringLiteral(" ; "));
+}
+
+// The copy's own files: the database and what SQLite may leave beside it.
+void RemoveTemporary(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Moves the finished copy onto the target. With `never`, fails with EEXIST rather than replace.
+bool MoveInPlace(const QString &from, const QString &to, bool never, bool &exists, QString &error)
+{
+    exists = false;
+    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
+    if (!never) {
+        // rename() replaces the target in one step: readers see the old file or the new one.
+        if (std::rename(f.constData(), t.constData()) == 0)
+            return true;
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST) {
+        exists = true;
+        return false;
+    }
+    // Filesystems without RENAME_NOREPLACE: a hard link refuses an existing name as well.
+    if (::link(f.constData(), t.constData()) == 0) {
+        ::unlink(f.constData());
+        return true;
+    }
+    if (errno == EEXIST) {
+        exists = true;
+        return false;
+    }
+#endif
+    // Last resort (no hard links either, as on FAT): test, then rename.
+    if (QFileInfo::exists(to)) {
+        exists = true;
+        return false;
+    }
+    if (std::rename(f.constData(), t.constData()) == 0)
+        return true;
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+// Copies `source` into the empty database file `tmp` and verifies the copy.
+bool CopyInto(const QString &source, const QString &tmp, QString &error)
+{
+    // Read-only: the copy never changes the source, and never creates it when it is missing.
+    TDb src = OpenDb(source, SQLITE_OPEN_READONLY, error);
+    if (!src)
+        return false;
+    TDb dst = OpenDb(tmp, SQLITE_OPEN_READWRITE, error);
+    if (!dst)
+        return false;
+    sqlite3_backup *backup = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
+    if (!backup) {
+        error = QString::fromUtf8(sqlite3_errmsg(dst.get()));
+        return false;
+    }
+    int rc;
+    do {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+    } while (rc == SQLITE_OK);
+    sqlite3_backup_finish(backup);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        // Another program is writing the logbook: its half-done commit is never copied.
+        error = QStringLiteral("la base de données est en cours d'écriture par un autre programme");
+        return false;
+    }
+    if (rc != SQLITE_DONE) {
+        // The failing side's text: a write error on the copy, or a read error on the source.
+        const int dstRc = sqlite3_errcode(dst.get());
+        error = QString::fromUtf8(dstRc != SQLITE_OK ? sqlite3_errmsg(dst.get()) : sqlite3_errstr(rc));
+        return false;
+    }
+    src.reset();
+    sqlite3_stmt *stmt = nullptr;
+    int tables = 0;
+    if (sqlite3_prepare_v2(dst.get(), "SELECT COUNT(*) FROM sqlite_master", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        tables = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (tables <= 0) {
+        // An empty file opens as an empty database: that is no logbook to copy.
+        error = QStringLiteral("le fichier copié est vide");
+        return false;
+    }
+    const QString problems = QuickCheck(dst.get(), error);
+    if (!problems.isEmpty()) {
+        error = problems;
+        return false;
+    }
+    if (sqlite3_close(dst.release()) != SQLITE_OK) {
+        error = QStringLiteral("fermeture de la copie impossible");
+        return false;
+    }
+    return true;
+}
+
+struct TBackupName {
+    QString Stamp;
+    int Number;
+    QString Path;
+};
+
+QList<TBackupName> ListBackups(const QString &logbook, const QString &folder)
+{
+    const QString name = QFileInfo(logbook).completeBaseName();
+    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(name) +
+                                     QStringLiteral("_(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:_(\\d+))?\\.db$"));
+    QList<TBackupName> found;
+    const QDir dir(folder);
+    for (const QString &file : dir.entryList(QDir::Files)) {
+        const auto m = pattern.match(file);
+        if (m.hasMatch())
+            found.append({m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), dir.filePath(file)});
+    }
+    std::sort(found.begin(), found.end(), [](const TBackupName &a, const TBackupName &b) {
+        return a.Stamp != b.Stamp ? a.Stamp < b.Stamp : a.Number < b.Number;
+    });
+    return found;
+}
+} // namespace
+
+bool SameFile(const QString &a, const QString &b)
+{
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+                                                  std::filesystem::path(QFile::encodeName(b).toStdString()), ec);
+    return !ec && same;
+}
+
+TCopyResult CopyLogbook(const QString &source, const QString &target, TReplace replace, QString *detail)
+{
+    QString error;
+    auto fail = [&](TCopyResult result) {
+        if (detail)
+            *detail = error;
+        return result;
+    };
+    if (SameFile(source, target)) {
+        error = QStringLiteral("la destination est le fichier source");
+        return fail(TCopyResult::SameFile);
+    }
+    if (replace == TReplace::Never && QFileInfo::exists(target)) {
+        error = QStringLiteral("le fichier existe déjà");
+        return fail(TCopyResult::TargetExists);
+    }
+    const QFileInfo targetInfo(target);
+    // Beside the target, so that the final rename stays on one filesystem.
+    QTemporaryFile reserve(targetInfo.absolutePath() + QLatin1String("/.") + targetInfo.fileName() +
+                           QLatin1String(".XXXXXX"));
+    reserve.setAutoRemove(false);
+    if (!reserve.open()) {
+        error = reserve.errorString();
+        return fail(TCopyResult::Failed);
+    }
+    const QString tmp = reserve.fileName();
+    reserve.close();
+    if (!CopyInto(source, tmp, error)) {
+        RemoveTemporary(tmp);
+        return fail(TCopyResult::Failed);
+    }
+    // A replaced file keeps its permissions; a new one takes the source's, always writable by its
+    // owner (the template may be installed read-only).
+    const QFileInfo modeFrom(targetInfo.exists() ? target : source);
+    QFile::setPermissions(tmp, modeFrom.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bool exists = false;
+    if (!MoveInPlace(tmp, target, replace == TReplace::Never, exists, error)) {
+        RemoveTemporary(tmp);
+        if (exists) {
+            error = QStringLiteral("le fichier existe déjà");
+            return fail(TCopyResult::TargetExists);
+        }
+        return fail(TCopyResult::Failed);
+    }
+    return TCopyResult::Ok;
+}
+
+QStringList BackupsOf(const QString &logbook, const QString &folder)
+{
+    QStringList paths;
+    for (const TBackupName &b : ListBackups(logbook, folder))
+        paths << b.Path;
+    return paths;
+}
+
+QString BackupLogbook(const QString &logbook, const QString &folder, int keep, const QDateTime &now, QString *detail)
+{
+    if (keep <= 0)
+        return QString();
+    if (!QDir().mkpath(folder)) {
+        if (detail)
+            *detail = QStringLiteral("dossier impossible à créer : ") + folder;
+        return QString();
+    }
+    const QString stem = QDir(folder).filePath(QFileInfo(logbook).completeBaseName() + QLatin1Char('_') +
+                                               now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    for (int n = 1;; ++n) {
+        const QString path =
+            stem + (n == 1 ? QString() : QLatin1Char('_') + QString::number(n)) + QStringLiteral(".db");
+        const TCopyResult result = CopyLogbook(logbook, path, TReplace::Never, detail);
+        if (result == TCopyResult::TargetExists)
+            continue;
+        if (result != TCopyResult::Ok)
+            return QString();
+        QList<TBackupName> all = ListBackups(logbook, folder);
+        while (all.size() > keep)
+            QFile::remove(all.takeFirst().Path);
+        return path;
+    }
+}

@@ -1,0 +1,278 @@
+#include "data/logbookcopy.h"
+#include "filesizelimit.h"
+#include "testlogbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace TestLogbook;
+
+namespace {
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+// A logbook with a few hundred kilobytes of sessions: many pages to copy.
+QString BigLogbook(const QString &dir, const QString &name)
+{
+    const QString path = CopyTemplate(dir, name);
+    Exec(path, "INSERT INTO T_ARMES (F_idx, F_marque) VALUES (1, 'A');"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+               "INSERT INTO T_SESSIONS (F_idarme, F_tirs, F_notes) SELECT 1, i, printf('%.200c', 'x') FROM n;");
+    return path;
+}
+} // namespace
+
+class TstLogbookCopy : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void sameFileByIdentity_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the path itself") << "self" << true;
+        QTest::newRow("through ./") << "dot" << true;
+        QTest::newRow("hard link") << "hard link" << true;
+        QTest::newRow("symbolic link") << "symbolic link" << true;
+        QTest::newRow("byte-for-byte copy") << "copy" << false;
+        QTest::newRow("missing file") << "missing" << false;
+    }
+    void sameFileByIdentity()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, same);
+        QTemporaryDir dir;
+        const QString a = CopyTemplate(dir.path(), QStringLiteral("a.db"));
+        QString b = dir.filePath(QStringLiteral("b.db"));
+        if (how == QLatin1String("self"))
+            b = a;
+        else if (how == QLatin1String("dot"))
+            b = dir.path() + QStringLiteral("/./a.db");
+        else if (how == QLatin1String("hard link"))
+            QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+        else if (how == QLatin1String("symbolic link"))
+            QVERIFY(QFile::link(a, b));
+        else if (how == QLatin1String("copy"))
+            QVERIFY(QFile::copy(a, b));
+        QCOMPARE(SameFile(a, b), same);
+        QCOMPARE(SameFile(b, a), same);
+    }
+
+    void copies_data()
+    {
+        QTest::addColumn<QString>("source"); // what the source is
+        QTest::addColumn<QString>("target"); // what stands at the target before
+        QTest::addColumn<int>("replace");    // TReplace
+        QTest::addColumn<int>("result");     // TCopyResult
+        const int allowed = int(TReplace::Allowed), never = int(TReplace::Never);
+        const int ok = int(TCopyResult::Ok), same = int(TCopyResult::SameFile), exists = int(TCopyResult::TargetExists),
+                  failed = int(TCopyResult::Failed);
+        QTest::newRow("new target") << "logbook"
+                                    << "nothing" << allowed << ok;
+        QTest::newRow("older copy replaced") << "logbook"
+                                             << "older copy" << allowed << ok;
+        QTest::newRow("older copy kept") << "logbook"
+                                         << "older copy" << never << exists;
+        QTest::newRow("hard link to the source") << "logbook"
+                                                 << "hard link" << allowed << same;
+        QTest::newRow("symbolic link to the source") << "logbook"
+                                                     << "symbolic link" << allowed << same;
+        QTest::newRow("folder in the way") << "logbook"
+                                           << "folder" << allowed << failed;
+        QTest::newRow("missing folder") << "logbook"
+                                        << "missing folder" << allowed << failed;
+        QTest::newRow("missing source") << "missing"
+                                        << "older copy" << allowed << failed;
+        QTest::newRow("empty source") << "empty"
+                                      << "older copy" << allowed << failed;
+        QTest::newRow("text file as source") << "text"
+                                             << "older copy" << allowed << failed;
+        QTest::newRow("broken source") << "broken"
+                                       << "older copy" << allowed << failed;
+    }
+    void copies()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(int, replace);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        QString src = dir.filePath(QStringLiteral("Club.db"));
+        if (source == QLatin1String("logbook")) {
+            BigLogbook(dir.path(), QStringLiteral("Club.db"));
+        } else if (source == QLatin1String("empty")) {
+            WriteBytes(src, QByteArray());
+        } else if (source == QLatin1String("text")) {
+            WriteBytes(src, QByteArray("pas une base\n").repeated(500));
+        } else if (source == QLatin1String("broken")) {
+            // The pages of the sessions overwritten: the header still says SQLite.
+            BigLogbook(dir.path(), QStringLiteral("Club.db"));
+            QFile f(src);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write(QByteArray(64 * 1024, '\x55'));
+        }
+        const QString sub = target == QLatin1String("missing folder") ? QStringLiteral("absent/") : QString();
+        const QString dst = dir.filePath(sub + QStringLiteral("Copie.db"));
+        if (target == QLatin1String("older copy"))
+            CopyTemplate(dir.path(), QStringLiteral("Copie.db"));
+        else if (target == QLatin1String("hard link"))
+            QCOMPARE(::link(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()), 0);
+        else if (target == QLatin1String("symbolic link"))
+            QVERIFY(QFile::link(src, dst));
+        else if (target == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(dst));
+        const QByteArray sourceBefore = Bytes(src), targetBefore = Bytes(dst);
+        const QStringList entries = Entries(dir.path());
+
+        QString detail;
+        QCOMPARE(int(CopyLogbook(src, dst, TReplace(replace), &detail)), result);
+        QCOMPARE(Bytes(src), sourceBefore); // the source is never written
+        if (result == int(TCopyResult::Ok)) {
+            QVERIFY(detail.isEmpty());
+            QCOMPARE(ScalarText(dst, "PRAGMA quick_check"), QStringLiteral("ok"));
+            QCOMPARE(ScalarInt(dst, "SELECT COUNT(*) FROM T_SESSIONS"), 2000);
+            QCOMPARE(Dump(dst), Dump(src));
+            QCOMPARE(Entries(dir.path()), QStringList(entries) << (target == QLatin1String("nothing")
+                                                                       ? QStringList{QStringLiteral("Copie.db")}
+                                                                       : QStringList()));
+            QVERIFY(QFileInfo(dst).isWritable());
+        } else {
+            QVERIFY(!detail.isEmpty());
+            QCOMPARE(Bytes(dst), targetBefore);     // untouched
+            QCOMPARE(Entries(dir.path()), entries); // and nothing left beside it
+        }
+    }
+
+    // A full disk: the write stops part-way through the copy.
+    void aWriteFailingPartWayKeepsTheOldCopy()
+    {
+        QTemporaryDir dir;
+        const QString src = BigLogbook(dir.path(), QStringLiteral("Club.db"));
+        const QString dst = CopyTemplate(dir.path(), QStringLiteral("Copie.db"));
+        Exec(dst, "INSERT INTO T_STANDS (F_name) VALUES ('la copie d''avant')");
+        const QByteArray before = Bytes(dst);
+        const QStringList entries = Entries(dir.path());
+        QString detail;
+        {
+            TFileSizeLimit limit(before.size() + 16 * 1024); // past the old copy, short of the new
+            QVERIFY(limit.Active());
+            QCOMPARE(CopyLogbook(src, dst, TReplace::Allowed, &detail), TCopyResult::Failed);
+        }
+        QVERIFY(!detail.isEmpty());
+        QCOMPARE(Bytes(dst), before);
+        QCOMPARE(ScalarText(dst, "SELECT F_name FROM T_STANDS"), QStringLiteral("la copie d'avant"));
+        QCOMPARE(Entries(dir.path()), entries);
+        // With room again the same copy succeeds.
+        QCOMPARE(CopyLogbook(src, dst, TReplace::Allowed), TCopyResult::Ok);
+        QCOMPARE(ScalarInt(dst, "SELECT COUNT(*) FROM T_SESSIONS"), 2000);
+    }
+
+    // Another program in the middle of a large write: its changed pages are already in the file
+    // (the cache spilled) but not committed. A byte copy takes them; the logbook copy never does.
+    void aCommitInProgressIsNeverCopied()
+    {
+        QTemporaryDir dir;
+        const QString src = BigLogbook(dir.path(), QStringLiteral("Club.db"));
+        sqlite3 *writer = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(src).constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer,
+                              "PRAGMA cache_size = 10; BEGIN;"
+                              "UPDATE T_SESSIONS SET F_tirs = -1, F_notes = printf('%.300c', 'y');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        const QString bytes = dir.filePath(QStringLiteral("octets.db"));
+        QVERIFY(QFile::copy(src, bytes));
+        QFile::setPermissions(bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // The byte copy: malformed, and holding rows that were never committed.
+        QVERIFY(ScalarText(bytes, "PRAGMA quick_check") != QLatin1String("ok"));
+        QVERIFY(ScalarInt(bytes, "SELECT COUNT(*) FROM T_SESSIONS WHERE F_tirs = -1") > 0);
+
+        const QString dst = dir.filePath(QStringLiteral("Copie.db"));
+        QCOMPARE(CopyLogbook(src, dst, TReplace::Allowed), TCopyResult::Failed); // waits, then gives up
+        QVERIFY(!QFileInfo::exists(dst));
+        sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+        QCOMPARE(CopyLogbook(src, dst, TReplace::Allowed), TCopyResult::Ok);
+        QCOMPARE(ScalarInt(dst, "SELECT COUNT(*) FROM T_SESSIONS WHERE F_tirs = -1"), 0);
+        QCOMPARE(ScalarText(dst, "PRAGMA quick_check"), QStringLiteral("ok"));
+    }
+
+    void backupsRotatePerLogbookName()
+    {
+        QTemporaryDir dir;
+        const QString logbook = CopyTemplate(dir.path(), QStringLiteral("Club.v2.db"));
+        const QString folder = dir.filePath(QStringLiteral("Sauvegardes"));
+        const QDateTime t0(QDate(2026, 12, 13), QTime(9, 5, 7));
+        // Another logbook's backup whose name starts alike, and a file that is no backup.
+        QDir().mkpath(folder);
+        CopyTemplate(folder, QStringLiteral("Club.v2_x_2026-12-13_09-05-07.db"));
+        CopyTemplate(folder, QStringLiteral("Club.v2_notes.db"));
+
+        const QString first = BackupLogbook(logbook, folder, 3, t0);
+        QCOMPARE(first, folder + QStringLiteral("/Club.v2_2026-12-13_09-05-07.db"));
+        // The same second: the next number, never a replaced backup.
+        QCOMPARE(BackupLogbook(logbook, folder, 3, t0), folder + QStringLiteral("/Club.v2_2026-12-13_09-05-07_2.db"));
+        QCOMPARE(BackupLogbook(logbook, folder, 3, t0.addSecs(1)),
+                 folder + QStringLiteral("/Club.v2_2026-12-13_09-05-08.db"));
+        QCOMPARE(BackupsOf(logbook, folder).size(), 3);
+        // The fourth takes the oldest away.
+        const QString fourth = BackupLogbook(logbook, folder, 3, t0.addDays(1));
+        QCOMPARE(BackupsOf(logbook, folder),
+                 (QStringList{folder + QStringLiteral("/Club.v2_2026-12-13_09-05-07_2.db"),
+                              folder + QStringLiteral("/Club.v2_2026-12-13_09-05-08.db"), fourth}));
+        // Fewer kept from now on: the oldest go at the next backup.
+        BackupLogbook(logbook, folder, 1, t0.addDays(2));
+        QCOMPARE(BackupsOf(logbook, folder).size(), 1);
+        // Switched off: nothing is made and nothing removed.
+        QVERIFY(BackupLogbook(logbook, folder, 0, t0.addDays(3)).isEmpty());
+        QCOMPARE(BackupsOf(logbook, folder).size(), 1);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Club.v2_x_2026-12-13_09-05-07.db")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Club.v2_notes.db")));
+    }
+
+    void aFailedBackupRemovesNoOlderOne()
+    {
+        QTemporaryDir dir;
+        const QString logbook = CopyTemplate(dir.path(), QStringLiteral("Club.db"));
+        const QString folder = dir.filePath(QStringLiteral("Sauvegardes"));
+        const QDateTime t0(QDate(2026, 12, 13), QTime(9, 0));
+        BackupLogbook(logbook, folder, 2, t0);
+        BackupLogbook(logbook, folder, 2, t0.addSecs(60));
+        const QStringList before = BackupsOf(logbook, folder);
+        QCOMPARE(before.size(), 2);
+        WriteBytes(logbook, QByteArray()); // the logbook emptied by accident
+        QString detail;
+        QVERIFY(BackupLogbook(logbook, folder, 2, t0.addSecs(120), &detail).isEmpty());
+        QVERIFY(!detail.isEmpty());
+        QCOMPARE(BackupsOf(logbook, folder), before);
+        // A folder that cannot be made.
+        WriteBytes(dir.filePath(QStringLiteral("Fichier")), "x");
+        QVERIFY(BackupLogbook(CopyTemplate(dir.path(), QStringLiteral("B.db")), dir.filePath(QStringLiteral("Fichier")),
+                              2, t0, &detail)
+                    .isEmpty());
+        QVERIFY(detail.contains(QStringLiteral("Fichier")));
+    }
+};
+
+QTEST_MAIN(TstLogbookCopy)
+#include "tst_logbookcopy.moc"
