@@ -840,8 +840,7 @@ void TMainForm::FormShow()
     const QString name = m_settings.DBName;
     if (name.isEmpty() || !QFileInfo(name).isFile())
         return;
-    if (OpenChosenDatabase())
-        RestoreViewPreferences();
+    OpenChosenDatabase(true);
 }
 
 void TMainForm::CloseConnection()

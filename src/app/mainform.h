@@ -89,7 +89,9 @@ public:
     void ActionCloseDatabaseExecute();
     void ActionQuitterExecute();
     void ActionOpenSampleExecute();
-    bool OpenChosenDatabase();
+    // Opens m_settings.DBName; restoreView shows the weapon, period and sort remembered from the
+    // last run instead of the first weapon.
+    bool OpenChosenDatabase(bool restoreView = false);
     // Copies the logbook just opened into the data folder's "Sauvegardes", keeping the newest.
     void BackupOpenLogbook();
     void UpdateCaption();

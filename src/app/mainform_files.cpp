@@ -45,7 +45,7 @@ void TMainForm::UpdateCaption()
     UpdateWelcome();
 }
 
-bool TMainForm::OpenChosenDatabase()
+bool TMainForm::OpenChosenDatabase(bool restoreView)
 {
     if (DataModule1->OpenDatabaseFile(m_settings.DBName)) {
         DatabaseOpen = true;
@@ -53,7 +53,10 @@ bool TMainForm::OpenChosenDatabase()
         BackupOpenLogbook();
         ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
         FillWeaponGrid();
-        if (GridArmes->RowCount() > 1) {
+        // At start the view the user left is built at once, not the first weapon's before it.
+        if (restoreView) {
+            RestoreViewPreferences();
+        } else if (GridArmes->RowCount() > 1) {
             GridArmes->SetRow(1);
             GridArmesClick();
         }
