@@ -192,6 +192,11 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     g1->addLayout(Labelled(QStringLiteral("Mesure angulaire"), ComboBoxSystMesure), 4, 0);
     g1->addLayout(Labelled(QStringLiteral("Valeur du clic"), ComboBoValeurClic), 4, 1);
     g1->setRowStretch(5, 1);
+    // The weapon's calibre must not push the fields about when it is filled in.
+    LabelCalibre->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    g1->setColumnMinimumWidth(2, 130);
+    g1->setColumnStretch(0, 1);
+    g1->setColumnStretch(1, 1);
 
     // Ammunition.
     GroupBox3 = new QGroupBox(QStringLiteral("Paramètres de la munition"));
@@ -477,6 +482,7 @@ void TFormBalistique::ComboBoxArmesChange()
     }
     q.Close();
     LabelCalibre->setText(QStringLiteral("Calibre ") + CalibreArme);
+    LabelCalibre->setToolTip(LabelCalibre->text());
     LongTextHint(ComboBoxArmes, 10);
     if (CheckBoxCalibre->isChecked())
         FillMunitions();
