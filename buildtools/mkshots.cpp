@@ -3,6 +3,7 @@
 // mkshots PROGRAM_DIR SAMPLE_LOGBOOK OUTDIR
 #include "app/formapropos.h"
 #include "app/mainform.h"
+#include "ballistics/formbalistique.h"
 #include "charts/formcalculscore.h"
 #include "core/clock.h"
 #include "core/prompts.h"
@@ -10,12 +11,15 @@
 #include "widgets/pictures.h"
 #include "widgets/stringgrid.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -82,6 +86,46 @@ void ShotOfModal(QAction *action, const char *name, const std::function<void(QWi
         std::fprintf(stderr, "mkshots: %s showed no window\n", name);
         ++g_failures;
     }
+}
+
+// Picks the first entry of a list that contains the text, as a user would from the sample's names.
+bool ChooseText(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text, Qt::MatchContains);
+    if (index < 0) {
+        std::fprintf(stderr, "mkshots: no \"%s\" in %s\n", qPrintable(text), qPrintable(combo->objectName()));
+        ++g_failures;
+        return false;
+    }
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+// The ballistics window with a table computed from a weapon, sight and load of the sample, and
+// from it the trajectory curve.
+void BallisticShots(QWidget *w)
+{
+    auto *form = qobject_cast<TFormBalistique *>(w);
+    if (!form) {
+        std::fprintf(stderr, "mkshots: the ballistics window is not the one expected\n");
+        ++g_failures;
+        return;
+    }
+    form->resize(1250, 760);
+    if (!ChooseText(form->ComboBoxArmes, QStringLiteral("Tikka")) ||
+        !ChooseText(form->ComboBoxOptics, QStringLiteral("Schmidt")) ||
+        !ChooseText(form->ComboBoxMunitions, QStringLiteral("Lapua")))
+        return;
+    // The sample's loads have no bullet length: typed in, as the window asks for it.
+    form->EditLongueurBalle->setText(QStringLiteral("31,2"));
+    form->EditZerotage->setText(QStringLiteral("100"));
+    form->CalculerBalistique->trigger();
+    if (form->GridBalistique->RowCount() < 2) {
+        std::fprintf(stderr, "mkshots: the ballistic table stayed empty\n");
+        ++g_failures;
+        return;
+    }
+    ShotOfModal(form->ActionShowTrajectoire, "courbe-trajectoire");
 }
 
 // Folder values as a user would see them, rather than this tool's temporary folder.
@@ -179,6 +223,7 @@ int main(int argc, char **argv)
 
         ShotOfModal(form.ActionEditArme, "editeur-arme");
         ShotOfModal(form.ActionEditSession, "editeur-session");
+        ShotOfModal(form.ActionAddSessionLikeLast, "editeur-session-comme-derniere");
         ShotOfModal(form.ActionShowArmesInfos, "informations-arme");
         ShotOfModal(form.ActionShowOptique, "catalogue-optiques");
         ShotOfModal(form.ActionShowMunitions, "catalogue-munitions");
@@ -187,6 +232,7 @@ int main(int argc, char **argv)
         ShotOfModal(form.ActionShowNotes, "bloc-notes");
         ShotOfModal(form.ActionShowGraphScore, "graphique-scores");
         ShotOfModal(form.ActionShowConvertisseur, "convertisseur");
+        ShotOfModal(form.ActionShowBalistique, "module-balistique", BallisticShots);
 
         form.ActionShowCalc->trigger();
         if (QWidget *calc = form.findChild<QWidget *>(QStringLiteral("FormCalc"))) {
@@ -203,16 +249,21 @@ int main(int argc, char **argv)
         }
 
         ShowUserFolders(form.Settings());
-        ShotOfModal(form.ActionShowOptions, "options");
-        TFormAPropos about({form.Settings().Datas + QStringLiteral("Exemple-Tavelrix.db"),
-                            QStringLiteral("/home/utilisateur/.config/tavelrix/Tavelrix.cfg"), form.Settings().Datas},
-                           &form);
+        const QString shownLogbook = form.Settings().Datas + QStringLiteral("Exemple-Tavelrix.db");
+        ShotOfModal(form.ActionShowOptions, "options", [&shownLogbook](QWidget *w) {
+            if (auto *edit = w->findChild<QLineEdit *>(QStringLiteral("EditDataBaseName")))
+                edit->setText(shownLogbook);
+        });
+        TFormAPropos about(
+            {shownLogbook, QStringLiteral("/home/utilisateur/.config/tavelrix/Tavelrix.cfg"), form.Settings().Datas},
+            &form);
         about.show();
         Save(&about, "a-propos");
         about.close();
 
-        // The upgrader works on a closed logbook.
+        // The welcome panel and the upgrader are seen with no logbook open.
         form.ActionCloseDatabase->trigger();
+        Save(&form, "accueil");
         ShotOfModal(form.ActionShowDbUpdater, "mise-a-niveau");
     }
     SetPrompts(nullptr);
