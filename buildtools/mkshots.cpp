@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
+#include "widgets/appsetup.h"
 #include "widgets/pictures.h"
 #include "widgets/stringgrid.h"
 
@@ -16,9 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -116,8 +115,6 @@ void BallisticShots(QWidget *w)
         !ChooseText(form->ComboBoxOptics, QStringLiteral("Schmidt")) ||
         !ChooseText(form->ComboBoxMunitions, QStringLiteral("Lapua")))
         return;
-    // The sample's loads have no bullet length: typed in, as the window asks for it.
-    form->EditLongueurBalle->setText(QStringLiteral("31,2"));
     form->EditZerotage->setText(QStringLiteral("100"));
     form->CalculerBalistique->trigger();
     if (form->GridBalistique->RowCount() < 2) {
@@ -149,18 +146,8 @@ int main(int argc, char **argv)
     QDir().mkpath(g_out);
 
     // As the program sets itself up at start, with the sample's own "today".
-    QLocale locale(QLocale::French, QLocale::France);
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(locale);
     QTranslator qt;
-    if (qt.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt);
-    QFont font = QApplication::font();
-    if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
-        font.setFamily(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(9);
-    QApplication::setFont(font);
+    SetupApplication(QLocale(QLocale::French, QLocale::France), qt);
     QApplication::setWindowIcon(Picture("tavelrix"));
     Clock::SetToday(QDate(2026, 12, 1));
 

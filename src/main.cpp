@@ -1,14 +1,12 @@
 #include "app/mainform.h"
 #include "core/settings.h"
 #include "data/datamodule.h"
+#include "widgets/appsetup.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
 #include <QSocketNotifier>
@@ -105,22 +103,8 @@ int main(int argc, char *argv[])
     if (!lock.tryLock(0))
         return 0;
 
-    // The windows' column widths were laid out for a narrow 9-point interface font; Liberation
-    // Sans has Arial's metrics.
-    QFont font = QApplication::font();
-    if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
-        font.setFamily(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(9);
-    QApplication::setFont(font);
-
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(locale);
-
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    SetupApplication(QLocale::system(), qtTranslator);
 
     EndOnSignals();
     TDataModule1 dataModule;

@@ -52,11 +52,7 @@ TFormMultiInfos::TFormMultiInfos(QWidget *parent) : QDialog(parent)
     connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::reject);
     const auto guarded = [this](void (TFormMultiInfos::*handler)()) {
         return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception &e) {
-                Prompts().Error(QString::fromUtf8(e.what()));
-            }
+            GuardHandler([this, handler] { (this->*handler)(); });
         };
     };
     connect(SpeedBSaveText, &QToolButton::clicked, this, guarded(&TFormMultiInfos::SpeedBSaveTextClick));

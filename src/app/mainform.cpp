@@ -118,11 +118,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::RunGuarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        Prompts().Error(QString::fromUtf8(e.what()));
-    }
+    GuardHandler(handler);
 }
 
 QAction *TMainForm::MakeAction(const char *name, const QString &caption, const QKeySequence &shortcut)

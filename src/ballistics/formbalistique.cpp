@@ -37,17 +37,6 @@
 
 namespace {
 
-// Errors the handlers leave to the toolkit (the engine's refusals, a missing font) reach the
-// standard error box.
-template <class F> void Guarded(F &&handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        Prompts().Error(QString::fromUtf8(e.what()));
-    }
-}
-
 const QString SaveError =
     QStringLiteral("Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !");
 
@@ -115,7 +104,7 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
         a->setShortcutContext(Qt::WindowShortcut);
         a->setProperty("category", QStringLiteral("Balistique"));
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this, [this, handler] { GuardHandler([this, handler] { (this->*handler)(); }); });
         return a;
     };
     CalculerBalistique = action("CalculerBalistique", QStringLiteral("Lancer le calcul (F2)"), QKeySequence(Qt::Key_F2),
@@ -342,18 +331,18 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
         setTabOrder(order[i], order[i + 1]);
 
     connect(ComboBoxArmes, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded([this] { ComboBoxArmesChange(); }); });
+            [this] { GuardHandler([this] { ComboBoxArmesChange(); }); });
     connect(ComboBoxOptics, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded([this] { ComboBoxOpticsChange(); }); });
+            [this] { GuardHandler([this] { ComboBoxOpticsChange(); }); });
     connect(ComboBoxMunitions, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded([this] { ComboBoxMunitionsChange(); }); });
-    connect(CheckBoxCalibre, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBoxCalibreClick(); }); });
+            [this] { GuardHandler([this] { ComboBoxMunitionsChange(); }); });
+    connect(CheckBoxCalibre, &QCheckBox::clicked, this, [this] { GuardHandler([this] { CheckBoxCalibreClick(); }); });
     connect(SpeedBConversMS, &QToolButton::clicked, this, [this] { SpeedBConversMSClick(); });
     connect(SpeedBConversGrains, &QToolButton::clicked, this, [this] { SpeedBConversGrainsClick(); });
     connect(SpeedBConversBalleMM, &QToolButton::clicked, this, [this] { SpeedBConversBalleMMClick(); });
     connect(SpeedBConversArmeMM, &QToolButton::clicked, this, [this] { SpeedBConversArmeMMClick(); });
 
-    Guarded([this] { FormCreate(); });
+    GuardHandler([this] { FormCreate(); });
     ComboBoxArmes->setFocus();
 }
 

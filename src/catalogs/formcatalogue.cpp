@@ -344,11 +344,7 @@ void TFormCatalogue::BuildPopup()
 
 void TFormCatalogue::Guard(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        Prompts().Error(QString::fromUtf8(e.what()));
-    }
+    GuardHandler(handler);
 }
 
 void TFormCatalogue::showEvent(QShowEvent *event)

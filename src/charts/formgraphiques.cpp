@@ -49,16 +49,6 @@ constexpr qreal kPointRadius = 4;  // a point's round marker, and a pixel of air
 constexpr qreal kTickSpacing = 40; // pixels at least between two score ticks
 constexpr double kMsPerMonth = kMsPerDay * 365.2425 / 12;
 
-// Errors the handlers do not handle themselves reach the standard error box.
-template <class F> void Guarded(F &&handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        Prompts().Error(QString::fromUtf8(e.what()));
-    }
-}
-
 double DateMs(const QDate &date)
 {
     return double(date.startOfDay().toMSecsSinceEpoch());
@@ -171,7 +161,7 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     ActionExportChartPNG->setIcon(PngIcon());
     addAction(ActionExportChartPNG);
     connect(ActionExportChartPNG, &QAction::triggered, this,
-            [this] { Guarded([this] { ActionExportChartPNGExecute(); }); });
+            [this] { GuardHandler([this] { ActionExportChartPNGExecute(); }); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -245,19 +235,19 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     FormCreate();
 
     connect(ComboBoxPeriode, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded([this] { ComboBoxPeriodeChange(); }); });
+            [this] { GuardHandler([this] { ComboBoxPeriodeChange(); }); });
     connect(ComboBoxEtiquette, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded([this] { ComboBoxEtiquetteChange(); }); });
+            [this] { GuardHandler([this] { ComboBoxEtiquetteChange(); }); });
     connect(CheckBoxProportionnel, &QCheckBox::clicked, this,
-            [this] { Guarded([this] { CheckBoxProportionnelClick(); }); });
-    connect(CheckBoxMoyenne, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBoxMoyenneClick(); }); });
-    connect(CheckBoxTendance, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBoxTendanceClick(); }); });
+            [this] { GuardHandler([this] { CheckBoxProportionnelClick(); }); });
+    connect(CheckBoxMoyenne, &QCheckBox::clicked, this, [this] { GuardHandler([this] { CheckBoxMoyenneClick(); }); });
+    connect(CheckBoxTendance, &QCheckBox::clicked, this, [this] { GuardHandler([this] { CheckBoxTendanceClick(); }); });
     // Every point tells its date and score under the mouse.
     Chart1->viewport()->setMouseTracking(true);
     Chart1->viewport()->installEventFilter(this);
     // The close button is the cancel button: Escape closes as well.
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Chart, &QChart::plotAreaChanged, this, [this] { Guarded([this] { UpdateOverlay(); }); });
+    connect(Chart, &QChart::plotAreaChanged, this, [this] { GuardHandler([this] { UpdateOverlay(); }); });
 }
 
 TFormGraphiques::~TFormGraphiques() = default;
@@ -333,7 +323,7 @@ void TFormGraphiques::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+        GuardHandler([this] { FormShow(); });
 }
 
 void TFormGraphiques::FormShow()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 // Everything that asks the user or the system goes through this interface, so that windows can be
@@ -63,3 +64,14 @@ IPrompts *SetPrompts(IPrompts *prompts);
 
 // Title of every message box of the program.
 QString AppTitle();
+
+// Runs a command's handler. Qt carries no exception through its event loop, so an error that
+// escapes the handler (a refusal of the solver, a missing font) is shown in the error box here.
+template <class F> void GuardHandler(F &&handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        Prompts().Error(QString::fromUtf8(e.what()));
+    }
+}

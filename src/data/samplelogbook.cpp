@@ -47,16 +47,17 @@ struct TMunition {
     double Poids, Vitesse, Bc;
     const char *Trainee;
     double Prix, Diametre;
+    double Longueur; // bullet length in mm, which the ballistic table needs
 };
 const TMunition kMunitions[] = {
-    {"Lapua", "Scenar-L 155 gr", ".308 Winchester", 155, 870, 0.508, "G1", 2.10, 7.82},
-    {"Sellier & Bellot", "FMJ 147 gr", ".308 Winchester", 147, 838, 0.398, "G1", 0.95, 7.82},
-    {"RWS", "R50", ".22 LR", 40, 330, 0.120, "G1", 0.32, 5.69},
-    {"Eley", "Tenex", ".22 LR", 40, 325, 0.125, "G1", 0.45, 5.69},
-    {"Norma", "Diamond Line 130 gr", "6.5 Creedmoor", 130, 860, 0.275, "G7", 2.60, 6.71},
-    {"Geco", "FMJ 124 gr", "9X19 Parabellum", 124, 360, 0.150, "G1", 0.38, 9.02},
-    {"Fiocchi", "Top Target 147 gr", "9X19 Parabellum", 147, 300, 0.160, "G1", 0.42, 9.02},
-    {"Federal", "Champion 158 gr", ".357 Magnum", 158, 380, 0.170, "G1", 0.85, 9.07},
+    {"Lapua", "Scenar-L 155 gr", ".308 Winchester", 155, 870, 0.508, "G1", 2.10, 7.82, 31.0},
+    {"Sellier & Bellot", "FMJ 147 gr", ".308 Winchester", 147, 838, 0.398, "G1", 0.95, 7.82, 28.4},
+    {"RWS", "R50", ".22 LR", 40, 330, 0.120, "G1", 0.32, 5.69, 11.4},
+    {"Eley", "Tenex", ".22 LR", 40, 325, 0.125, "G1", 0.45, 5.69, 11.4},
+    {"Norma", "Diamond Line 130 gr", "6.5 Creedmoor", 130, 860, 0.275, "G7", 2.60, 6.71, 34.2},
+    {"Geco", "FMJ 124 gr", "9X19 Parabellum", 124, 360, 0.150, "G1", 0.38, 9.02, 15.6},
+    {"Fiocchi", "Top Target 147 gr", "9X19 Parabellum", 147, 300, 0.160, "G1", 0.42, 9.02, 16.6},
+    {"Federal", "Champion 158 gr", ".357 Magnum", 158, 380, 0.170, "G1", 0.85, 9.07, 17.1},
 };
 
 const char *const kEpreuves[][5] = {
@@ -169,8 +170,8 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
     sqlite3_finalize(opt);
 
     auto *mun = d.Prepare("INSERT INTO T_MUNITIONS (F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, "
-                          "F_balistique, F_fcttrainee, F_energie, F_diametreballe, F_prixunitaire, F_notes, F_image) "
-                          "VALUES (?,?,?,?,?,?,?,?,?,?, '', '')");
+                          "F_balistique, F_fcttrainee, F_energie, F_diametreballe, F_prixunitaire, F_longueurballe, F_notes, "
+                          "F_image) VALUES (?,?,?,?,?,?,?,?,?,?,?, '', '')");
     for (const auto &m : kMunitions) {
         Text(mun, 1, QString::fromUtf8(m.Fabriquant));
         Text(mun, 2, QString::fromUtf8(m.Reference));
@@ -183,6 +184,7 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_int(mun, 8, static_cast<int>(std::lround(0.5 * kg * m.Vitesse * m.Vitesse)));
         sqlite3_bind_double(mun, 9, m.Diametre);
         sqlite3_bind_double(mun, 10, m.Prix);
+        sqlite3_bind_double(mun, 11, m.Longueur);
         if (!d.Step(mun))
             return fail(d.m_error);
     }

@@ -484,11 +484,7 @@ void TFormAddSessions::SetCalculatorOpener(std::function<void(QWidget *)> opener
 
 void TFormAddSessions::Guard(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        Prompts().Error(QString::fromUtf8(e.what()));
-    }
+    GuardHandler(handler);
 }
 
 void TFormAddSessions::FormCreate()

@@ -134,11 +134,7 @@ TFormDbUpdater::TFormDbUpdater(const QString &dataFolder, QWidget *parent) : QDi
 
     const auto guarded = [this](void (TFormDbUpdater::*handler)()) {
         return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception &e) {
-                Prompts().Error(QString::fromUtf8(e.what()));
-            }
+            GuardHandler([this, handler] { (this->*handler)(); });
         };
     };
     connect(BtnDB, &QPushButton::clicked, this, guarded(&TFormDbUpdater::BtnDBClick));

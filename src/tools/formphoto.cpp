@@ -21,16 +21,6 @@
 
 namespace {
 
-// Errors the handlers do not handle themselves reach the standard error box.
-template <class F> void Guarded(F &&handler)
-{
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        Prompts().Error(QString::fromUtf8(e.what()));
-    }
-}
-
 constexpr int kFrame = 2; // scroll box frame: client area = control size in fitted mode
 
 } // namespace
@@ -184,12 +174,12 @@ TFormPhoto::TFormPhoto(QWidget *parent) : QDialog(parent)
 
     setFixedSize(kFitWidth + 2 * kFrame, 50 + kFitHeight + 2 * kFrame + 20 + 32);
 
-    connect(CheckBoxFullSize, &QCheckBox::clicked, this, [this] { Guarded([this] { CheckBoxFullSizeClick(); }); });
-    connect(ImageShow, &TImageShow::DblClick, this, [this] { Guarded([this] { ImageShowDblClick(); }); });
+    connect(CheckBoxFullSize, &QCheckBox::clicked, this, [this] { GuardHandler([this] { CheckBoxFullSizeClick(); }); });
+    connect(ImageShow, &TImageShow::DblClick, this, [this] { GuardHandler([this] { ImageShowDblClick(); }); });
     connect(ImageShow, &TImageShow::MouseDown, this, &TFormPhoto::ImageShowMouseDown);
     connect(ImageShow, &TImageShow::MouseMove, this, &TFormPhoto::ImageShowMouseMove);
     connect(ImageShow, &TImageShow::MouseUp, this, &TFormPhoto::ImageShowMouseUp);
-    connect(ButtonRedim, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonRedimClick(); }); });
+    connect(ButtonRedim, &QPushButton::clicked, this, [this] { GuardHandler([this] { ButtonRedimClick(); }); });
     // Escape closes too: the close button plays the cancel button.
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -207,7 +197,7 @@ void TFormPhoto::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        Guarded([this] { FormShow(); });
+        GuardHandler([this] { FormShow(); });
 }
 
 void TFormPhoto::FormShow()
