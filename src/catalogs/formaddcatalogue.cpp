@@ -2,11 +2,11 @@
 
 #include "core/clock.h"
 #include "core/numformat.h"
-#include "core/photopath.h"
 #include "core/prompts.h"
 #include "tools/formconvertisseur.h"
 #include "widgets/dateedit.h"
 #include "widgets/editrules.h"
+#include "widgets/photolink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,14 +28,10 @@ TFormAddCatalogue::TFormAddCatalogue(const TOptions &options, QWidget *parent) :
     m_body = new QVBoxLayout;
     m_body->setSpacing(4);
 
-    LabeledEditDirPhotos = NewEdit("LabeledEditDirPhotos", 32767);
-    LabeledEditDirPhotos->setReadOnly(true);
-    ButtonRechercherPhoto = new QPushButton(QStringLiteral("&Ajouter"), this);
-    ButtonRechercherPhoto->setObjectName(QStringLiteral("ButtonRechercherPhoto"));
-    ButtonRechercherPhoto->setToolTip(QStringLiteral("Rechercher une photo sur l'ordinateur"));
-    ButtonSupprimerPhotos = new QPushButton(QStringLiteral("Su&pprimer"), this);
-    ButtonSupprimerPhotos->setObjectName(QStringLiteral("ButtonSupprimerPhotos"));
-    ButtonSupprimerPhotos->setToolTip(QStringLiteral("Supprimer le lien vers la photo"));
+    const TPhotoLink photoLink = MakePhotoLink(this);
+    LabeledEditDirPhotos = photoLink.Name;
+    ButtonRechercherPhoto = photoLink.Choose;
+    ButtonSupprimerPhotos = photoLink.Unlink;
     ButtonOk = new QPushButton(QStringLiteral("&Ok"), this);
     ButtonOk->setObjectName(QStringLiteral("ButtonOk"));
     ButtonCancel = new QPushButton(QStringLiteral("A&nnuler"), this);
@@ -214,15 +210,12 @@ bool TFormAddCatalogue::LabeledEditIntegerKeyPress(const QString &typed)
 
 void TFormAddCatalogue::ButtonRechercherPhotoClick()
 {
-    const QString name = ChoosePhotoName(m_photoFolder);
-    if (!name.isEmpty())
-        LabeledEditDirPhotos->setText(name);
+    ChoosePhotoInto(LabeledEditDirPhotos, m_photoFolder);
 }
 
 void TFormAddCatalogue::ButtonSupprimerPhotosClick()
 {
-    if (ConfirmPhotoUnlink(LabeledEditDirPhotos->text()))
-        LabeledEditDirPhotos->clear();
+    UnlinkPhoto(LabeledEditDirPhotos);
 }
 
 void TFormAddCatalogue::ButtonConvertisseurClick()

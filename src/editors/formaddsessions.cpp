@@ -14,6 +14,7 @@
 #include "tools/formconvertisseur.h"
 #include "widgets/dateedit.h"
 #include "widgets/editrules.h"
+#include "widgets/photolink.h"
 #include "widgets/formhelpers.h"
 
 #include <QCheckBox>
@@ -343,14 +344,10 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     }
 
     // Photo row and buttons.
-    LabeledEditDirPhotos = MakeEdit("LabeledEditDirPhotos", 32767, this);
-    LabeledEditDirPhotos->setReadOnly(true);
-    ButtonRechercherPhoto = new QPushButton(QStringLiteral("&Ajouter"), this);
-    ButtonRechercherPhoto->setObjectName(QStringLiteral("ButtonRechercherPhoto"));
-    ButtonRechercherPhoto->setToolTip(QStringLiteral("Rechercher une photo sur l'ordinateur"));
-    ButtonSupprimerPhotos = new QPushButton(QStringLiteral("Su&pprimer"), this);
-    ButtonSupprimerPhotos->setObjectName(QStringLiteral("ButtonSupprimerPhotos"));
-    ButtonSupprimerPhotos->setToolTip(QStringLiteral("Supprimer le lien vers la photo"));
+    const TPhotoLink photoLink = MakePhotoLink(this);
+    LabeledEditDirPhotos = photoLink.Name;
+    ButtonRechercherPhoto = photoLink.Choose;
+    ButtonSupprimerPhotos = photoLink.Unlink;
     ButtonOpenImg = new QPushButton(QStringLiteral("Ouvrir"), this);
     ButtonOpenImg->setObjectName(QStringLiteral("ButtonOpenImg"));
     ButtonOpenImg->setToolTip(QStringLiteral("Ouvrir l'image avec l'application dédiée"));
@@ -837,15 +834,12 @@ void TFormAddSessions::SpeedBConversMSClick()
 
 void TFormAddSessions::ButtonRechercherPhotoClick()
 {
-    const QString name = ChoosePhotoName(m_photoFolder);
-    if (!name.isEmpty())
-        LabeledEditDirPhotos->setText(name);
+    ChoosePhotoInto(LabeledEditDirPhotos, m_photoFolder);
 }
 
 void TFormAddSessions::ButtonSupprimerPhotosClick()
 {
-    if (ConfirmPhotoUnlink(LabeledEditDirPhotos->text()))
-        LabeledEditDirPhotos->clear();
+    UnlinkPhoto(LabeledEditDirPhotos);
 }
 
 void TFormAddSessions::ButtonOpenImgClick()

@@ -1,7 +1,6 @@
 #include "editors/formarm.h"
 
 #include "core/numformat.h"
-#include "core/photopath.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
 #include "solver/ucalibres.h"
@@ -9,6 +8,7 @@
 #include "widgets/colorbox.h"
 #include "widgets/dateedit.h"
 #include "widgets/editrules.h"
+#include "widgets/photolink.h"
 #include "widgets/formhelpers.h"
 
 #include <QComboBox>
@@ -117,14 +117,10 @@ TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
     LabeledEditCleanMDS = MakeEdit("LabeledEditCleanMDS", 6, GroupBoxEntretien);
     LabeledEditEntretien = MakeEdit("LabeledEditEntretien", 6, GroupBoxEntretien);
 
-    LabeledEditDirPhotos = MakeEdit("LabeledEditDirPhotos", 32767, this);
-    LabeledEditDirPhotos->setReadOnly(true);
-    ButtonRechercherPhoto = new QPushButton(QStringLiteral("&Ajouter"), this);
-    ButtonRechercherPhoto->setObjectName(QStringLiteral("ButtonRechercherPhoto"));
-    ButtonRechercherPhoto->setToolTip(QStringLiteral("Rechercher une photo sur l'ordinateur"));
-    ButtonSupprimerPhotos = new QPushButton(QStringLiteral("Su&pprimer"), this);
-    ButtonSupprimerPhotos->setObjectName(QStringLiteral("ButtonSupprimerPhotos"));
-    ButtonSupprimerPhotos->setToolTip(QStringLiteral("Supprimer le lien vers la photo"));
+    const TPhotoLink photoLink = MakePhotoLink(this);
+    LabeledEditDirPhotos = photoLink.Name;
+    ButtonRechercherPhoto = photoLink.Choose;
+    ButtonSupprimerPhotos = photoLink.Unlink;
     ButtonConvertisseur = new QPushButton(QStringLiteral("&Convertisseur"), this);
     ButtonConvertisseur->setObjectName(QStringLiteral("ButtonConvertisseur"));
     ButtonConvertisseur->setToolTip(QStringLiteral("Afficher le convertisseur de mesures"));
@@ -300,15 +296,12 @@ void TFormArm::LabeledEditIntegerExit(QLineEdit *edit)
 
 void TFormArm::ButtonRechercherPhotoClick()
 {
-    const QString name = ChoosePhotoName(m_photoFolder);
-    if (!name.isEmpty())
-        LabeledEditDirPhotos->setText(name);
+    ChoosePhotoInto(LabeledEditDirPhotos, m_photoFolder);
 }
 
 void TFormArm::ButtonSupprimerPhotosClick()
 {
-    if (ConfirmPhotoUnlink(LabeledEditDirPhotos->text()))
-        LabeledEditDirPhotos->clear();
+    UnlinkPhoto(LabeledEditDirPhotos);
 }
 
 void TFormArm::ButtonConvertisseurClick()
