@@ -40,25 +40,6 @@ namespace {
 const QString SaveError =
     QStringLiteral("Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !");
 
-QVBoxLayout *Labelled(const QString &caption, QWidget *field, QWidget *extra = nullptr)
-{
-    auto *box = new QVBoxLayout;
-    box->setSpacing(2);
-    auto *label = new QLabel(caption);
-    label->setBuddy(field);
-    box->addWidget(label);
-    if (!extra) {
-        box->addWidget(field);
-        return box;
-    }
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    row->addWidget(field, 1);
-    row->addWidget(extra);
-    box->addLayout(row);
-    return box;
-}
-
 QComboBox *PickList(const char *name, const QStringList &items, int current, int visible = 10)
 {
     auto *combo = new QComboBox;

@@ -115,17 +115,6 @@ QComboBox *TFormAddCatalogue::NewList(const char *name, const QStringList &items
     return combo;
 }
 
-QVBoxLayout *TFormAddCatalogue::Labelled(const QString &caption, QWidget *control)
-{
-    auto *label = new QLabel(caption);
-    label->setBuddy(control);
-    auto *box = new QVBoxLayout;
-    box->setSpacing(2);
-    box->addWidget(label);
-    box->addWidget(control);
-    return box;
-}
-
 void TFormAddCatalogue::SelectTextQuietly(QComboBox *combo, const QString &text)
 {
     const QSignalBlocker blocker(combo);

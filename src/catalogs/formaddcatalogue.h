@@ -99,8 +99,6 @@ protected:
     static QString DecimalText(double value, const char *pattern);
     // The edit's date; for an empty edit the stored date when `useStored`, else today.
     static QDate DateOrDefault(const TDateEdit *edit, bool useStored, const QDate &stored);
-    // A control under its caption.
-    static QVBoxLayout *Labelled(const QString &caption, QWidget *control);
     // Selects the item whose text equals `text` (nothing when none does), without running the
     // list's change handler.
     static void SelectTextQuietly(QComboBox *combo, const QString &text);

@@ -110,27 +110,6 @@ void TSessionValues::Bind(TSqlQuery &q) const
 
 namespace {
 
-QVBoxLayout *Labelled(const QString &caption, QWidget *control, QLabel **labelOut = nullptr)
-{
-    auto *label = new QLabel(caption);
-    label->setBuddy(control);
-    if (labelOut)
-        *labelOut = label;
-    auto *box = new QVBoxLayout;
-    box->setSpacing(2);
-    box->addWidget(label);
-    box->addWidget(control);
-    return box;
-}
-
-QLineEdit *MakeEdit(const char *name, int maxLength, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QComboBox *MakeList(const char *name, int visibleItems, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
@@ -163,22 +142,6 @@ void SetBold(QWidget *w)
     QFont f = w->font();
     f.setBold(true);
     w->setFont(f);
-}
-
-// A control under its caption with its flat button on its right.
-QVBoxLayout *LabelledRow(const QString &caption, QWidget *control, QToolButton *button)
-{
-    auto *label = new QLabel(caption);
-    label->setBuddy(control);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    row->addWidget(control, 1);
-    row->addWidget(button);
-    auto *box = new QVBoxLayout;
-    box->setSpacing(2);
-    box->addWidget(label);
-    box->addLayout(row);
-    return box;
 }
 
 QString PositiveGeneral(double value)
@@ -267,22 +230,22 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
         auto *grid = new QGridLayout(GroupBoxGeneral);
         grid->setVerticalSpacing(4);
         grid->addLayout(Labelled(QStringLiteral("Date de la session *"), DateEditSession), 0, 0);
-        grid->addLayout(LabelledRow(QStringLiteral("Stand ou lieu de tir *"), ComboBoxStands, SpeedBAddStand), 0, 1);
-        grid->addLayout(LabelledRow(QStringLiteral("Epreuve de tir *"), ComboBoxEpreuves, SpeedBAddEpreuve), 1, 0, 1,
+        grid->addLayout(Labelled(QStringLiteral("Stand ou lieu de tir *"), ComboBoxStands, SpeedBAddStand), 0, 1);
+        grid->addLayout(Labelled(QStringLiteral("Epreuve de tir *"), ComboBoxEpreuves, SpeedBAddEpreuve), 1, 0, 1,
                         2);
         grid->addWidget(CheckBoxCalibre, 2, 0, 1, 2);
-        grid->addLayout(LabelledRow(QStringLiteral("Munition *"), ComboBoxMunitions, SpeedBAddMunitions), 3, 0, 1, 2);
-        grid->addLayout(LabelledRow(QStringLiteral("Optique"), ComboBoxOptics, SpeedBAddOptique), 4, 0, 1, 2);
+        grid->addLayout(Labelled(QStringLiteral("Munition *"), ComboBoxMunitions, SpeedBAddMunitions), 3, 0, 1, 2);
+        grid->addLayout(Labelled(QStringLiteral("Optique"), ComboBoxOptics, SpeedBAddOptique), 4, 0, 1, 2);
         QLabel *tirsLabel = nullptr;
-        grid->addLayout(Labelled(QStringLiteral("Nombre de Tirs *"), LabeledEditTirs, &tirsLabel), 5, 0);
+        grid->addLayout(Labelled(QStringLiteral("Nombre de Tirs *"), LabeledEditTirs, nullptr, &tirsLabel), 5, 0);
         SetBold(tirsLabel);
         grid->addWidget(CheckBoxMDS, 6, 0, 1, 2);
-        auto *score = Labelled(QStringLiteral("Score"), EditScore, &LabelScore);
+        auto *score = Labelled(QStringLiteral("Score"), EditScore, nullptr, &LabelScore);
         LabelScore->setObjectName(QStringLiteral("LabelScore"));
         SetBold(LabelScore);
         grid->addLayout(score, 7, 0);
         grid->addWidget(ButtonCalculScore, 7, 1, Qt::AlignBottom | Qt::AlignLeft);
-        grid->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes, &LabelNote), 8, 0, 1, 2);
+        grid->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes, nullptr, &LabelNote), 8, 0, 1, 2);
         LabelNote->setObjectName(QStringLiteral("LabelNote"));
         grid->setRowStretch(8, 1);
     }
@@ -304,7 +267,7 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
         grid->addLayout(Labelled(QStringLiteral("Météo (beau, nuageux, orageux, brouillard, pluie, ...)"), EditMeteo),
                         0, 0, 1, 2);
         grid->addLayout(Labelled(QStringLiteral("Température (°)"), EditTemperature), 1, 0);
-        auto *vent = LabelledRow(QStringLiteral("Vent (m/s)"), EditVent, SpeedBConversMS);
+        auto *vent = Labelled(QStringLiteral("Vent (m/s)"), EditVent, SpeedBConversMS);
         grid->addLayout(vent, 1, 1);
         grid->addLayout(Labelled(QStringLiteral("Pression HPA"), EditPressionatm), 2, 0);
         grid->addLayout(Labelled(QStringLiteral("Taux d'humidité (%)"), EditHumidite), 2, 1);

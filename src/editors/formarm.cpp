@@ -26,26 +26,6 @@
 
 namespace {
 
-// A control with its caption above it, as a labelled edit shows it.
-QVBoxLayout *Labelled(const QString &caption, QWidget *control)
-{
-    auto *label = new QLabel(caption);
-    label->setBuddy(control);
-    auto *box = new QVBoxLayout;
-    box->setSpacing(2);
-    box->addWidget(label);
-    box->addWidget(control);
-    return box;
-}
-
-QLineEdit *MakeEdit(const char *name, int maxLength, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QComboBox *MakeList(const char *name, const QStringList &items, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);

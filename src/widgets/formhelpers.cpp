@@ -6,8 +6,11 @@
 
 #include <QComboBox>
 #include <QLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 
 qint32 EditToInteger(const QLineEdit *edit, qint32 def)
@@ -173,4 +176,33 @@ bool RefuseMissingField(QWidget *firstMissing, const QString &message)
     Prompts().Information(message);
     firstMissing->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+QVBoxLayout *Labelled(const QString &caption, QWidget *control, QWidget *beside, QLabel **labelOut)
+{
+    auto *label = new QLabel(caption);
+    label->setBuddy(control);
+    if (labelOut)
+        *labelOut = label;
+    auto *box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(label);
+    if (!beside) {
+        box->addWidget(control);
+        return box;
+    }
+    auto *row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(control, 1);
+    row->addWidget(beside);
+    box->addLayout(row);
+    return box;
+}
+
+QLineEdit *MakeEdit(const char *name, int maxLength, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
 }

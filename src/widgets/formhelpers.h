@@ -6,8 +6,10 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 class QWidget;
 class TStringGrid;
 
@@ -44,3 +46,10 @@ int GridSelectedCount(const TStringGrid *grid);
 // the focus on that field, so the dialog stays open with everything typed. False when
 // `firstMissing` is null (nothing missing).
 bool RefuseMissingField(QWidget *firstMissing, const QString &message);
+
+// A caption above its control, as every form lays its fields out. The caption is the control's
+// buddy, so its mnemonic focuses the control; `beside`, when given, stands right of the control;
+// `labelOut` receives the caption.
+QVBoxLayout *Labelled(const QString &caption, QWidget *control, QWidget *beside = nullptr, QLabel **labelOut = nullptr);
+// A line edit with its object name and length limit.
+QLineEdit *MakeEdit(const char *name, int maxLength, QWidget *parent);
