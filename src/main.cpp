@@ -114,6 +114,8 @@ int main(int argc, char *argv[])
     int rc = 0;
     {
         TMainForm mainForm(exeDir, ConfigFileName(exeName), documents);
+        // Only now that this instance holds the lock is nobody else writing backups.
+        mainForm.SweepBackupFolder();
         mainForm.show();
         rc = QApplication::exec();
     }

@@ -119,6 +119,9 @@ TMainForm::~TMainForm()
 void TMainForm::RunGuarded(const std::function<void()> &handler)
 {
     GuardHandler(handler);
+    // Whatever the command did or failed to do, the idle logbook keeps no read lock.
+    if (DataModule1 && DataModule1->Connected())
+        DataModule1->EndRead();
 }
 
 QAction *TMainForm::MakeAction(const char *name, const QString &caption, const QKeySequence &shortcut)
@@ -154,6 +157,8 @@ void TMainForm::BuildActions()
                                     QKeySequence(QStringLiteral("Ctrl+S")), &TMainForm::ActionSaveDataBaseExecute);
     ActionOptimiseDataBase = MakeAction("ActionOptimiseDataBase", QStringLiteral("Optimiser la base de données"), {},
                                         &TMainForm::ActionOptimiseDataBaseExecute);
+    ActionRestoreBackup = MakeAction("ActionRestoreBackup", QStringLiteral("Restaurer une sauvegarde…"), {},
+                                     &TMainForm::ActionRestoreBackupExecute);
     ActionOpenSample = MakeAction("ActionOpenSample", QStringLiteral("Ouvrir la base de données d'exemple"), {},
                                   &TMainForm::ActionOpenSampleExecute);
     ActionQuitter = MakeAction("ActionQuitter", QStringLiteral("&Quitter"), QKeySequence(QStringLiteral("Ctrl+Q")),
@@ -347,6 +352,7 @@ void TMainForm::BuildMenus()
     AddItem(MenuFiles, "MenuOpenDataBase", ActionOpenDatabase);
     AddItem(MenuFiles, "MenuSaveDataBase", ActionSaveDataBase);
     AddItem(MenuFiles, "MenuOptimiseDataBase", ActionOptimiseDataBase);
+    AddItem(MenuFiles, "MenuRestoreBackup", ActionRestoreBackup);
     AddItem(MenuFiles, "MenuCloseDataBase", ActionCloseDatabase);
     AddItem(MenuFiles, "MenuOpenSample", ActionOpenSample);
     MenuFiles->addSeparator();

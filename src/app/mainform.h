@@ -86,14 +86,21 @@ public:
     void ActionOpenDatabaseExecute();
     void ActionSaveDataBaseExecute();
     void ActionOptimiseDataBaseExecute();
+    // Puts a backup of the open logbook in its place, after backing up the state it replaces.
+    void ActionRestoreBackupExecute();
     void ActionCloseDatabaseExecute();
     void ActionQuitterExecute();
     void ActionOpenSampleExecute();
     // Opens m_settings.DBName; restoreView shows the weapon, period and sort remembered from the
     // last run instead of the first weapon.
-    bool OpenChosenDatabase(bool restoreView = false);
+    // `backup`: make the automatic backup (not for a logbook just restored from one).
+    bool OpenChosenDatabase(bool restoreView = false, bool backup = true);
     // Copies the logbook just opened into the data folder's "Sauvegardes", keeping the newest.
     void BackupOpenLogbook();
+    QString BackupFolder() const;
+    // Removes what interrupted backups left in the backup folder. Only the instance holding the
+    // single-instance lock may: another one could be writing there.
+    void SweepBackupFolder();
     void UpdateCaption();
     // The welcome in the session area while no logbook is open, the grid otherwise.
     void UpdateWelcome();
@@ -225,6 +232,7 @@ public:
     QAction *ActionCloseDatabase = nullptr;
     QAction *ActionSaveDataBase = nullptr;
     QAction *ActionOptimiseDataBase = nullptr;
+    QAction *ActionRestoreBackup = nullptr;
     QAction *ActionQuitter = nullptr;
     QAction *ActionOpenSample = nullptr;
     QAction *ActionAddArme = nullptr;
@@ -311,6 +319,7 @@ private:
     TPreferences m_prefs; // Tavelrix-Preferences.cfg, read at start and written at the end
     bool m_shown = false;
     bool m_prefsStored = false;
+    bool m_unreadableCountSaid = false;
     int m_sortColumn = -1; // clicked session column, -1: the query's order
     bool m_sortDescending = false;
     QList<QAction *> m_unbuilt;

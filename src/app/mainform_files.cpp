@@ -2,14 +2,17 @@
 #include "app/mainform.h"
 #include "core/clock.h"
 #include "core/prompts.h"
+#include "core/tempfiles.h"
 #include "data/datamodule.h"
 #include "data/logbookcopy.h"
+#include "tools/formrestaurer.h"
 #include "widgets/formhelpers.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -45,12 +48,13 @@ void TMainForm::UpdateCaption()
     UpdateWelcome();
 }
 
-bool TMainForm::OpenChosenDatabase(bool restoreView)
+bool TMainForm::OpenChosenDatabase(bool restoreView, bool backup)
 {
     if (DataModule1->OpenDatabaseFile(m_settings.DBName)) {
         DatabaseOpen = true;
         UpdateCaption();
-        BackupOpenLogbook();
+        if (backup)
+            BackupOpenLogbook();
         ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
         FillWeaponGrid();
         // At start the view the user left is built at once, not the first weapon's before it.
@@ -78,11 +82,30 @@ void TMainForm::BackupOpenLogbook()
     // The logbook as it was opened, before anything changes it. A failing backup never keeps the
     // logbook from opening; the status bar says so.
     QString detail;
-    const int keep = m_prefs.SauvegardesConservees;
-    if (keep > 0 && BackupLogbook(m_settings.DBName, m_settings.Datas + QStringLiteral("Sauvegardes"), keep,
-                                  QDateTime::currentDateTime(), &detail)
-                        .isEmpty())
+    const std::optional<int> keep = m_prefs.SauvegardesConservees;
+    if (keep == 0)
+        return;
+    if (BackupLogbook(m_settings.DBName, BackupFolder(), keep, QDateTime::currentDateTime(), &detail).isEmpty()) {
         statusBar()->showMessage(QStringLiteral("Sauvegarde automatique impossible : ") + detail, 15000);
+    } else if (!keep && !m_unreadableCountSaid) {
+        // Said once a run: the backup was made, and none was removed.
+        m_unreadableCountSaid = true;
+        statusBar()->showMessage(
+            QStringLiteral("Nombre de sauvegardes conservées illisible (« %1 ») dans Tavelrix-Preferences.cfg : "
+                           "aucune ancienne sauvegarde n'a été supprimée.")
+                .arg(m_prefs.SauvegardesTexte.trimmed()),
+            30000);
+    }
+}
+
+QString TMainForm::BackupFolder() const
+{
+    return m_settings.Datas + QStringLiteral("Sauvegardes");
+}
+
+void TMainForm::SweepBackupFolder()
+{
+    SweepOwnTemporaries(BackupFolder(), 0);
 }
 
 void TMainForm::ActionNewDataBaseExecute()
@@ -214,6 +237,68 @@ void TMainForm::ActionOptimiseDataBaseExecute()
         QStringLiteral("Erreur mise à jour de la date d'optimisation : "));
 }
 
+void TMainForm::ActionRestoreBackupExecute()
+{
+    if (!DatabaseOpen)
+        return;
+    const QString logbook = m_settings.DBName;
+    const QString name = QFileInfo(logbook).fileName();
+    // Backups written before they carried the logbook's identity are offered too: the user chooses.
+    const QList<TBackupFile> backups = BackupsOf(logbook, BackupFolder(), TLegacyBackups::Include);
+    if (backups.isEmpty()) {
+        Prompts().Information(QStringLiteral("Aucune sauvegarde du carnet « %1 » dans le dossier %2.")
+                                  .arg(name, QDir::toNativeSeparators(BackupFolder())));
+        return;
+    }
+    QString chosen;
+    {
+        TFormRestaurer form(name, backups, this);
+        if (form.exec() != QDialog::Accepted)
+            return;
+        chosen = form.ChosenPath();
+    }
+    if (chosen.isEmpty())
+        return;
+    const TLogbookFileSummary summary = SummarizeLogbookFile(chosen, true);
+    if (!summary.Problem.isEmpty()) {
+        Prompts().Error(QStringLiteral("Le carnet « ") + QFileInfo(chosen).fileName() +
+                        QStringLiteral(" » est endommagé ou incomplet : ") + summary.Problem);
+        return;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    if (!Prompts().ConfirmYesCancel(
+            QStringLiteral("Remplacer le contenu du carnet « %1 » par la sauvegarde « %2 » ?").arg(name, QFileInfo(chosen).fileName()) +
+            crlf + crlf +
+            QStringLiteral("L'état actuel du carnet sera d'abord sauvegardé : la restauration pourra être annulée en "
+                           "restaurant cette nouvelle sauvegarde.")))
+        return;
+    // The state being replaced, kept whatever the count (nothing is removed here: the chosen backup
+    // may be the oldest).
+    QString detail;
+    const QString before = BackupLogbook(logbook, BackupFolder(), std::nullopt, QDateTime::currentDateTime(), &detail);
+    if (before.isEmpty()) {
+        Prompts().Error(QStringLiteral("L'état actuel du carnet n'a pas pu être sauvegardé, rien n'a été restauré : ") +
+                        detail);
+        return;
+    }
+    CloseConnection();
+    ClearWeaponGrid();
+    ClearSessionView();
+    DatabaseOpen = false;
+    const TCopyResult copied = CopyLogbook(chosen, logbook, TReplace::Allowed, &detail);
+    // Reopened in either case: after a failed copy the logbook is as it was. The restored logbook
+    // is a backup already, so opening it makes none.
+    const bool opened = OpenChosenDatabase(false, false);
+    if (copied != TCopyResult::Ok) {
+        Prompts().Error(QStringLiteral("La sauvegarde n'a pas pu être restaurée : ") + detail);
+        return;
+    }
+    if (opened)
+        statusBar()->showMessage(QStringLiteral("Sauvegarde « %1 » restaurée ; l'état précédent est dans « %2 ».")
+                                     .arg(QFileInfo(chosen).fileName(), QFileInfo(before).fileName()),
+                                 30000);
+}
+
 void TMainForm::ActionCloseDatabaseExecute()
 {
     if (!DatabaseOpen)
@@ -253,7 +338,7 @@ bool TMainForm::CondM() const
 
 void TMainForm::MenuFilesClick()
 {
-    Enable(MenuFiles, {"MenuSaveDataBase", "MenuOptimiseDataBase", "MenuCloseDataBase", "MenuExportStatsText", "MenuExportStatsPDF"}, CondO());
+    Enable(MenuFiles, {"MenuSaveDataBase", "MenuOptimiseDataBase", "MenuRestoreBackup", "MenuCloseDataBase", "MenuExportStatsText", "MenuExportStatsPDF"}, CondO());
     Enable(MenuFiles, {"MenuExportPDF", "MenuExportCSV"}, CondS());
 }
 

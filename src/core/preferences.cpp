@@ -60,7 +60,18 @@ TPreferences TPreferences::Load(const QString &fileName)
         return p;
     QSettings s(fileName, QSettings::IniFormat);
     s.beginGroup(kSection);
-    p.SauvegardesConservees = IntIn(s, "SauvegardesConservees", p.SauvegardesConservees, 0, 1000);
+    if (s.contains(QStringLiteral("SauvegardesConservees"))) {
+        // A count that cannot be read removes nothing: it is kept, and said, never replaced.
+        const QString text = s.value(QStringLiteral("SauvegardesConservees")).toString();
+        bool ok = false;
+        const int v = text.trimmed().toInt(&ok);
+        if (ok && v >= 0 && v <= kMaxBackups) {
+            p.SauvegardesConservees = v;
+        } else {
+            p.SauvegardesConservees.reset();
+            p.SauvegardesTexte = text;
+        }
+    }
     p.ArmeSelectionnee = IntIn(s, "ArmeSelectionnee", p.ArmeSelectionnee, -1, INT_MAX);
     p.Periode = IntIn(s, "Periode", p.Periode, -1, 5);
     p.TriMeilleurScore = BoolOf(s, "TriMeilleurScore", p.TriMeilleurScore);
@@ -76,7 +87,10 @@ bool TPreferences::Save(const QString &fileName) const
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     QSettings s(fileName, QSettings::IniFormat);
     s.beginGroup(kSection);
-    s.setValue(QStringLiteral("SauvegardesConservees"), SauvegardesConservees);
+    if (SauvegardesConservees)
+        s.setValue(QStringLiteral("SauvegardesConservees"), *SauvegardesConservees);
+    else
+        s.setValue(QStringLiteral("SauvegardesConservees"), SauvegardesTexte);
     s.setValue(QStringLiteral("ArmeSelectionnee"), ArmeSelectionnee);
     s.setValue(QStringLiteral("Periode"), Periode);
     s.setValue(QStringLiteral("TriMeilleurScore"), TriMeilleurScore ? 1 : 0);

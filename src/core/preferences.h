@@ -4,11 +4,17 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What the program remembers per user beyond the settings file, whose keys and order stay as
 // they are: "Tavelrix-Preferences.cfg" beside "Tavelrix.cfg", INI, section [Preferences].
 struct TPreferences {
-    // Automatic backups kept per logbook name; 0 switches them off.
-    int SauvegardesConservees = 10;
+    // Automatic backups kept per logbook; 0 switches them off. Empty while the file holds a text
+    // that is no whole number from 0 to 1000: then no backup is ever removed, and that text
+    // (SauvegardesTexte) is written back as it was.
+    std::optional<int> SauvegardesConservees = 10;
+    QString SauvegardesTexte;
+    static constexpr int kMaxBackups = 1000;
     // Where the user was: the selected weapon's key (-1: none), the period's index (-1: none
     // stored) and the best-score box.
     int ArmeSelectionnee = -1;

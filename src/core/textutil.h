@@ -26,10 +26,23 @@ QString NormalizeSearchText(const QString &text);
 QString InfoLine(const QString &label, const QString &value, int width);
 void AddTextLine(QStringList &lines, const QString &label, const QString &value, int width);
 
-// A record's name made usable as a file name: the characters no file name may hold become "-",
-// control characters (NUL, CR, LF, tab...) a blank, then blanks are trimmed.
-QString SafeFileName(const QString &text);
+// Longest file name the program proposes, in bytes of UTF-8, extension included: well within the
+// 255 bytes file systems take, with room for what a copy adds while it writes.
+constexpr int kMaxFileNameBytes = 200;
 
-// A plain byte copy of any file, written to a temporary file and put in place when complete.
+// A record's name made usable as a file name: the characters no file name may hold become "-",
+// control characters (NUL, CR, LF, tab...) a blank, direction marks and embedding controls are
+// removed (they make a name read reversed), then blanks are trimmed. A name of dots and blanks
+// only becomes "Sans nom"; a leading "." gets "_" before it, so the file is not hidden. The name
+// is cut on a character boundary so that it, a "." and `extension` stay within
+// kMaxFileNameBytes.
+QString SafeFileName(const QString &text, const QString &extension = QString());
+// The same rules, with the name itself within `maxBytes`.
+QString SafeFileNameWithin(const QString &text, int maxBytes);
+// The longest start of `text` that fits in `maxBytes` of UTF-8, never splitting a character.
+QString CutToUtf8Bytes(const QString &text, int maxBytes);
+
+// A plain byte copy of any file, written to a temporary file of the program's own name beside the
+// destination (core/tempfiles.h) and put in place when complete.
 // Logbooks are copied with CopyLogbook (data/logbookcopy.h), which also verifies the copy.
 bool CopyDataFile(const QString &source, const QString &destination);

@@ -280,15 +280,11 @@ bool TDataModule1::CompactDatabase()
         if (TransactionActive())
             ExecuteDirect(QStringLiteral("End Transaction"));
         ExecuteDirect(QStringLiteral("Vacuum"));
-        ExecuteDirect(QStringLiteral("Begin Transaction"));
     } catch (const TDbError &) {
-        try {
-            ExecuteDirect(QStringLiteral("Begin Transaction"));
-        } catch (const TDbError &) {
-            // Left without a transaction: the next write starts one.
-        }
         return false;
     }
+    // No transaction is begun again: an open one would take a read lock at the next view read and
+    // keep every other program from writing while the logbook sits idle. Writes begin their own.
     return true;
 }
 
@@ -348,4 +344,37 @@ bool TDataModule1::Write(TWriteKind kind, const QString &sql, const std::functio
         Prompts().Error(errorPrefix + e.Message());
         return false;
     }
+}
+
+TLogbookFileSummary SummarizeLogbookFile(const QString &path, bool check)
+{
+    TLogbookFileSummary summary;
+    TDataModule1 probe;
+    try {
+        probe.Connect(path);
+        probe.StartTransaction();
+        QString version;
+        if (!probe.CheckSchemaVersion(version)) {
+            summary.Problem = QStringLiteral("version ") + (version.isEmpty() ? QStringLiteral("inconnue") : version) +
+                              QStringLiteral(" au lieu de ") + QLatin1String(TDataModule1::kSchemaVersion);
+            return summary;
+        }
+        if (check) {
+            summary.Problem = probe.LogbookProblems();
+            if (!summary.Problem.isEmpty())
+                return summary;
+        }
+        auto count = [&probe](const char *sql) {
+            probe.SQLQuery1.SetSQL(QLatin1String(sql));
+            probe.SQLQuery1.Open();
+            const int n = probe.SQLQuery1.Eof() ? 0 : int(probe.SQLQuery1.AsInt(0));
+            probe.SQLQuery1.Close();
+            return n;
+        };
+        summary.Weapons = count("SELECT COUNT(*) FROM T_ARMES");
+        summary.Sessions = count("SELECT COUNT(*) FROM T_SESSIONS");
+    } catch (const TDbError &e) {
+        summary.Problem = e.Message();
+    }
+    return summary;
 }

@@ -96,5 +96,15 @@ private:
     const TAppSettings *m_settings = nullptr;
 };
 
+// What a logbook file that is not open holds (a backup, before it is restored): an empty Problem
+// when it is a current logbook that passes the open check (with `check`), else the detail the open
+// check would give.
+struct TLogbookFileSummary {
+    QString Problem;
+    int Weapons = -1;
+    int Sessions = -1;
+};
+TLogbookFileSummary SummarizeLogbookFile(const QString &path, bool check);
+
 // The single instance, created at start before the main window.
 extern TDataModule1 *DataModule1;

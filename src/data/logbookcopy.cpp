@@ -1,5 +1,9 @@
 #include "data/logbookcopy.h"
 
+#include "core/tempfiles.h"
+#include "core/textutil.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,28 +169,28 @@ bool CopyInto(const QString &source, const QString &tmp, QString &error)
     return true;
 }
 
-struct TBackupName {
-    QString Stamp;
-    int Number;
-    QString Path;
-};
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
+const QString kStampPattern = QStringLiteral("(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:_(\\d+))?\\.db$");
 
-QList<TBackupName> ListBackups(const QString &logbook, const QString &folder)
+TBackupFile BackupFrom(const QRegularExpressionMatch &m, int stampGroup, const QString &path, const QString &identity)
 {
-    const QString name = QFileInfo(logbook).completeBaseName();
-    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(name) +
-                                     QStringLiteral("_(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(?:_(\\d+))?\\.db$"));
-    QList<TBackupName> found;
-    const QDir dir(folder);
-    for (const QString &file : dir.entryList(QDir::Files)) {
-        const auto m = pattern.match(file);
-        if (m.hasMatch())
-            found.append({m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), dir.filePath(file)});
-    }
-    std::sort(found.begin(), found.end(), [](const TBackupName &a, const TBackupName &b) {
-        return a.Stamp != b.Stamp ? a.Stamp < b.Stamp : a.Number < b.Number;
+    TBackupFile b;
+    b.Path = path;
+    b.Identity = identity;
+    b.Stamp = QDateTime::fromString(m.captured(stampGroup), kStampFormat);
+    b.Number = m.captured(stampGroup + 1).isEmpty() ? 1 : m.captured(stampGroup + 1).toInt();
+    return b;
+}
+
+void SortOldestFirst(QList<TBackupFile> &list)
+{
+    std::sort(list.begin(), list.end(), [](const TBackupFile &a, const TBackupFile &b) {
+        if (a.Stamp != b.Stamp)
+            return a.Stamp < b.Stamp;
+        if (a.Number != b.Number)
+            return a.Number < b.Number;
+        return a.Path < b.Path;
     });
-    return found;
 }
 } // namespace
 
@@ -215,9 +219,10 @@ TCopyResult CopyLogbook(const QString &source, const QString &target, TReplace r
         return fail(TCopyResult::TargetExists);
     }
     const QFileInfo targetInfo(target);
+    // What an interrupted copy left here long ago goes now; a recent one may be another copy's.
+    SweepOwnTemporaries(targetInfo.absolutePath(), kStaleTemporarySeconds);
     // Beside the target, so that the final rename stays on one filesystem.
-    QTemporaryFile reserve(targetInfo.absolutePath() + QLatin1String("/.") + targetInfo.fileName() +
-                           QLatin1String(".XXXXXX"));
+    QTemporaryFile reserve(OwnTemporaryTemplate(targetInfo.absolutePath()));
     reserve.setAutoRemove(false);
     if (!reserve.open()) {
         error = reserve.errorString();
@@ -245,25 +250,54 @@ TCopyResult CopyLogbook(const QString &source, const QString &target, TReplace r
     return TCopyResult::Ok;
 }
 
-QStringList BackupsOf(const QString &logbook, const QString &folder)
+QString LogbookIdentity(const QString &logbook)
 {
-    QStringList paths;
-    for (const TBackupName &b : ListBackups(logbook, folder))
-        paths << b.Path;
-    return paths;
+    const QFileInfo info(logbook);
+    const QString canonical = info.canonicalFilePath();
+    const QString path = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha1).toHex().left(8));
 }
 
-QString BackupLogbook(const QString &logbook, const QString &folder, int keep, const QDateTime &now, QString *detail)
+QList<TBackupFile> BackupsOf(const QString &logbook, const QString &folder, TLegacyBackups legacy)
 {
-    if (keep <= 0)
+    const QString identity = LogbookIdentity(logbook);
+    static const QRegularExpression current(QStringLiteral("^.*_([0-9a-f]{8})_") + kStampPattern);
+    const QRegularExpression older(QLatin1Char('^') +
+                                   QRegularExpression::escape(QFileInfo(logbook).completeBaseName()) +
+                                   QLatin1Char('_') + kStampPattern);
+    QList<TBackupFile> found;
+    const QDir dir(folder);
+    for (const QString &file : dir.entryList(QDir::Files)) {
+        const auto m = current.match(file);
+        if (m.hasMatch()) {
+            if (m.captured(1) == identity)
+                found.append(BackupFrom(m, 2, dir.filePath(file), identity));
+            continue;
+        }
+        if (legacy == TLegacyBackups::Include) {
+            const auto o = older.match(file);
+            if (o.hasMatch())
+                found.append(BackupFrom(o, 1, dir.filePath(file), QString()));
+        }
+    }
+    SortOldestFirst(found);
+    return found;
+}
+
+QString BackupLogbook(const QString &logbook, const QString &folder, std::optional<int> keep, const QDateTime &now,
+                      QString *detail)
+{
+    if (keep && *keep <= 0)
         return QString();
     if (!QDir().mkpath(folder)) {
         if (detail)
             *detail = QStringLiteral("dossier impossible à créer : ") + folder;
         return QString();
     }
-    const QString stem = QDir(folder).filePath(QFileInfo(logbook).completeBaseName() + QLatin1Char('_') +
-                                               now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    const QString tail = QLatin1Char('_') + LogbookIdentity(logbook) + QLatin1Char('_') + now.toString(kStampFormat);
+    // Room for the tail, a "_nn" and ".db" within the file-name limit.
+    const int room = kMaxFileNameBytes - int(tail.toUtf8().size()) - 3 - 3;
+    const QString stem = QDir(folder).filePath(SafeFileNameWithin(QFileInfo(logbook).completeBaseName(), room) + tail);
     for (int n = 1;; ++n) {
         const QString path =
             stem + (n == 1 ? QString() : QLatin1Char('_') + QString::number(n)) + QStringLiteral(".db");
@@ -272,9 +306,22 @@ QString BackupLogbook(const QString &logbook, const QString &folder, int keep, c
             continue;
         if (result != TCopyResult::Ok)
             return QString();
-        QList<TBackupName> all = ListBackups(logbook, folder);
-        while (all.size() > keep)
-            QFile::remove(all.takeFirst().Path);
+        if (keep)
+            RotateBackups(logbook, folder, *keep);
         return path;
     }
+}
+
+int RotateBackups(const QString &logbook, const QString &folder, int keep)
+{
+    if (keep <= 0)
+        return 0;
+    // Only backups carrying this logbook's identity: never another logbook's, never an older
+    // backup whose logbook cannot be told.
+    QList<TBackupFile> mine = BackupsOf(logbook, folder, TLegacyBackups::Exclude);
+    int removed = 0;
+    while (mine.size() > keep)
+        if (QFile::remove(mine.takeFirst().Path))
+            ++removed;
+    return removed;
 }

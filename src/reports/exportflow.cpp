@@ -80,7 +80,7 @@ QString ChooseExportFile(const TExportDialog &dialog)
     request.Filter = dialog.Filter;
     request.DefaultExt = dialog.DefaultExt;
     request.InitialDir = dialog.InitialDir;
-    request.FileName = dialog.CleanName ? SafeFileName(dialog.ProposedName) : dialog.ProposedName;
+    request.FileName = dialog.CleanName ? SafeFileName(dialog.ProposedName, dialog.DefaultExt) : dialog.ProposedName;
     QString path = Prompts().SaveFileName(request);
     if (path.isEmpty())
         return QString();

@@ -127,8 +127,8 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     SpinEditSauvegardes->setObjectName(QStringLiteral("SpinEditSauvegardes"));
     SpinEditSauvegardes->setRange(0, kMaxBackups);
     backupRow->addWidget(SpinEditSauvegardes);
-    auto *backupLabel = new QLabel(QStringLiteral("Sauvegardes automatiques conservées par base de données, faites à "
-                                                  "chaque ouverture (0 : aucune)"));
+    auto *backupLabel = new QLabel(QStringLiteral("Sauvegardes automatiques conservées pour chaque base de données, "
+                                                  "faites à chaque ouverture (0 : aucune)"));
     backupLabel->setWordWrap(true);
     backupLabel->setBuddy(SpinEditSauvegardes);
     backupRow->addWidget(backupLabel, 1);
@@ -230,13 +230,19 @@ void TFormOptions::SaveSettings(TAppSettings &settings) const
 
 void TFormOptions::LoadPreferences(const TPreferences &prefs)
 {
-    SpinEditSauvegardes->setValue(prefs.SauvegardesConservees);
+    // A count the file holds but that cannot be read shows as an empty field, one step below 0,
+    // and stays as it is unless a number is chosen.
+    m_backupsUnreadable = !prefs.SauvegardesConservees.has_value();
+    SpinEditSauvegardes->setRange(m_backupsUnreadable ? -1 : 0, kMaxBackups);
+    SpinEditSauvegardes->setSpecialValueText(m_backupsUnreadable ? QStringLiteral(" ") : QString());
+    SpinEditSauvegardes->setValue(prefs.SauvegardesConservees.value_or(-1));
     SpinEditAlerteEntretien->setValue(prefs.AlerteEntretienPourcent);
 }
 
 void TFormOptions::SavePreferences(TPreferences &prefs) const
 {
-    prefs.SauvegardesConservees = std::clamp(SpinEditSauvegardes->value(), 0, kMaxBackups);
+    if (!m_backupsUnreadable || SpinEditSauvegardes->value() >= 0)
+        prefs.SauvegardesConservees = std::clamp(SpinEditSauvegardes->value(), 0, kMaxBackups);
     prefs.AlerteEntretienPourcent = std::clamp(SpinEditAlerteEntretien->value(), 0, 100);
 }
 

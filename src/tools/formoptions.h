@@ -30,7 +30,7 @@ public:
     // The preferences this window sets: the automatic backups kept.
     void LoadPreferences(const TPreferences &prefs);
     void SavePreferences(TPreferences &prefs) const;
-    static constexpr int kMaxBackups = 1000;
+    static constexpr int kMaxBackups = TPreferences::kMaxBackups;
 
     void FormShow();
     void ButtonGoDirDBClick();
@@ -70,4 +70,5 @@ private:
     std::vector<TFolderRow> m_rows;
     QString m_dbName;
     bool m_databaseOpen = false;
+    bool m_backupsUnreadable = false;
 };

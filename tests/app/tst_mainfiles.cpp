@@ -1,10 +1,15 @@
 #include "core/clock.h"
+#include "data/logbookcopy.h"
+#include "tools/formrestaurer.h"
 #include "filesizelimit.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -44,13 +49,30 @@ void WritePreferences(TMainFixture &fx, const QByteArray &lines)
     f.write("[Preferences]\n" + lines);
 }
 
-// The automatic backups of the logbook Club.db, oldest first.
-QStringList ClubBackups(const QString &folder)
+// The automatic backups of the logbook Club.db of this identity, oldest first.
+QStringList ClubBackups(const QString &folder, const QString &id)
 {
     QStringList paths;
-    for (const QString &name : QDir(folder).entryList({QStringLiteral("Club_20*.db")}, QDir::Files, QDir::Name))
+    for (const QString &name :
+         QDir(folder).entryList({QStringLiteral("Club_%1_20*.db").arg(id)}, QDir::Files, QDir::Name))
         paths << folder + name;
     return paths;
+}
+
+void AnswerRestore(const std::function<void(TFormRestaurer &)> &act)
+{
+    QTimer::singleShot(0, [=] {
+        auto *form = qobject_cast<TFormRestaurer *>(QApplication::activeModalWidget());
+        if (!form)
+            qFatal("the restore window is not shown");
+        act(*form);
+        // A window left open by the answer would block the test: cancel it.
+        if (form->isVisible() && form->result() == 0)
+            QTimer::singleShot(0, form, [form] {
+                if (form->isVisible())
+                    form->reject();
+            });
+    });
 }
 
 bool ItemEnabled(QMenu *menu, const char *name)
@@ -417,33 +439,241 @@ private slots:
         WritePreferences(fx, "SauvegardesConservees=3\n");
         const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
         QDir().mkpath(backups);
-        // Older backups of this logbook, and one of another logbook whose name starts alike.
-        const QStringList older = {
-            QStringLiteral("Club_2020-01-01_10-00-00.db"), QStringLiteral("Club_2020-01-02_10-00-00.db"),
-            QStringLiteral("Club_2020-01-02_10-00-00_2.db"), QStringLiteral("Club_2020-01-03_09-30-00.db")};
-        for (const QString &name : older + QStringList{QStringLiteral("Club_2_2020-01-01_10-00-00.db")})
+        const QString id = LogbookIdentity(open);
+        // Older backups of this logbook; one of another logbook of the same name (another
+        // identity), one whose name starts alike, and one written before backups carried an
+        // identity: those three are never removed.
+        const QStringList older = {QStringLiteral("Club_%1_2020-01-01_10-00-00.db").arg(id),
+                                   QStringLiteral("Club_%1_2020-01-02_10-00-00.db").arg(id),
+                                   QStringLiteral("Club_%1_2020-01-02_10-00-00_2.db").arg(id),
+                                   QStringLiteral("Club_%1_2020-01-03_09-30-00.db").arg(id)};
+        const QStringList foreign = {QStringLiteral("Club_0badcafe_2019-01-01_10-00-00.db"),
+                                     QStringLiteral("Club_2_2020-01-01_10-00-00.db"),
+                                     QStringLiteral("Club_2019-06-01_10-00-00.db")};
+        for (const QString &name : older + foreign)
             CopyTemplate(backups, name);
 
         TMainForm &form = fx.Start();
         QVERIFY(form.DatabaseOpen);
         QCOMPARE(form.Settings().Datas + QStringLiteral("Sauvegardes/"), backups);
-        QStringList kept = ClubBackups(backups);
+        QStringList kept = ClubBackups(backups, id);
         QCOMPARE(kept.size(), 3);
         QCOMPARE(QFileInfo(kept[0]).fileName(), older[2]);
         QCOMPARE(QFileInfo(kept[1]).fileName(), older[3]);
-        QVERIFY(QFileInfo(kept[2]).fileName().startsWith(QStringLiteral("Club_") +
+        QVERIFY(QFileInfo(kept[2]).fileName().startsWith(QStringLiteral("Club_%1_").arg(id) +
                                                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd_"))));
         QCOMPARE(ScalarInt(kept[2], "SELECT COUNT(*) FROM T_ARMES"), 1); // the logbook as it was opened
-        QVERIFY(QFileInfo::exists(backups + QStringLiteral("Club_2_2020-01-01_10-00-00.db")));
+        for (const QString &name : foreign)
+            QVERIFY2(QFileInfo::exists(backups + name), qPrintable(name));
 
         // Opening it again, within the same second or not, makes one more and keeps three.
         fx.prompts.AnswerFile(open);
         form.ActionOpenDatabase->trigger();
-        const QStringList after = ClubBackups(backups);
+        const QStringList after = ClubBackups(backups, id);
         QCOMPARE(after.size(), 3);
         QCOMPARE(after[0], kept[1]);
         QCOMPARE(after[1], kept[2]);
         QVERIFY(fx.prompts.Texts(K::Error).isEmpty());
+        for (const QString &name : foreign)
+            QVERIFY2(QFileInfo::exists(backups + name), qPrintable(name));
+    }
+
+    // A count the preferences file holds but that cannot be read: the backup is made, none is
+    // removed, the status bar says why once, and the user's text stays in the file.
+    void unreadableBackupCountRemovesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("count");
+        QTest::newRow("100000") << QByteArray("100000");
+        QTest::newRow("1001") << QByteArray("1001");
+        QTest::newRow("-1") << QByteArray("-1");
+        QTest::newRow("abc") << QByteArray("abc");
+    }
+    void unreadableBackupCountRemovesNothing()
+    {
+        QFETCH(QByteArray, count);
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        fx.WriteSettings(open);
+        WritePreferences(fx, "SauvegardesConservees=" + count + "\n");
+        const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
+        QDir().mkpath(backups);
+        const QString id = LogbookIdentity(open);
+        for (int day = 1; day <= 12; ++day)
+            CopyTemplate(backups, QStringLiteral("Club_%1_2020-01-%2_10-00-00.db").arg(id).arg(day, 2, 10, QLatin1Char('0')));
+
+        TMainForm &form = fx.Start();
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(ClubBackups(backups, id).size(), 13);
+        const QString said = form.statusBar()->currentMessage();
+        QVERIFY2(said.contains(QStringLiteral("« ") + QString::fromLatin1(count) + QStringLiteral(" »")), qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("aucune ancienne sauvegarde n'a été supprimée")));
+        // Said once: opening again makes one more backup, silently.
+        form.statusBar()->clearMessage();
+        fx.prompts.AnswerFile(open);
+        form.ActionOpenDatabase->trigger();
+        QCOMPARE(ClubBackups(backups, id).size(), 14);
+        QVERIFY(form.statusBar()->currentMessage().isEmpty());
+        fx.Stop();
+        QFile prefs(QFileInfo(fx.Cfg()).absolutePath() + QStringLiteral("/Tavelrix-Preferences.cfg"));
+        QVERIFY(prefs.open(QIODevice::ReadOnly));
+        QVERIFY(prefs.readAll().contains("SauvegardesConservees=" + count));
+    }
+
+    // Only the instance holding the single-instance lock sweeps what killed backups left; it
+    // removes its own temporary files whatever their age, and nothing else.
+    void startSweepsTheBackupFolder()
+    {
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        fx.WriteSettings(open);
+        const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
+        QDir().mkpath(backups);
+        const QStringList own = {QStringLiteral(".tavelrix-copie-AbC123.tmp"),
+                                 QStringLiteral(".tavelrix-copie-AbC123.tmp-journal"),
+                                 QStringLiteral(".tavelrix-copie-zz9ZZ9.tmp")};
+        const QStringList others = {QStringLiteral(".Club.db.AbC123"), QStringLiteral("Club_2020-01-01_10-00-00.db"),
+                                    QStringLiteral("lisez-moi.tmp")};
+        for (const QString &name : own + others) {
+            QFile f(backups + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        TMainForm &form = fx.Start(); // as the tests build it: without the lock, nothing is swept
+        for (const QString &name : own)
+            QVERIFY(QFileInfo::exists(backups + name));
+        form.SweepBackupFolder();
+        for (const QString &name : own)
+            QVERIFY2(!QFileInfo::exists(backups + name), qPrintable(name));
+        for (const QString &name : others)
+            QVERIFY2(QFileInfo::exists(backups + name), qPrintable(name));
+    }
+
+    // Restoring a backup through the window, with the keyboard, then undoing it by restoring the
+    // backup of the state it replaced.
+    void restoreABackupThenUndoIt()
+    {
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
+        fx.WriteSettings(open);
+        WritePreferences(fx, "SauvegardesConservees=2\n");
+        const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
+        const QString id = LogbookIdentity(open);
+        TMainForm &form = fx.Start(); // backs up the logbook with one weapon
+        QCOMPARE(ClubBackups(backups, id).size(), 1);
+        for (const char *sql : {"INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('C', 'D')",
+                                "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('E', 'F')"})
+            QVERIFY(fx.dm.Write(TWriteKind::Insert, QLatin1String(sql), {}, QStringLiteral("Erreur : ")));
+        form.FillWeaponGrid();
+        QCOMPARE(form.GridArmes->RowCount(), 4);
+
+        QStringList firstRow;
+        bool focusOnList = false;
+        AnswerRestore([&](TFormRestaurer &r) {
+            focusOnList = r.focusWidget() == r.GridSauvegardes;
+            for (int c = 0; c < 4; ++c)
+                firstRow << r.GridSauvegardes->Cells(c, 1);
+            QTest::keyClick(r.GridSauvegardes, Qt::Key_Return); // the newest is chosen
+        });
+        fx.prompts.AnswerYes();
+        form.ActionRestoreBackup->trigger();
+        QVERIFY(focusOnList);
+        QCOMPARE(firstRow.mid(2), (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
+        QVERIFY(firstRow[1].endsWith(QStringLiteral(" Ko")));
+        QCOMPARE(fx.prompts.Texts(K::ConfirmYesCancel).size(), 1);
+        QVERIFY(fx.prompts.Texts(K::ConfirmYesCancel)[0].startsWith(
+            QStringLiteral("Remplacer le contenu du carnet « Club.db » par la sauvegarde « Club_%1_").arg(id)));
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(form.GridArmes->RowCount(), 2);
+        QCOMPARE(ScalarInt(open, "SELECT COUNT(*) FROM T_ARMES"), 1);
+        // The state replaced was backed up first, and opening the restored logbook made none.
+        const QStringList afterRestore = ClubBackups(backups, id);
+        QCOMPARE(afterRestore.size(), 2);
+        QCOMPARE(ScalarInt(afterRestore.last(), "SELECT COUNT(*) FROM T_ARMES"), 3);
+
+        // Undo: the newest backup is the state before the restore.
+        AnswerRestore([](TFormRestaurer &r) {
+            QCOMPARE(r.GridSauvegardes->RowCount(), 3);
+            QCOMPARE(r.GridSauvegardes->Cells(2, 1), QStringLiteral("3"));
+            r.GridSauvegardes->SetRow(1);
+            r.ButtonRestaurer->click();
+        });
+        fx.prompts.AnswerYes();
+        form.ActionRestoreBackup->trigger();
+        QCOMPARE(ScalarInt(open, "SELECT COUNT(*) FROM T_ARMES"), 3);
+        QCOMPARE(form.GridArmes->RowCount(), 4);
+        QVERIFY(fx.prompts.Texts(K::Error).isEmpty());
+        // Even with a count of 2, no backup went: the restore removes none.
+        QCOMPARE(ClubBackups(backups, id).size(), 3);
+
+        // Escape, or No to the question, change nothing.
+        AnswerRestore([](TFormRestaurer &r) { QTest::keyClick(&r, Qt::Key_Escape); });
+        form.ActionRestoreBackup->trigger();
+        AnswerRestore([](TFormRestaurer &r) { r.ButtonRestaurer->click(); });
+        fx.prompts.AnswerNo();
+        form.ActionRestoreBackup->trigger();
+        QCOMPARE(ScalarInt(open, "SELECT COUNT(*) FROM T_ARMES"), 3);
+        QCOMPARE(ClubBackups(backups, id).size(), 3);
+    }
+
+    // A damaged backup is refused with the open check's message; the logbook stays as it is.
+    void aDamagedBackupIsNotRestored()
+    {
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
+        fx.WriteSettings(open);
+        WritePreferences(fx, "SauvegardesConservees=0\n");
+        const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
+        QDir().mkpath(backups);
+        const QString name = QStringLiteral("Club_%1_2026-12-01_10-00-00.db").arg(LogbookIdentity(open));
+        const QString damaged = CopyTemplate(backups, name);
+        Exec(damaged, "DROP TABLE T_NOTES");
+        TMainForm &form = fx.Start();
+        fx.prompts.Clear();
+        AnswerRestore([](TFormRestaurer &r) { r.ButtonRestaurer->click(); });
+        form.ActionRestoreBackup->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Le carnet « ") + name +
+                             QStringLiteral(" » est endommagé ou incomplet : table T_NOTES absente")});
+        QVERIFY(fx.prompts.Texts(K::ConfirmYesCancel).isEmpty());
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(ScalarInt(open, "SELECT COUNT(*) FROM T_ARMES"), 1);
+        QCOMPARE(QDir(backups).entryList(QDir::Files).size(), 1);
+
+        // No backup at all: said, and no window.
+        QFile::remove(damaged);
+        fx.prompts.Clear();
+        form.ActionRestoreBackup->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Information).size(), 1);
+        QVERIFY(fx.prompts.Texts(K::Information)[0].startsWith(QStringLiteral("Aucune sauvegarde du carnet « Club.db »")));
+    }
+
+    // With another program reading, "Optimiser" fails; afterwards the logbook holds no lock once
+    // the view is read again, so the other program can write as soon as it is done.
+    void aFailedOptimiseLeavesNoLock()
+    {
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
+                   "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " +
+                       Jd(QDate(2026, 5, 1)) + ", 10)");
+        fx.WriteSettings(open);
+        TMainForm &form = fx.Start();
+        QVERIFY(form.DatabaseOpen);
+        sqlite3 *reader = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(open).constData(), &reader), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM T_ARMES;", nullptr, nullptr, nullptr), SQLITE_OK);
+        form.ActionOptimiseDataBase->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Une erreur s'est produite lors de l'optimisation de la base de données !")});
+        form.GridArmesClick();
+        form.GridSessionsClick();
+        QCOMPARE(form.GridSessions->RowCount(), 2);
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        QVERIFY(!fx.dm.TransactionActive());
+        QCOMPARE(ExecElsewhere(open, "INSERT INTO T_STANDS (F_name) VALUES ('Dehors')"), SQLITE_OK);
     }
 
     void automaticBackupsOffOrFailing_data()

@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(cfg).absolutePath());
 
         const TPreferences defaults = TPreferences::Load(file);
-        QCOMPARE(defaults.SauvegardesConservees, 10);
+        QCOMPARE(defaults.SauvegardesConservees, std::optional<int>(10));
         QCOMPARE(defaults.AlerteEntretienPourcent, 90);
         QVERIFY(defaults.Maximisee);
         QCOMPARE(defaults.ArmeSelectionnee, -1);
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(p.Save(file));
         QVERIFY(!QFile::exists(cfg));
         const TPreferences back = TPreferences::Load(file);
-        QCOMPARE(back.SauvegardesConservees, 0);
+        QCOMPARE(back.SauvegardesConservees, std::optional<int>(0));
         QCOMPARE(back.ArmeSelectionnee, 42);
         QCOMPARE(back.Periode, 3);
         QVERIFY(back.TriMeilleurScore);
@@ -223,14 +223,47 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Tavelrix-Preferences.cfg"));
-        WriteFile(file, "[Preferences]\r\nSauvegardesConservees=-3\r\nPeriode=9\r\n"
+        WriteFile(file, "[Preferences]\r\nPeriode=9\r\n"
                         "AlerteEntretienPourcent=abc\r\nMaximisee=peut-etre\r\nSeparateurs=10 x 20\r\n");
         const TPreferences p = TPreferences::Load(file);
-        QCOMPARE(p.SauvegardesConservees, 10);
+        QCOMPARE(p.SauvegardesConservees, std::optional<int>(10)); // no key: the default
         QCOMPARE(p.Periode, -1);
         QCOMPARE(p.AlerteEntretienPourcent, 90);
         QVERIFY(p.Maximisee);
         QVERIFY(p.Separateurs.isEmpty());
+    }
+
+    // A backup count that is no whole number from 0 to 1000 is never replaced by a default (which
+    // would delete backups): it reads as unknown, and is written back as the user left it.
+    void unreadableBackupCountIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<std::optional<int>>("count");
+        QTest::newRow("too many") << QByteArray("100000") << std::optional<int>();
+        QTest::newRow("just over") << QByteArray("1001") << std::optional<int>();
+        QTest::newRow("negative") << QByteArray("-1") << std::optional<int>();
+        QTest::newRow("not a number") << QByteArray("abc") << std::optional<int>();
+        QTest::newRow("decimal") << QByteArray("2.5") << std::optional<int>();
+        QTest::newRow("empty") << QByteArray("") << std::optional<int>();
+        QTest::newRow("highest") << QByteArray("1000") << std::optional<int>(1000);
+        QTest::newRow("off") << QByteArray("0") << std::optional<int>(0);
+        QTest::newRow("blanks around") << QByteArray(" 7 ") << std::optional<int>(7);
+    }
+    void unreadableBackupCountIsKept()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(std::optional<int>, count);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Tavelrix-Preferences.cfg"));
+        WriteFile(file, "[Preferences]\r\nSauvegardesConservees=" + text + "\r\n");
+        TPreferences p = TPreferences::Load(file);
+        QCOMPARE(p.SauvegardesConservees, count);
+        p.ArmeSelectionnee = 3; // something else changes, the file is written again
+        QVERIFY(p.Save(file));
+        const TPreferences back = TPreferences::Load(file);
+        QCOMPARE(back.SauvegardesConservees, count);
+        if (!count)
+            QCOMPARE(back.SauvegardesTexte.trimmed(), QString::fromLatin1(text).trimmed());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "core/tempfiles.h"
 #include "data/logbookcopy.h"
 #include "filesizelimit.h"
 #include "testlogbook.h"
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace TestLogbook;
@@ -34,6 +37,13 @@ QString BigLogbook(const QString &dir, const QString &name)
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
                "INSERT INTO T_SESSIONS (F_idarme, F_tirs, F_notes) SELECT 1, i, printf('%.200c', 'x') FROM n;");
     return path;
+}
+QStringList Paths(const QList<TBackupFile> &backups)
+{
+    QStringList paths;
+    for (const TBackupFile &b : backups)
+        paths << b.Path;
+    return paths;
 }
 } // namespace
 
@@ -217,11 +227,75 @@ private slots:
         QCOMPARE(ScalarText(dst, "PRAGMA quick_check"), QStringLiteral("ok"));
     }
 
-    void backupsRotatePerLogbookName()
+    // A copy killed part-way leaves only files of the program's own name; the next copy into that
+    // folder removes those older than an hour, and nothing else.
+    void aKilledCopyLeavesOnlyItsOwnFilesThenTheyAreSwept()
+    {
+        QTemporaryDir dir;
+        const QString src = BigLogbook(dir.path(), QStringLiteral("Club.db"));
+        const QString copies = dir.filePath(QStringLiteral("copies"));
+        QDir().mkpath(copies);
+        const QString target = copies + QStringLiteral("/Copie.db");
+        // Another program's exclusive lock makes the copy wait once its temporary file is made.
+        sqlite3 *writer = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(src).constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            CopyLogbook(src, target, TReplace::Allowed);
+            ::_exit(0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!Entries(copies).isEmpty(), 5000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status)); // killed in the middle, not finished
+        sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+        const QStringList left = Entries(copies);
+        QVERIFY(!left.isEmpty());
+        for (const QString &name : left)
+            QVERIFY2(IsOwnTemporaryName(name), qPrintable(name));
+
+        // Made old; beside them a recent one (maybe another copy's) and files of other names.
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * 3600);
+        for (const QString &name : left) {
+            QFile f(copies + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const QStringList others = {QStringLiteral(".Copie.db.a1B2c3"), QStringLiteral("notes.tmp"),
+                                    QStringLiteral(".tavelrix-copie-abc.tmp"), QStringLiteral("tavelrix-copie-abcdef.tmp"),
+                                    QStringLiteral(".tavelrix-copie-abcdef.tmp.bak")};
+        for (const QString &name : others) {
+            WriteBytes(copies + QLatin1Char('/') + name, "x");
+            QFile f(copies + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const QString recent = QStringLiteral(".tavelrix-copie-Rcnt01.tmp");
+        WriteBytes(copies + QLatin1Char('/') + recent, "x");
+
+        QCOMPARE(CopyLogbook(src, target, TReplace::Allowed), TCopyResult::Ok);
+        QStringList expected = others;
+        expected << recent << QStringLiteral("Copie.db");
+        expected.sort();
+        QStringList now = Entries(copies);
+        now.sort();
+        QCOMPARE(now, expected);
+        // Where nobody else can be writing, every one of them goes, whatever its age.
+        QCOMPARE(SweepOwnTemporaries(copies, 0), 1);
+        QVERIFY(!QFileInfo::exists(copies + QLatin1Char('/') + recent));
+        QCOMPARE(Entries(copies).size(), others.size() + 1);
+    }
+
+    void backupsRotatePerLogbook()
     {
         QTemporaryDir dir;
         const QString logbook = CopyTemplate(dir.path(), QStringLiteral("Club.v2.db"));
         const QString folder = dir.filePath(QStringLiteral("Sauvegardes"));
+        const QString id = LogbookIdentity(logbook);
         const QDateTime t0(QDate(2026, 12, 13), QTime(9, 5, 7));
         // Another logbook's backup whose name starts alike, and a file that is no backup.
         QDir().mkpath(folder);
@@ -229,25 +303,94 @@ private slots:
         CopyTemplate(folder, QStringLiteral("Club.v2_notes.db"));
 
         const QString first = BackupLogbook(logbook, folder, 3, t0);
-        QCOMPARE(first, folder + QStringLiteral("/Club.v2_2026-12-13_09-05-07.db"));
+        QCOMPARE(first, folder + QStringLiteral("/Club.v2_%1_2026-12-13_09-05-07.db").arg(id));
         // The same second: the next number, never a replaced backup.
-        QCOMPARE(BackupLogbook(logbook, folder, 3, t0), folder + QStringLiteral("/Club.v2_2026-12-13_09-05-07_2.db"));
+        QCOMPARE(BackupLogbook(logbook, folder, 3, t0),
+                 folder + QStringLiteral("/Club.v2_%1_2026-12-13_09-05-07_2.db").arg(id));
         QCOMPARE(BackupLogbook(logbook, folder, 3, t0.addSecs(1)),
-                 folder + QStringLiteral("/Club.v2_2026-12-13_09-05-08.db"));
+                 folder + QStringLiteral("/Club.v2_%1_2026-12-13_09-05-08.db").arg(id));
         QCOMPARE(BackupsOf(logbook, folder).size(), 3);
         // The fourth takes the oldest away.
         const QString fourth = BackupLogbook(logbook, folder, 3, t0.addDays(1));
-        QCOMPARE(BackupsOf(logbook, folder),
-                 (QStringList{folder + QStringLiteral("/Club.v2_2026-12-13_09-05-07_2.db"),
-                              folder + QStringLiteral("/Club.v2_2026-12-13_09-05-08.db"), fourth}));
+        QCOMPARE(Paths(BackupsOf(logbook, folder)),
+                 (QStringList{folder + QStringLiteral("/Club.v2_%1_2026-12-13_09-05-07_2.db").arg(id),
+                              folder + QStringLiteral("/Club.v2_%1_2026-12-13_09-05-08.db").arg(id), fourth}));
         // Fewer kept from now on: the oldest go at the next backup.
         BackupLogbook(logbook, folder, 1, t0.addDays(2));
         QCOMPARE(BackupsOf(logbook, folder).size(), 1);
         // Switched off: nothing is made and nothing removed.
         QVERIFY(BackupLogbook(logbook, folder, 0, t0.addDays(3)).isEmpty());
         QCOMPARE(BackupsOf(logbook, folder).size(), 1);
+        // Without a readable count: made, and nothing removed.
+        QVERIFY(!BackupLogbook(logbook, folder, std::nullopt, t0.addDays(4)).isEmpty());
+        QVERIFY(!BackupLogbook(logbook, folder, std::nullopt, t0.addDays(5)).isEmpty());
+        QCOMPARE(BackupsOf(logbook, folder).size(), 3);
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Club.v2_x_2026-12-13_09-05-07.db")));
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Club.v2_notes.db")));
+    }
+
+    // Two logbooks named alike in other folders: opening one never removes the other's backups,
+    // and backups written before they carried an identity are never removed automatically.
+    void backupsOfAnotherLogbookOfTheSameNameStay()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("lb")));
+        QDir().mkpath(dir.filePath(QStringLiteral("lb2")));
+        const QString first = CopyTemplate(dir.filePath(QStringLiteral("lb")), QStringLiteral("Club.db"));
+        const QString second = CopyTemplate(dir.filePath(QStringLiteral("lb2")), QStringLiteral("Club.db"));
+        QVERIFY(LogbookIdentity(first) != LogbookIdentity(second));
+        const QString folder = dir.filePath(QStringLiteral("Sauvegardes"));
+        QDir().mkpath(folder);
+        const QString legacy = CopyTemplate(folder, QStringLiteral("Club_2020-01-01_10-00-00.db"));
+        const QDateTime t0(QDate(2026, 12, 13), QTime(9, 0));
+        QStringList firsts;
+        for (int i = 0; i < 3; ++i)
+            firsts << BackupLogbook(first, folder, 3, t0.addSecs(i));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!BackupLogbook(second, folder, 3, t0.addSecs(60 + i)).isEmpty());
+        QCOMPARE(Paths(BackupsOf(first, folder)), firsts);
+        QCOMPARE(BackupsOf(second, folder).size(), 3);
+        QVERIFY(QFileInfo::exists(legacy));
+        // Listed on request, as the restore offers them, oldest first.
+        const QList<TBackupFile> all = BackupsOf(first, folder, TLegacyBackups::Include);
+        QCOMPARE(all.size(), 4);
+        QCOMPARE(all.first().Path, legacy);
+        QVERIFY(all.first().Identity.isEmpty());
+        QCOMPARE(all.first().Stamp, QDateTime(QDate(2020, 1, 1), QTime(10, 0)));
+        // One more of the first with a count of 1: only its own oldest go.
+        BackupLogbook(first, folder, 1, t0.addDays(1));
+        QCOMPARE(BackupsOf(first, folder).size(), 1);
+        QCOMPARE(BackupsOf(second, folder).size(), 3);
+        QVERIFY(QFileInfo::exists(legacy));
+    }
+
+    // A logbook name near the file-name limit, a hidden one and one with accents: the backup name
+    // stays within 200 bytes, and the backup is found and rotated all the same.
+    void backupNamesStayWithinTheLimit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("long accented") << QString(120, QChar(0xE9)) + QStringLiteral(".db") << QString(60, QChar(0xE9));
+        QTest::newRow("hidden") << QStringLiteral(".club.db") << QStringLiteral("_.club_");
+        QTest::newRow("plain") << QStringLiteral("Club.db") << QStringLiteral("Club_");
+    }
+    void backupNamesStayWithinTheLimit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, starts);
+        QTemporaryDir dir;
+        const QString logbook = CopyTemplate(dir.path(), name);
+        const QString folder = dir.filePath(QStringLiteral("Sauvegardes"));
+        const QDateTime t0(QDate(2026, 12, 13), QTime(9, 0));
+        QString last;
+        for (int i = 0; i < 3; ++i) {
+            last = BackupLogbook(logbook, folder, 2, t0);
+            QVERIFY(!last.isEmpty());
+            QVERIFY(QFileInfo(last).fileName().toUtf8().size() <= 200);
+            QVERIFY(QFileInfo(last).fileName().startsWith(starts));
+        }
+        QVERIFY(last.endsWith(QStringLiteral("_3.db")));
+        QCOMPARE(BackupsOf(logbook, folder).size(), 2);
     }
 
     void aFailedBackupRemovesNoOlderOne()
@@ -258,13 +401,13 @@ private slots:
         const QDateTime t0(QDate(2026, 12, 13), QTime(9, 0));
         BackupLogbook(logbook, folder, 2, t0);
         BackupLogbook(logbook, folder, 2, t0.addSecs(60));
-        const QStringList before = BackupsOf(logbook, folder);
+        const QStringList before = Paths(BackupsOf(logbook, folder));
         QCOMPARE(before.size(), 2);
         WriteBytes(logbook, QByteArray()); // the logbook emptied by accident
         QString detail;
         QVERIFY(BackupLogbook(logbook, folder, 2, t0.addSecs(120), &detail).isEmpty());
         QVERIFY(!detail.isEmpty());
-        QCOMPARE(BackupsOf(logbook, folder), before);
+        QCOMPARE(Paths(BackupsOf(logbook, folder)), before);
         // A folder that cannot be made.
         WriteBytes(dir.filePath(QStringLiteral("Fichier")), "x");
         QVERIFY(BackupLogbook(CopyTemplate(dir.path(), QStringLiteral("B.db")), dir.filePath(QStringLiteral("Fichier")),

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -181,7 +182,7 @@ private slots:
     {
         TOptionsFixture fx;
         TMainForm &form = fx.Start();
-        QCOMPARE(form.Preferences().SauvegardesConservees, 10);
+        QCOMPARE(form.Preferences().SauvegardesConservees, std::optional<int>(10));
         int shown = -1, highest = -1;
         AnswerOptions(
             [&](TFormOptions &o) {
@@ -194,7 +195,7 @@ private slots:
         form.ActionShowOptions->trigger();
         QCOMPARE(shown, 10);
         QCOMPARE(highest, TFormOptions::kMaxBackups);
-        QCOMPARE(form.Preferences().SauvegardesConservees, 10); // Cancel
+        QCOMPARE(form.Preferences().SauvegardesConservees, std::optional<int>(10)); // Cancel
 
         int lowest = -1;
         AnswerOptions(
@@ -206,11 +207,11 @@ private slots:
             true);
         form.ActionShowOptions->trigger();
         QCOMPARE(lowest, 0); // 0 switches them off
-        QCOMPARE(form.Preferences().SauvegardesConservees, 4);
+        QCOMPARE(form.Preferences().SauvegardesConservees, std::optional<int>(4));
 
         fx.Stop();
         const QString prefs = QFileInfo(fx.Cfg()).absolutePath() + QStringLiteral("/Tavelrix-Preferences.cfg");
-        QCOMPARE(TPreferences::Load(prefs).SauvegardesConservees, 4);
+        QCOMPARE(TPreferences::Load(prefs).SauvegardesConservees, std::optional<int>(4));
         QFile cfg(fx.Cfg());
         QVERIFY(cfg.open(QIODevice::ReadOnly));
         QVERIFY(!cfg.readAll().contains("Sauvegardes"));
@@ -219,6 +220,45 @@ private slots:
         AnswerOptions([&](TFormOptions &o) { shown = o.SpinEditSauvegardes->value(); }, false);
         again.ActionShowOptions->trigger();
         QCOMPARE(shown, 4);
+    }
+
+    // An unreadable count shows as an empty field; OK keeps the file's text unless a number was
+    // chosen, and 0 still switches the backups off.
+    void unreadableBackupCountShowsEmpty_data()
+    {
+        QTest::addColumn<int>("chosen"); // -1: left empty
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("left empty") << -1 << QByteArray("SauvegardesConservees=abc");
+        QTest::newRow("a number typed") << 5 << QByteArray("SauvegardesConservees=5");
+        QTest::newRow("zero typed") << 0 << QByteArray("SauvegardesConservees=0");
+    }
+    void unreadableBackupCountShowsEmpty()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QByteArray, stored);
+        TOptionsFixture fx;
+        const QString prefs = QFileInfo(fx.Cfg()).absolutePath() + QStringLiteral("/Tavelrix-Preferences.cfg");
+        QDir().mkpath(QFileInfo(prefs).absolutePath());
+        {
+            QFile f(prefs);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Preferences]\nSauvegardesConservees=abc\n");
+        }
+        TMainForm &form = fx.Start();
+        QString text;
+        AnswerOptions(
+            [&](TFormOptions &o) {
+                text = o.SpinEditSauvegardes->text();
+                if (chosen >= 0)
+                    o.SpinEditSauvegardes->setValue(chosen);
+            },
+            true);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(text.trimmed(), QString());
+        fx.Stop();
+        QFile f(prefs);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll().contains(stored), stored.constData());
     }
 };
 

@@ -69,7 +69,7 @@ private slots:
     {
         QCOMPARE(SafeFileName(QStringLiteral("  Tikka/T3x : 1  ")), QStringLiteral("Tikka-T3x - 1"));
         QCOMPARE(SafeFileName(QStringLiteral("a\\b*c?d\"e<f>g|h")), QStringLiteral("a-b-c-d-e-f-g-h"));
-        QCOMPARE(SafeFileName(QStringLiteral("../../etc")), QStringLiteral("..-..-etc"));
+        QCOMPARE(SafeFileName(QStringLiteral("../../etc")), QStringLiteral("_..-..-etc"));
     }
 
     void normalize()
