@@ -85,7 +85,8 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
         a->setShortcutContext(Qt::WindowShortcut);
         a->setProperty("category", QStringLiteral("Balistique"));
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler] { GuardHandler([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler] { GuardHandler([this, handler] { (this->*handler)(); }); });
         return a;
     };
     CalculerBalistique = action("CalculerBalistique", QStringLiteral("Lancer le calcul (F2)"), QKeySequence(Qt::Key_F2),

@@ -11,9 +11,9 @@
 #include "tools/formphoto.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/formhelpers.h"
+#include "widgets/pictures.h"
 #include "widgets/screenplace.h"
 #include "widgets/stringgrid.h"
-#include "widgets/pictures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -250,12 +250,9 @@ void TFormCatalogue::BuildToolBar()
         return b;
     };
     const auto &hints = m_texts.ButtonHints;
-    SpeedButtonAdd =
-        button("SpeedButtonAdd", hints[0], ActionAdd, Picture("ajouter"));
-    SpeedButtonEdit =
-        button("SpeedButtonEdit", hints[1], ActionEdit, Picture("modifier"));
-    SpeedButtonDell =
-        button("SpeedButtonDell", hints[2], ActionDell, Picture("supprimer"));
+    SpeedButtonAdd = button("SpeedButtonAdd", hints[0], ActionAdd, Picture("ajouter"));
+    SpeedButtonEdit = button("SpeedButtonEdit", hints[1], ActionEdit, Picture("modifier"));
+    SpeedButtonDell = button("SpeedButtonDell", hints[2], ActionDell, Picture("supprimer"));
     auto *separator = new QFrame(PanelToolBar);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
@@ -263,10 +260,9 @@ void TFormCatalogue::BuildToolBar()
     bar->addWidget(separator);
     bar->addSpacing(4);
     SpeedBSave = button("SpeedBSave", hints[3], ActionSaveText, Picture("export-texte"));
-    SpeedBSavePDF =
-        button("SpeedBSavePDF", hints[4], ActionSavePDF, Picture("export-pdf"));
-    SpeedBShowPhoto = button("SpeedBShowPhoto", QStringLiteral("Afficher la photo liée"), ActionShowPhoto,
-                             Picture("photo"));
+    SpeedBSavePDF = button("SpeedBSavePDF", hints[4], ActionSavePDF, Picture("export-pdf"));
+    SpeedBShowPhoto =
+        button("SpeedBShowPhoto", QStringLiteral("Afficher la photo liée"), ActionShowPhoto, Picture("photo"));
 
     LabelToolBar = new QLabel(m_texts.ToolBarCaption, PanelToolBar);
     LabelToolBar->setObjectName(QStringLiteral("LabelToolBar"));

@@ -1,9 +1,9 @@
 #include "charts/formcalculscore.h"
 
-#include "core/textutil.h"
+#include "charts/scorecalc.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
-#include "charts/scorecalc.h"
+#include "core/textutil.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -16,7 +16,7 @@ struct TWeapon {
     const char *Marque, *Modele, *Type, *Calibre;
     int Canon, Pas, Mds, Optique, Rang;
     int MaxCuivre, MaxCarbone, MaxMds, MaxEntretien;
-    int Color; // 0x00BBGGRR
+    int Color;  // 0x00BBGGRR
     int Weight; // share of the sessions
     int Munitions[2];
     int Epreuves[2];
@@ -26,12 +26,94 @@ struct TWeapon {
 
 // Keys below follow the insertion order of the catalogues.
 const TWeapon kWeapons[] = {
-    {"Tikka", "T3x TAC A1", "Carabine à verrou", ".308 Winchester", 24, 11, 1, 1, 'A', 150, 300, 200, 1500, 0x003C14DC, 35, {1, 2}, {5, 6}, 20, 60, 85, 99},
-    {"CZ", "457 Varmint", "Carabine à verrou", ".22 LR", 20, 16, 0, 2, 'A', 0, 1500, 0, 5000, 0x00228B22, 25, {3, 4}, {2, 2}, 50, 120, 90, 105.9},
-    {"Sako", "TRG 22", "Carabine de précision", "6.5 Creedmoor", 26, 8, 1, 3, 'B', 200, 400, 250, 2000, 0x008B4513, 15, {5, 5}, {6, 6}, 15, 40, 80, 98},
-    {"Glock", "17 Gen 5", "Pistolet semi-automatique", "9X19 Parabellum", 4, 10, 0, -1, 'C', 0, 1000, 0, 3000, 0x00404040, 15, {6, 7}, {3, 4}, 50, 150, 250, 290},
-    {"Smith & Wesson", "686 Competitor", "Revolver", ".357 Magnum", 6, 19, 0, -1, 'C', 500, 800, 0, 2500, 0x00A0522D, 7, {8, 8}, {4, 4}, 30, 60, 260, 295},
-    {"Anschütz", "1907", "Carabine match", ".22 LR", 26, 16, 0, 4, 'D', 0, 2000, 0, 10000, 0x000080FF, 3, {3, 4}, {1, 2}, 60, 60, 560, 595},
+    {"Tikka",
+     "T3x TAC A1",
+     "Carabine à verrou",
+     ".308 Winchester",
+     24,
+     11,
+     1,
+     1,
+     'A',
+     150,
+     300,
+     200,
+     1500,
+     0x003C14DC,
+     35,
+     {1, 2},
+     {5, 6},
+     20,
+     60,
+     85,
+     99},
+    {"CZ", "457 Varmint", "Carabine à verrou", ".22 LR", 20,     16,     0,  2,   'A', 0,    1500,
+     0,    5000,          0x00228B22,          25,       {3, 4}, {2, 2}, 50, 120, 90,  105.9},
+    {"Sako",
+     "TRG 22",
+     "Carabine de précision",
+     "6.5 Creedmoor",
+     26,
+     8,
+     1,
+     3,
+     'B',
+     200,
+     400,
+     250,
+     2000,
+     0x008B4513,
+     15,
+     {5, 5},
+     {6, 6},
+     15,
+     40,
+     80,
+     98},
+    {"Glock",
+     "17 Gen 5",
+     "Pistolet semi-automatique",
+     "9X19 Parabellum",
+     4,
+     10,
+     0,
+     -1,
+     'C',
+     0,
+     1000,
+     0,
+     3000,
+     0x00404040,
+     15,
+     {6, 7},
+     {3, 4},
+     50,
+     150,
+     250,
+     290},
+    {"Smith & Wesson",
+     "686 Competitor",
+     "Revolver",
+     ".357 Magnum",
+     6,
+     19,
+     0,
+     -1,
+     'C',
+     500,
+     800,
+     0,
+     2500,
+     0x00A0522D,
+     7,
+     {8, 8},
+     {4, 4},
+     30,
+     60,
+     260,
+     295},
+    {"Anschütz", "1907", "Carabine match", ".22 LR", 26,     16,     0,  4,  'D', 0,  2000,
+     0,          10000,  0x000080FF,       3,        {3, 4}, {1, 2}, 60, 60, 560, 595},
 };
 
 const char *const kOptiques[][7] = {
@@ -72,13 +154,18 @@ const char *const kEpreuves[][5] = {
 
 const char *const kStands[][6] = {
     // name, adresse, cp, ville, telephone, mail
-    {"Club de tir de la Vallée", "12 chemin des Cibles", "38500", "Voiron", "04 76 00 00 01", "contact@tir-vallee.example"},
-    {"Stand municipal des Trois Chênes", "Route de la Forêt", "21000", "Dijon", "03 80 00 00 02", "stand@troischenes.example"},
-    {"Centre de tir longue distance du Plateau", "Lieu-dit les Crêtes", "12100", "Millau", "05 65 00 00 03", "info@tld-plateau.example"},
-    {"Société de tir de l'Étang", "3 rue du Moulin", "01000", "Bourg-en-Bresse", "04 74 00 00 04", "secretariat@tir-etang.example"},
+    {"Club de tir de la Vallée", "12 chemin des Cibles", "38500", "Voiron", "04 76 00 00 01",
+     "contact@tir-vallee.example"},
+    {"Stand municipal des Trois Chênes", "Route de la Forêt", "21000", "Dijon", "03 80 00 00 02",
+     "stand@troischenes.example"},
+    {"Centre de tir longue distance du Plateau", "Lieu-dit les Crêtes", "12100", "Millau", "05 65 00 00 03",
+     "info@tld-plateau.example"},
+    {"Société de tir de l'Étang", "3 rue du Moulin", "01000", "Bourg-en-Bresse", "04 74 00 00 04",
+     "secretariat@tir-etang.example"},
 };
 
-const char *const kMeteo[] = {"Ensoleillé", "Nuageux", "Couvert", "Pluie fine", "Vent fort", "Brouillard", "Éclaircies"};
+const char *const kMeteo[] = {"Ensoleillé", "Nuageux",    "Couvert",   "Pluie fine",
+                              "Vent fort",  "Brouillard", "Éclaircies"};
 
 class TDb
 {
@@ -169,9 +256,10 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
     }
     sqlite3_finalize(opt);
 
-    auto *mun = d.Prepare("INSERT INTO T_MUNITIONS (F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, "
-                          "F_balistique, F_fcttrainee, F_energie, F_diametreballe, F_prixunitaire, F_longueurballe, F_notes, "
-                          "F_image) VALUES (?,?,?,?,?,?,?,?,?,?,?, '', '')");
+    auto *mun =
+        d.Prepare("INSERT INTO T_MUNITIONS (F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, "
+                  "F_balistique, F_fcttrainee, F_energie, F_diametreballe, F_prixunitaire, F_longueurballe, F_notes, "
+                  "F_image) VALUES (?,?,?,?,?,?,?,?,?,?,?, '', '')");
     for (const auto &m : kMunitions) {
         Text(mun, 1, QString::fromUtf8(m.Fabriquant));
         Text(mun, 2, QString::fromUtf8(m.Reference));
@@ -190,8 +278,9 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
     }
     sqlite3_finalize(mun);
 
-    auto *epr = d.Prepare("INSERT INTO T_EPREUVES (F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, F_url, "
-                          "F_descriptif, F_image) VALUES (?,?,?,?,?, '', ?, '')");
+    auto *epr =
+        d.Prepare("INSERT INTO T_EPREUVES (F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, F_url, "
+                  "F_descriptif, F_image) VALUES (?,?,?,?,?, '', ?, '')");
     for (const auto &e : kEpreuves) {
         for (int i = 0; i < 5; ++i)
             Text(epr, i + 1, QString::fromUtf8(e[i]));
@@ -316,10 +405,11 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
     }
     sqlite3_finalize(ses);
 
-    if (!d.Exec("INSERT INTO T_NOTES (F_name, F_note, F_epingle, F_date, F_categorie, F_image) VALUES "
-                "('Calendrier des compétitions', 'Régional en mars, national en juin.', 1, 2461000.5, 'COMPÉTITIONS', ''),"
-                "('Produits d''entretien', 'Décuivrant tous les 150 coups pour la .308.', 0, 2460900.5, 'ENTRETIEN', '');"
-                "COMMIT"))
+    if (!d.Exec(
+            "INSERT INTO T_NOTES (F_name, F_note, F_epingle, F_date, F_categorie, F_image) VALUES "
+            "('Calendrier des compétitions', 'Régional en mars, national en juin.', 1, 2461000.5, 'COMPÉTITIONS', ''),"
+            "('Produits d''entretien', 'Décuivrant tous les 150 coups pour la .308.', 0, 2460900.5, 'ENTRETIEN', '');"
+            "COMMIT"))
         return fail(d.m_error);
     return true;
 }

@@ -61,13 +61,14 @@ QString SessionsSQL(bool ascending, bool byScore)
                "Munition, MU.F_prixunitaire AS Prixunitaire, OP.F_marque ||' - '|| OP.F_modele AS Optique FROM "
                "T_SESSIONS S LEFT JOIN T_STANDS ST ON ST.F_idx = S.F_idstand LEFT JOIN T_EPREUVES EP ON EP.F_idx = "
                "S.F_idepreuve LEFT JOIN T_MUNITIONS MU ON MU.F_idx = S.F_idmunition LEFT JOIN T_OPTIQUES OP ON "
-               "OP.F_idx = S.F_idoptique WHERE S.F_idarme = :idarme AND julianday(S.F_date) BETWEEN :dateDebut AND :dateFin "
-               "ORDER BY ")
-           + order;
+               "OP.F_idx = S.F_idoptique WHERE S.F_idarme = :idarme AND julianday(S.F_date) BETWEEN :dateDebut AND "
+               ":dateFin "
+               "ORDER BY ") +
+           order;
 }
 
-int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending,
-                   bool byScore, const std::function<void(const TSessionRow &)> &row)
+int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending, bool byScore,
+                   const std::function<void(const TSessionRow &)> &row)
 {
     TSqlQuery &q = dm.SQLQuery1;
     TCloser closer{q};
@@ -79,9 +80,9 @@ int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QD
     const auto f = [&q](const char *name) { return q.FieldIndex(QLatin1String(name)); };
     const int iIdx = f("F_idx"), iDate = f("F_date"), iStand = f("Stand"), iEp = f("Epreuve"), iMu = f("Munition"),
               iOpt = f("Optique"), iTirs = f("F_tirs"), iScore = f("F_score"), iMds = f("F_mds"),
-              iDecu = f("F_decuivrant"), iDeca = f("F_decarbonnant"), iClean = f("F_cleanemds"),
-              iMeteo = f("F_meteo"), iTemp = f("F_temperature"), iVent = f("F_vent"), iPres = f("F_pressionatm"),
-              iHum = f("F_humidite"), iNotes = f("F_notes"), iImg = f("F_image"), iPrix = f("Prixunitaire");
+              iDecu = f("F_decuivrant"), iDeca = f("F_decarbonnant"), iClean = f("F_cleanemds"), iMeteo = f("F_meteo"),
+              iTemp = f("F_temperature"), iVent = f("F_vent"), iPres = f("F_pressionatm"), iHum = f("F_humidite"),
+              iNotes = f("F_notes"), iImg = f("F_image"), iPrix = f("Prixunitaire");
     int count = 0;
     TSessionRow r;
     for (; !q.Eof(); q.Next()) {
@@ -115,10 +116,10 @@ TWeaponTotals WeaponTotals(TDataModule1 &dm, qint32 idArme)
 {
     TSqlQuery &q = dm.SQLQuery1;
     TCloser closer{q};
-    q.SetSQL(QStringLiteral(
-        "SELECT COUNT(*) AS NbSessions, CAST(COALESCE(SUM(F_tirs),0) AS REAL) AS TotalTirs, "
-        "CAST(COALESCE(SUM(CASE  WHEN F_mds = 1 THEN F_tirs  ELSE 0 END),0) AS REAL) AS TotalTirsMDS "
-        "FROM T_SESSIONS WHERE F_idarme = :idarme"));
+    q.SetSQL(
+        QStringLiteral("SELECT COUNT(*) AS NbSessions, CAST(COALESCE(SUM(F_tirs),0) AS REAL) AS TotalTirs, "
+                       "CAST(COALESCE(SUM(CASE  WHEN F_mds = 1 THEN F_tirs  ELSE 0 END),0) AS REAL) AS TotalTirsMDS "
+                       "FROM T_SESSIONS WHERE F_idarme = :idarme"));
     q.BindInt(QStringLiteral(":idarme"), idArme);
     q.Open();
     TWeaponTotals t;
@@ -140,9 +141,9 @@ QString MaintenanceSQL()
                    "S0.F_idarme=:idarme  ))) AS %2")
             .arg(QLatin1String(flag), QLatin1String(alias));
     };
-    return QStringLiteral("SELECT ") + part("F_decuivrant", "DepuisDecuivrant") + QStringLiteral(", ")
-           + part("F_decarbonnant", "DepuisDecarbonnant") + QStringLiteral(", ") + part("F_cleanemds", "DepuisCleanMDS")
-           + QStringLiteral(", ") + part("F_entretien", "DepuisEntretien");
+    return QStringLiteral("SELECT ") + part("F_decuivrant", "DepuisDecuivrant") + QStringLiteral(", ") +
+           part("F_decarbonnant", "DepuisDecarbonnant") + QStringLiteral(", ") + part("F_cleanemds", "DepuisCleanMDS") +
+           QStringLiteral(", ") + part("F_entretien", "DepuisEntretien");
 }
 
 TMaintenance Maintenance(TDataModule1 &dm, qint32 idArme)
@@ -200,10 +201,10 @@ std::optional<TLastService> LastService(TDataModule1 &dm, qint32 idArme)
 QString WeatherLine(const QString &meteo, double temperature, double vent, qint32 pression, qint32 humidite)
 {
     // Concatenated, not arg()-chained: a "%1" typed in the weather text must stay as it is.
-    return meteo + QStringLiteral(" | Temp. ") + FormatFloat(QStringLiteral("0.##"), temperature)
-           + QStringLiteral(" °C | Vent ") + FormatFloat(QStringLiteral("0.##"), vent) + QStringLiteral(" m/s | Pression ")
-           + QString::number(pression) + QStringLiteral(" hPa | Humidité ") + QString::number(humidite)
-           + QStringLiteral(" %");
+    return meteo + QStringLiteral(" | Temp. ") + FormatFloat(QStringLiteral("0.##"), temperature) +
+           QStringLiteral(" °C | Vent ") + FormatFloat(QStringLiteral("0.##"), vent) +
+           QStringLiteral(" m/s | Pression ") + QString::number(pression) + QStringLiteral(" hPa | Humidité ") +
+           QString::number(humidite) + QStringLiteral(" %");
 }
 
 } // namespace WeaponQueries

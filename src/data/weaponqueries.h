@@ -50,8 +50,8 @@ struct TSessionRow {
 };
 QString SessionsSQL(bool ascending, bool byScore);
 // Sessions of a weapon between two days (both included), in the view's order.
-int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending,
-                   bool byScore, const std::function<void(const TSessionRow &)> &row);
+int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending, bool byScore,
+                   const std::function<void(const TSessionRow &)> &row);
 
 struct TWeaponTotals {
     qint64 NbSessions = 0;

@@ -14,8 +14,8 @@
 #include "tools/formconvertisseur.h"
 #include "widgets/dateedit.h"
 #include "widgets/editrules.h"
-#include "widgets/photolink.h"
 #include "widgets/formhelpers.h"
+#include "widgets/photolink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,8 +231,7 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
         grid->setVerticalSpacing(4);
         grid->addLayout(Labelled(QStringLiteral("Date de la session *"), DateEditSession), 0, 0);
         grid->addLayout(Labelled(QStringLiteral("Stand ou lieu de tir *"), ComboBoxStands, SpeedBAddStand), 0, 1);
-        grid->addLayout(Labelled(QStringLiteral("Epreuve de tir *"), ComboBoxEpreuves, SpeedBAddEpreuve), 1, 0, 1,
-                        2);
+        grid->addLayout(Labelled(QStringLiteral("Epreuve de tir *"), ComboBoxEpreuves, SpeedBAddEpreuve), 1, 0, 1, 2);
         grid->addWidget(CheckBoxCalibre, 2, 0, 1, 2);
         grid->addLayout(Labelled(QStringLiteral("Munition *"), ComboBoxMunitions, SpeedBAddMunitions), 3, 0, 1, 2);
         grid->addLayout(Labelled(QStringLiteral("Optique"), ComboBoxOptics, SpeedBAddOptique), 4, 0, 1, 2);

@@ -8,8 +8,8 @@
 #include "widgets/colorbox.h"
 #include "widgets/dateedit.h"
 #include "widgets/editrules.h"
-#include "widgets/photolink.h"
 #include "widgets/formhelpers.h"
+#include "widgets/photolink.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -100,7 +100,8 @@ private slots:
         fx.prompts.AnswerFile(open);
         form.ActionNewDataBase->trigger();
         QCOMPARE(fx.prompts.Texts(K::Warning),
-                 QStringList{QStringLiteral("La base de données \" Club.db \" existe déjà,\r\nveuillez changer de nom pour la nouvelle base de données.")});
+                 QStringList{QStringLiteral("La base de données \" Club.db \" existe déjà,\r\nveuillez changer de nom "
+                                            "pour la nouvelle base de données.")});
         QVERIFY(form.DatabaseOpen); // the open logbook is untouched
         QCOMPARE(Bytes(open), before);
     }
@@ -117,7 +118,8 @@ private slots:
         form.ActionNewDataBase->trigger();
         QCOMPARE(form.StatusSessions->text(), QString()); // as after closing
         QCOMPARE(fx.prompts.Texts(K::Error),
-                 QStringList{QStringLiteral("Erreur de copie du fichier \"DataBaseScript.db\" vers sa nouvelle destination")});
+                 QStringList{
+                     QStringLiteral("Erreur de copie du fichier \"DataBaseScript.db\" vers sa nouvelle destination")});
         QVERIFY(!form.DatabaseOpen);
         QVERIFY(!fx.dm.Connected());
         QVERIFY(form.Settings().DBName.isEmpty());
@@ -131,8 +133,9 @@ private slots:
         form.ScriptsDir = fx.dir.filePath(QStringLiteral("nulle-part/"));
         form.ActionNewDataBase->trigger();
         QCOMPARE(fx.prompts.Texts(K::Error),
-                 QStringList{QStringLiteral("Le fichier \"DataBaseScript.db\" n'a pas été trouvé dans le dossier des Scripts.\r\n"
-                                            "Une réinstallation du programme pourra réparer ce fichier.")});
+                 QStringList{QStringLiteral(
+                     "Le fichier \"DataBaseScript.db\" n'a pas été trouvé dans le dossier des Scripts.\r\n"
+                     "Une réinstallation du programme pourra réparer ce fichier.")});
         QCOMPARE(fx.prompts.Texts(K::SaveFile), QStringList()); // stopped before the dialog
     }
 
@@ -178,7 +181,8 @@ private slots:
         form.ActionSaveDataBase->trigger();
         QCOMPARE(fx.prompts.Shown.front().request.FileName, QStringLiteral("13122026-Club.db"));
         QCOMPARE(fx.prompts.Shown.front().request.Title, QStringLiteral("Enregistrer la base de données sous..."));
-        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("La sauvegarde de la base de données est terminée.")});
+        QCOMPARE(fx.prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("La sauvegarde de la base de données est terminée.")});
         QVERIFY(Dump(copy).contains(QStringLiteral("CREATE TABLE T_SYSTEM")));
         QCOMPARE(Dump(copy), Dump(open));
         QVERIFY(form.DatabaseOpen);
@@ -194,7 +198,8 @@ private slots:
         fx.prompts.AnswerNo();
         form.ActionSaveDataBase->trigger();
         QCOMPARE(fx.prompts.Texts(K::ConfirmYesCancel),
-                 QStringList{QStringLiteral("La base de données \" 13122026-Club.db \" existe déjà !\r\nRemplacer la base de données existante ?")});
+                 QStringList{QStringLiteral("La base de données \" 13122026-Club.db \" existe déjà !\r\nRemplacer la "
+                                            "base de données existante ?")});
         QCOMPARE(ScalarInt(copy, "SELECT COUNT(*) FROM T_STANDS"), 0);
         fx.prompts.AnswerFile(copy);
         fx.prompts.AnswerYes();
@@ -210,8 +215,9 @@ private slots:
         TMainForm &form = fx.Start();
         fx.prompts.AnswerFile(fx.Logbooks() + QStringLiteral("/./Club.db"));
         form.ActionSaveDataBase->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Warning),
-                 QStringList{QStringLiteral("Le nom et l'emplacement choisi est celui de la base de données ouverte !")});
+        QCOMPARE(
+            fx.prompts.Texts(K::Warning),
+            QStringList{QStringLiteral("Le nom et l'emplacement choisi est celui de la base de données ouverte !")});
         QVERIFY(form.DatabaseOpen);
     }
 
@@ -223,7 +229,8 @@ private slots:
         TMainForm &form = fx.Start();
         fx.prompts.AnswerFile(fx.Logbooks() + QStringLiteral("/absent/copie.db"));
         form.ActionSaveDataBase->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("Impossible de sauvegarder la base de données.")});
+        QCOMPARE(fx.prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Impossible de sauvegarder la base de données.")});
         QVERIFY(fx.prompts.Texts(K::Information).isEmpty());
         QVERIFY(form.DatabaseOpen);
         QVERIFY(fx.dm.Connected());
@@ -484,7 +491,8 @@ private slots:
         fx.WriteSettings(open);
         TMainForm &form = fx.Start();
         form.ActionOptimiseDataBase->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("La base de données a été optimisée avec succès !")});
+        QCOMPARE(fx.prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("La base de données a été optimisée avec succès !")});
         QCOMPARE(ScalarText(open, "SELECT F_datecompress FROM T_SYSTEM"), Jd(QDate(2026, 12, 13)));
     }
 
@@ -527,8 +535,8 @@ private slots:
 
         const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
         Exec(open, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
-                   "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " + Jd(QDate(2026, 5, 1)) + ", 1), (1, "
-                   + Jd(QDate(2026, 5, 2)) + ", 2);");
+                   "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " +
+                       Jd(QDate(2026, 5, 1)) + ", 1), (1, " + Jd(QDate(2026, 5, 2)) + ", 2);");
         fx.prompts.AnswerFile(open);
         form.ActionOpenDatabase->trigger();
         form.MenuFilesClick();
@@ -554,7 +562,8 @@ private slots:
         QVERIFY(form.GridArmes->RowCount() > 3);
         QVERIFY(fx.prompts.Shown.empty());
         // Changes stay in the copy, which opens again as it is.
-        QVERIFY(fx.dm.Write(TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES"), {}, QStringLiteral("Erreur : ")));
+        QVERIFY(
+            fx.dm.Write(TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES"), {}, QStringLiteral("Erreur : ")));
         form.ActionOpenSample->trigger();
         QCOMPARE(form.GridArmes->RowCount(), 1);
         QVERIFY(ScalarInt(ScriptsDir() + QStringLiteral("Exemple-Tavelrix.db"), "SELECT COUNT(*) FROM T_ARMES") > 3);

@@ -1,8 +1,8 @@
-#include "core/clock.h"
 #include "app/formmultiinfos.h"
-#include "widgets/stringgrid.h"
+#include "core/clock.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,14 +55,20 @@ struct TInfoFixture : TMainFixture {
     explicit TInfoFixture(const QString &extra = {})
     {
         db = CopyTemplate(Logbooks(), QStringLiteral("Infos.db"));
-        Exec(db, "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele, F_hauteur, F_illumination) VALUES (1, 'Zeiss', 'V4', 4.5, 1);"
-                 "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_calibre, F_rang, F_dateachat, F_pasrayures, F_sensrayures, "
+        Exec(db, "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele, F_hauteur, F_illumination) VALUES (1, 'Zeiss', "
+                 "'V4', 4.5, 1);"
+                 "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_calibre, F_rang, F_dateachat, F_pasrayures, "
+                 "F_sensrayures, "
                  "F_optique, F_optiquedefaut, F_mds, F_maxtirdecuivrant, F_maxtirentretien, F_notes) VALUES "
-                 "(1, 'Tikka', 'T3x', '.308 Winchester', 'A', " + Jd(QDate(2021, 4, 2)) + ", 11, 1, 1, 1, 0, 150, 0, 'Ligne 1\r\nLigne 2');"
-                 "INSERT INTO T_STANDS (F_idx, F_name, F_departement, F_favori) VALUES (1, 'Stand A', 1000, 0), (2, 'Stand B', 0, 1);"
-                 "INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idoptique, F_tirs, F_vitesse_moyenne, F_vitesse_es) "
-                 "VALUES (1, 1, " + Jd(QDate(2026, 1, 5)) + ", 1, -1, 20, 812.5, 0);"
-                 + extra);
+                 "(1, 'Tikka', 'T3x', '.308 Winchester', 'A', " +
+                     Jd(QDate(2021, 4, 2)) +
+                     ", 11, 1, 1, 1, 0, 150, 0, 'Ligne 1\r\nLigne 2');"
+                     "INSERT INTO T_STANDS (F_idx, F_name, F_departement, F_favori) VALUES (1, 'Stand A', 1000, 0), "
+                     "(2, 'Stand B', 0, 1);"
+                     "INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idoptique, F_tirs, "
+                     "F_vitesse_moyenne, F_vitesse_es) "
+                     "VALUES (1, 1, " +
+                     Jd(QDate(2026, 1, 5)) + ", 1, -1, 20, 812.5, 0);" + extra);
         WriteSettings(db);
     }
 };
@@ -86,7 +92,8 @@ private slots:
         QVERIFY(i.Shown);
         QCOMPARE(i.Caption, QStringLiteral("Informations Arme"));
         QCOMPARE(i.Title, QStringLiteral("Tikka - T3x"));
-        QCOMPARE(i.Lines.mid(0, 3), (QStringList{"CARACTÉRISTIQUES", Line("Marque", "Tikka", 28), Line("Modèle", "T3x", 28)}));
+        QCOMPARE(i.Lines.mid(0, 3),
+                 (QStringList{"CARACTÉRISTIQUES", Line("Marque", "Tikka", 28), Line("Modèle", "T3x", 28)}));
         QVERIFY(i.Lines.contains(Line("Date d'achat", "02/04/2021", 28)));
         QVERIFY(i.Lines.contains(Line("Pas de rayures", "1/11", 28)));
         QVERIFY(i.Lines.contains(Line("Optique de visée", "OUI (Zeiss - V4)", 28)));
@@ -99,8 +106,8 @@ private slots:
     void weaponCleaned()
     {
         TInfoFixture fx("UPDATE T_ARMES SET F_maxtirentretien = 1000;"
-                        "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs, F_decuivrant, F_entretien) VALUES (1, "
-                        + Jd(QDate(2026, 2, 1)) + ", 30, 1, 1), (1, " + Jd(QDate(2026, 3, 1)) + ", 12, 0, 0);");
+                        "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs, F_decuivrant, F_entretien) VALUES (1, " +
+                        Jd(QDate(2026, 2, 1)) + ", 30, 1, 1), (1, " + Jd(QDate(2026, 3, 1)) + ", 12, 0, 0);");
         TMainForm &form = fx.Start();
         const TShownInfos i = Capture(form.ActionShowArmesInfos);
         const int at = int(i.Lines.indexOf(QStringLiteral("DERNIERS ENTRETIENS")));
