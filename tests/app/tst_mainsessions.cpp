@@ -456,6 +456,53 @@ private slots:
         QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("Valeur non sélectionnée")});
     }
 
+    // Each tab writes its own column and leaves the other two as they were.
+    void replaceOnEachTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("stored"); // range|event|ammunition of every session afterwards
+        QTest::addColumn<QString>("shown");  // the grid's cell of that column
+        QTest::newRow("Stands de tir") << 0 << "Nouveau"
+                                       << "2|1|1"
+                                       << "Nouveau";
+        QTest::newRow("Epreuves de tir") << 1 << "Vitesse"
+                                         << "1|2|1"
+                                         << "Vitesse";
+        QTest::newRow("Munition") << 2 << "Eley - Tenex [.22 LR]"
+                                  << "1|1|2"
+                                  << "Eley - Tenex";
+    }
+    void replaceOnEachTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, choice);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TSessionsFixture fx;
+        Exec(fx.db, "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (2, 'Vitesse');"
+                    "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre) VALUES (2, 'Eley', 'Tenex', "
+                    "'.22 LR');");
+        TMainForm &form = fx.Start();
+        form.GridSessions->SelectRange(1, 3);
+        QTimer::singleShot(0, [tab, choice] {
+            auto *f = qobject_cast<TFormReplaceValue *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            f->PageControl->setCurrentIndex(tab);
+            auto *list = f->PageControl->currentWidget()->findChild<QComboBox *>();
+            list->setCurrentIndex(list->findText(choice));
+            QVERIFY(list->currentIndex() >= 0);
+            f->ButtonOk->click();
+        });
+        form.ActionReplaceValue->trigger();
+        QVERIFY(fx.prompts.Shown.empty());
+        QCOMPARE(ScalarText(fx.db, "SELECT group_concat(v, ' ') FROM (SELECT F_idstand || '|' || F_idepreuve || '|' || "
+                                   "F_idmunition AS v FROM T_SESSIONS ORDER BY F_idx)"),
+                 (QStringList{stored, stored, stored}.join(' ')));
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(form.GridSessions->Cells(1 + tab, row), shown);
+    }
+
     void bestScore_data()
     {
         QTest::addColumn<QString>("scores");
