@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 
@@ -60,6 +61,94 @@ bool ItemEnabled(QMenu *menu, const char *name)
         qFatal("no menu item %s", name);
     return a->isEnabled();
 }
+
+// The states a command's enabling rule tells apart, in this order: no logbook, a logbook without
+// weapon, a weapon without session, a session selected, two sessions selected. One letter each:
+// 'x' enabled, '.' disabled.
+constexpr char kAlways[] = "xxxxx";
+constexpr char kLogbook[] = ".xxxx";  // CondO
+constexpr char kWeapon[] = "..xxx";   // CondW
+constexpr char kSession[] = "...xx";  // CondS
+constexpr char kSessions[] = "....x"; // CondM
+constexpr char kNoLogbook[] = "x....";
+
+struct TRule {
+    const char *Item;
+    const char *States;
+};
+const TRule kRules[] = {
+    {"MenuNewDataBase", kAlways},
+    {"MenuOpenDataBase", kAlways},
+    {"MenuSaveDataBase", kLogbook},
+    {"MenuOptimiseDataBase", kLogbook},
+    {"MenuCloseDataBase", kLogbook},
+    {"MenuOpenSample", kAlways},
+    {"MenuExportPDF", kSession},
+    {"MenuExportCSV", kSession},
+    {"MenuExportStatsText", kLogbook},
+    {"MenuExportStatsPDF", kLogbook},
+    {"MenuQuitter", kAlways},
+    {"MenuReplaceValue", kSessions},
+    {"MenuSearchBestScore", kSession},
+    {"MenuAddArme", kLogbook},
+    {"MenuEditArme", kWeapon},
+    {"MenuIDelArme", kWeapon},
+    {"MenuShowArmeInfos", kWeapon},
+    {"MenuExportArmePDF", kWeapon},
+    {"MenuShowPhotoArme", kWeapon},
+    {"MenuAddSession", kWeapon},
+    {"MenuAddSessionLikeLast", kWeapon},
+    {"MenuEditSession", kSession},
+    {"MenuDellSession", kSession},
+    {"MenuDellMultiSessions", kSessions},
+    {"MenuShowLineArme", kWeapon},
+    {"MenuShowLineSession", kSession},
+    {"MenuShowLineMunition", kSession},
+    {"MenuShowLineEpreuve", kSession},
+    {"MenuShowLineOptique", kSession},
+    {"MenuShowLineStand", kSession},
+    {"MenuShowLinePhoto", kSession},
+    {"MenuShowOptique", kLogbook},
+    {"MenuShowOptiqueInfos", kWeapon},
+    {"MenuShowMunitions", kLogbook},
+    {"MenuShowMunitionsInfos", kWeapon},
+    {"MenuShowEpreuve", kLogbook},
+    {"MenuInfosEpreuves", kWeapon},
+    {"MenuShowStands", kLogbook},
+    {"MenuShowStandInfos", kWeapon},
+    {"MenuShowBlocNotes", kLogbook},
+    {"MenuShowGraphScores", kLogbook},
+    {"MenuShowBalistique", kLogbook},
+    {"MenuShowCalc", kAlways}, // while the calculator is closed
+    {"MenuShowConvertisseur", kAlways},
+    {"MenuDbUpdater", kNoLogbook},
+    {"MenuShowOptions", kAlways},
+    {"MenuHelp", kAlways},
+    {"MenuAbout", kAlways},
+    {"PopupMenuAddArme", kLogbook},
+    {"PopupMenuEditArme", kWeapon},
+    {"PopupMenuDellArme", kWeapon},
+    {"PopupMenuInfosArme", kWeapon},
+    {"PopupMenuExportArmePDF", kWeapon},
+    {"PopupMenuPhotoArme", kWeapon},
+    {"PopupMenuAddSession", kWeapon},
+    {"PopupMenuAddSessionLikeLast", kWeapon},
+    {"PopupMenuEditSession", kSession},
+    {"PopupMenuDellSession", kSession},
+    {"PopupMenuReplaceValue", kSessions},
+    {"PopupMenuSearchBestScore", kSession},
+    {"PopupMenuInfoArme", kWeapon},
+    {"PopupMenuShowLineSession", kSession},
+    {"PopupMenuInfoMunitions", kSession},
+    {"PopupMenuInfoEpreuves", kSession},
+    {"PopupMenuInfosOptiques", kSession},
+    {"PopupMenuInfosStands", kSession},
+    {"PopupMenuExportAllSessionText", kSession},
+    {"PopupMenuExportAllSessionPdf", kSession},
+    {"PopupMenuShowPhoto", kSession},
+    {"PopupMenuExportStatsTexte", kLogbook},
+    {"PopupMenuExportStatsPDF", kLogbook},
+};
 } // namespace
 
 class TstMainFiles : public QObject
@@ -549,6 +638,62 @@ private slots:
         QVERIFY(form.CondM());
         form.MenuOutilsClick();
         QVERIFY(!ItemEnabled(form.MenuOutils, "MenuDbUpdater")); // only with no logbook open
+    }
+
+    void commandsEnabledByState_data()
+    {
+        QTest::addColumn<int>("state"); // which letter of each rule applies
+        QTest::newRow("no logbook") << 0;
+        QTest::newRow("logbook without weapon") << 1;
+        QTest::newRow("weapon without session") << 2;
+        QTest::newRow("session selected") << 3;
+        QTest::newRow("two sessions selected") << 4;
+    }
+    void commandsEnabledByState()
+    {
+        QFETCH(int, state);
+        TMainFixture fx;
+        if (state > 0) {
+            const QString db = CopyTemplate(fx.Logbooks(), QStringLiteral("Etats.db"));
+            if (state >= 2)
+                Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B')");
+            if (state >= 3)
+                Exec(db, "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " + Jd(QDate(2026, 5, 1)) +
+                             ", 1), (1, " + Jd(QDate(2026, 5, 2)) + ", 2);");
+            fx.WriteSettings(db);
+        }
+        TMainForm &form = fx.Start();
+        if (state == 4)
+            form.GridSessions->SelectRange(1, 2);
+        // The state is what the row says.
+        QCOMPARE(form.DatabaseOpen, state >= 1);
+        QCOMPARE(form.GridArmes->Row() > 0, state >= 2);
+        QCOMPARE(form.GridSessions->Row() > 0, state >= 3);
+
+        QStringList wrong;
+        QSet<QString> ruled;
+        for (const TRule &rule : kRules) {
+            ruled << QLatin1String(rule.Item);
+            auto *item = form.findChild<QAction *>(QLatin1String(rule.Item));
+            auto *menu = item ? qobject_cast<QMenu *>(item->parent()) : nullptr;
+            if (!menu) {
+                wrong << QStringLiteral("%1: no such menu item").arg(QLatin1String(rule.Item));
+                continue;
+            }
+            emit menu->aboutToShow(); // where the rules run
+            if (item->isEnabled() != (rule.States[state] == 'x'))
+                wrong << QStringLiteral("%1: %2").arg(QLatin1String(rule.Item), item->isEnabled()
+                                                                                    ? QStringLiteral("enabled")
+                                                                                    : QStringLiteral("disabled"));
+        }
+        // A command added to a menu gets its rule here too.
+        for (QMenu *menu : form.findChildren<QMenu *>())
+            if (menu->objectName().startsWith(QLatin1String("Menu")) ||
+                menu->objectName().startsWith(QLatin1String("PopupMenu")))
+                for (QAction *item : menu->actions())
+                    if (!item->isSeparator() && !item->menu() && !ruled.contains(item->objectName()))
+                        wrong << QStringLiteral("%1: no rule in this test").arg(item->objectName());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 
     void sampleOpensAsACopy()
