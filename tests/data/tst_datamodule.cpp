@@ -1,11 +1,15 @@
 #include "core/juliandate.h"
 #include "data/datamodule.h"
+#include "readonlymount.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
@@ -23,6 +27,10 @@ class TstDataModule : public QObject
                               "avant de continuer.\r\n\r\nPour cela, utilisez le menu :\r\nOutils → Outils de mise "
                               "à jour de la base de données");
     }
+
+public:
+    // Before the application starts Qt's threads (see ReadOnlyMount).
+    static void initMain() { ReadOnlyMount::EnterPrivateNamespace(); }
 
 private slots:
     void templateHoldsTheSchema()
@@ -356,18 +364,32 @@ private slots:
 
     void readOnlyLogbookFailsToWrite()
     {
-        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("ro.db"));
+        const QString folder = m_dir.filePath(QStringLiteral("lecture-seule"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = CopyTemplate(folder, QStringLiteral("ro.db"));
+        const QString before = Dump(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        QFile probe(path);
-        if (probe.open(QIODevice::ReadWrite))
-            QSKIP("file permissions do not bind this user (root)");
-        TScriptedPrompts prompts;
-        TDataModule1 dm;
-        QVERIFY(dm.OpenDatabaseFile(path));
-        QVERIFY(!dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('x')"), {},
-                          QStringLiteral("Erreur insertion stand : ")));
-        QCOMPARE(prompts.Texts(K::Error),
-                 QStringList{QStringLiteral("Erreur insertion stand : attempt to write a readonly database")});
+        const auto writable = [&path] { return QFile(path).open(QIODevice::ReadWrite); };
+        // Root writes past permissions: the folder is mounted read-only instead.
+        std::optional<TReadOnlyMount> mount;
+        if (writable()) {
+            mount.emplace(folder);
+            if (!mount->Active())
+                QSKIP(qPrintable(QStringLiteral("neither file permissions (root) nor a read-only mount refuse "
+                                                "writes here: ") +
+                                 mount->Why()));
+            QVERIFY(!writable());
+        }
+        {
+            TScriptedPrompts prompts;
+            TDataModule1 dm;
+            QVERIFY(dm.OpenDatabaseFile(path));
+            QVERIFY(!dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('x')"), {},
+                              QStringLiteral("Erreur insertion stand : ")));
+            QCOMPARE(prompts.Texts(K::Error),
+                     QStringList{QStringLiteral("Erreur insertion stand : attempt to write a readonly database")});
+        }
+        QCOMPARE(Dump(path), before);
     }
 
     void lastInsertId()
