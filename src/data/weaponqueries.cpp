@@ -47,24 +47,37 @@ void ForEachWeapon(TDataModule1 &dm, const std::function<void(const TWeaponRow &
     }
 }
 
-// julianday() leaves a stored Julian number as it is and turns a date written as ISO text into
-// one, so sessions written by other tools still list and sort by their day.
+QString SessionDay(const QString &column)
+{
+    return QStringLiteral("julianday(%1)").arg(column);
+}
+
+QString PeriodCondition(const QString &column)
+{
+    return SessionDay(column) + QStringLiteral(" BETWEEN :dateDebut AND :dateFin");
+}
+
+void BindPeriod(TSqlQuery &q, const QDate &first, const QDate &last)
+{
+    q.BindDate(QStringLiteral(":dateDebut"), first);
+    q.BindDate(QStringLiteral(":dateFin"), last);
+}
+
+// Sessions written by other tools list and sort by their day too.
 QString SessionsSQL(bool ascending, bool byScore)
 {
     const QString direction = ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
     QString order;
     if (byScore)
         order = QStringLiteral("S.F_score ") + direction + QStringLiteral(", ");
-    order += QStringLiteral("julianday(S.F_date) ") + direction + QStringLiteral(", Stand");
+    order += SessionDay(QStringLiteral("S.F_date")) + QLatin1Char(' ') + direction + QStringLiteral(", Stand");
     return QStringLiteral(
                "SELECT S.*, ST.F_name AS Stand, EP.F_epreuve AS Epreuve, MU.F_fabriquant ||' - '|| MU.F_reference AS "
                "Munition, MU.F_prixunitaire AS Prixunitaire, OP.F_marque ||' - '|| OP.F_modele AS Optique FROM "
                "T_SESSIONS S LEFT JOIN T_STANDS ST ON ST.F_idx = S.F_idstand LEFT JOIN T_EPREUVES EP ON EP.F_idx = "
                "S.F_idepreuve LEFT JOIN T_MUNITIONS MU ON MU.F_idx = S.F_idmunition LEFT JOIN T_OPTIQUES OP ON "
-               "OP.F_idx = S.F_idoptique WHERE S.F_idarme = :idarme AND julianday(S.F_date) BETWEEN :dateDebut AND "
-               ":dateFin "
-               "ORDER BY ") +
-           order;
+               "OP.F_idx = S.F_idoptique WHERE S.F_idarme = :idarme AND ") +
+           PeriodCondition(QStringLiteral("S.F_date")) + QStringLiteral(" ORDER BY ") + order;
 }
 
 int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending, bool byScore,
@@ -74,8 +87,7 @@ int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QD
     TCloser closer{q};
     q.SetSQL(SessionsSQL(ascending, byScore));
     q.BindInt(QStringLiteral(":idarme"), idArme);
-    q.BindDate(QStringLiteral(":dateDebut"), first);
-    q.BindDate(QStringLiteral(":dateFin"), last);
+    BindPeriod(q, first, last);
     q.Open();
     const auto f = [&q](const char *name) { return q.FieldIndex(QLatin1String(name)); };
     const int iIdx = f("F_idx"), iDate = f("F_date"), iStand = f("Stand"), iEp = f("Epreuve"), iMu = f("Munition"),
