@@ -218,9 +218,8 @@ void TMainForm::GridArmesClick()
 {
     if (!DatabaseOpen)
         return;
-    const int row = GridArmes->Row();
-    if (const auto *arme = GridArmes->ObjectAs<TIdARM>(row); arme && arme->Idx > 0) {
-        LabelTitleSession->setText(GridArmes->Cells(0, row));
+    if (const TIdARM *arme = SelectedWeapon()) {
+        LabelTitleSession->setText(GridArmes->Cells(0, GridArmes->Row()));
         SetTitleColor(arme->Color & 0xFFFFFF);
         // Copies: the fills below may clear the grid that owns the row object.
         const TIdARM w = *arme;

@@ -150,16 +150,15 @@ void TMainForm::ActionShowPhotoArmeExecute()
 {
     if (!DatabaseOpen)
         return;
-    const int row = GridArmes->Row();
-    const auto *arme = GridArmes->ObjectAs<TIdARM>(row);
-    if (!arme || arme->Idx <= 0)
+    const TIdARM *arme = SelectedWeapon();
+    if (!arme)
         return;
     TRecordPhoto photo;
     photo.Folder = m_settings.Photos_Armes;
     photo.StoredName = arme->Image.trimmed();
     photo.NoPhotoMessage = QStringLiteral("Aucune photo associée à cette arme !");
     photo.Title = QStringLiteral("Photo associée à l'arme");
-    photo.SubTitle = GridArmes->Cells(0, row);
+    photo.SubTitle = GridArmes->Cells(0, GridArmes->Row());
     photo.FileLineWithPath = true;
     photo.LoadFailureIsError = true;
     ShowRecordPhoto(photo, this);
