@@ -211,31 +211,8 @@ void Text(sqlite3_stmt *s, int i, const QString &t)
     sqlite3_bind_text(s, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
-} // namespace
-
-bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, int sessions, quint32 seed,
-                           const QDate &today, QString *error)
+bool InsertOptics(TDb &d, QRandomGenerator &rng, const QDate &today)
 {
-    auto fail = [&](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    if (CopyLogbook(templatePath, outPath, TReplace::Allowed) != TCopyResult::Ok)
-        return fail(QStringLiteral("cannot copy the template to %1").arg(outPath));
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(outPath).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return fail(QStringLiteral("cannot open %1").arg(outPath));
-    }
-    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
-    TDb d(raw);
-    QRandomGenerator rng(seed);
-    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * rng.generateDouble(); };
-
-    if (!d.Exec("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; BEGIN"))
-        return fail(d.m_error);
-
     auto *opt = d.Prepare("INSERT INTO T_OPTIQUES (F_marque, F_modele, F_hauteur, F_zoom, F_dateachat, F_reticule, "
                           "F_planfocal, F_illumination, F_typereglage, F_valeurreglage100, F_notes, F_image) "
                           "VALUES (?,?,?,?,?,?,?,?,?,?,?, '')");
@@ -252,10 +229,14 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         Text(opt, 10, QString::fromUtf8(o[6]));
         Text(opt, 11, QStringLiteral("Réglée à 100 m."));
         if (!d.Step(opt))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(opt);
+    return true;
+}
 
+bool InsertMunitions(TDb &d)
+{
     auto *mun =
         d.Prepare("INSERT INTO T_MUNITIONS (F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, "
                   "F_balistique, F_fcttrainee, F_energie, F_diametreballe, F_prixunitaire, F_longueurballe, F_notes, "
@@ -274,10 +255,14 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_double(mun, 10, m.Prix);
         sqlite3_bind_double(mun, 11, m.Longueur);
         if (!d.Step(mun))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(mun);
+    return true;
+}
 
+bool InsertEpreuves(TDb &d)
+{
     auto *epr =
         d.Prepare("INSERT INTO T_EPREUVES (F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, F_url, "
                   "F_descriptif, F_image) VALUES (?,?,?,?,?, '', ?, '')");
@@ -286,10 +271,14 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
             Text(epr, i + 1, QString::fromUtf8(e[i]));
         Text(epr, 6, QStringLiteral("Règlement du club, série de 10 coups.\r\nCible réglementaire."));
         if (!d.Step(epr))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(epr);
+    return true;
+}
 
+bool InsertStands(TDb &d)
+{
     auto *std_ = d.Prepare("INSERT INTO T_STANDS (F_name, F_adresse, F_departement, F_ville, F_pays, F_telephone, "
                            "F_mail, F_url, F_notes, F_image, F_favori) VALUES (?,?,?,?, 'France', ?,?, '', '', '', ?)");
     int favori = 1;
@@ -303,10 +292,14 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_int(std_, 7, favori);
         favori = 0;
         if (!d.Step(std_))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(std_);
+    return true;
+}
 
+bool InsertWeapons(TDb &d, QRandomGenerator &rng, const QDate &today)
+{
     auto *arm = d.Prepare(
         "INSERT INTO T_ARMES (F_marque, F_modele, F_type, F_calibre, F_dateachat, F_longueurcanon, F_pasrayures, "
         "F_sensrayures, F_optique, F_optiquedefaut, F_mds, F_maxtirdecuivrant, F_maxtirdecarbonant, "
@@ -331,10 +324,15 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_int(arm, 16, w.Color);
         Text(arm, 17, QStringLiteral("Arme de club, entretien suivi."));
         if (!d.Step(arm))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(arm);
+    return true;
+}
 
+bool InsertSessions(TDb &d, QRandomGenerator &rng, int sessions, const QDate &today)
+{
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * rng.generateDouble(); };
     auto *ses = d.Prepare(
         "INSERT INTO T_SESSIONS (F_date, F_idarme, F_idmunition, F_idstand, F_idepreuve, F_tirs, F_mds, F_idoptique, "
         "F_decuivrant, F_decarbonnant, F_cleanemds, F_entretien, F_meteo, F_temperature, F_vent, F_pressionatm, "
@@ -401,15 +399,46 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_double(ses, 22, std::round(0.5 * m.Poids * 0.00006479891 * v * v));
         Text(ses, 23, rng.bounded(5) == 0 ? QStringLiteral("Groupement serré, léger décalage à droite.") : QString());
         if (!d.Step(ses))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(ses);
+    return true;
+}
 
-    if (!d.Exec(
-            "INSERT INTO T_NOTES (F_name, F_note, F_epingle, F_date, F_categorie, F_image) VALUES "
-            "('Calendrier des compétitions', 'Régional en mars, national en juin.', 1, 2461000.5, 'COMPÉTITIONS', ''),"
-            "('Produits d''entretien', 'Décuivrant tous les 150 coups pour la .308.', 0, 2460900.5, 'ENTRETIEN', '');"
-            "COMMIT"))
+bool InsertNotesAndCommit(TDb &d)
+{
+    return d.Exec(
+        "INSERT INTO T_NOTES (F_name, F_note, F_epingle, F_date, F_categorie, F_image) VALUES "
+        "('Calendrier des compétitions', 'Régional en mars, national en juin.', 1, 2461000.5, 'COMPÉTITIONS', ''),"
+        "('Produits d''entretien', 'Décuivrant tous les 150 coups pour la .308.', 0, 2460900.5, 'ENTRETIEN', '');"
+        "COMMIT");
+}
+
+} // namespace
+
+bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, int sessions, quint32 seed,
+                           const QDate &today, QString *error)
+{
+    auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (CopyLogbook(templatePath, outPath, TReplace::Allowed) != TCopyResult::Ok)
+        return fail(QStringLiteral("cannot copy the template to %1").arg(outPath));
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(outPath).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return fail(QStringLiteral("cannot open %1").arg(outPath));
+    }
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
+    TDb d(raw);
+    QRandomGenerator rng(seed);
+    // One table after the other, each drawing from the one generator in this order: the same
+    // seed gives the same file.
+    if (!d.Exec("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; BEGIN") || !InsertOptics(d, rng, today) ||
+        !InsertMunitions(d) || !InsertEpreuves(d) || !InsertStands(d) || !InsertWeapons(d, rng, today) ||
+        !InsertSessions(d, rng, sessions, today) || !InsertNotesAndCommit(d))
         return fail(d.m_error);
     return true;
 }
