@@ -16,11 +16,10 @@ void TMainForm::ActionExportArmePDFExecute()
 {
     if (!DatabaseOpen)
         return;
-    const int row = GridArmes->Row();
-    const auto *arme = GridArmes->ObjectAs<TIdARM>(row);
-    if (!arme || arme->Idx <= 0)
+    const TIdARM *arme = SelectedWeapon();
+    if (!arme)
         return;
-    ExportArmePdf(arme->Idx, GridArmes->Cells(0, row), m_settings.Rapports_Armes);
+    ExportArmePdf(arme->Idx, GridArmes->Cells(0, GridArmes->Row()), m_settings.Rapports_Armes);
 }
 
 void TMainForm::ActionExportSessionsPDFExecute()

@@ -1,14 +1,14 @@
 // Main window views: weapon list, session grid, statistics, maintenance counters, date search.
-#include "core/clock.h"
-#include "core/textutil.h"
 #include "app/mainform.h"
+#include "core/clock.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
-#include "widgets/dateedit.h"
-#include "widgets/stringgrid.h"
+#include "core/textutil.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
 #include "data/weaponqueries.h"
+#include "widgets/dateedit.h"
+#include "widgets/stringgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,32 +105,32 @@ void TMainForm::FillSessionGrid(qint32 idArme)
     const QString scorePattern = QStringLiteral("0.##");
     GridSessions->BeginFill(256);
     try {
-        WeaponQueries::ForEachSession(
-            *DataModule1, idArme, period.First, period.Last, m_settings.TriSesssionsAsc, CheckBoxTriScore->isChecked(),
-            [&](const WeaponQueries::TSessionRow &s) {
-                auto id = std::make_unique<TIdSESSION>();
-                id->Idx = s.Idx;
-                id->Date = s.Date;
-                id->QueryOrder = GridSessions->RowCount();
-                id->Optique = s.Optique;
-                id->Notes = s.Notes;
-                id->Image = s.Image.trimmed();
-                id->Meteo = WeaponQueries::WeatherLine(s.Meteo, s.Temperature, s.Vent, s.Pression, s.Humidite);
-                id->PrixUnitaire = s.PrixUnitaire;
-                std::vector<QString> cells;
-                cells.reserve(10);
-                cells.push_back(QLocale().toString(s.Date, dateFormat));
-                cells.push_back(id->Image.isEmpty() ? s.Stand : s.Stand + photoMark);
-                cells.push_back(s.Epreuve);
-                cells.push_back(s.Munition);
-                cells.push_back(QString::number(s.Tirs));
-                cells.push_back(s.Score > 0 ? FormatFloat(scorePattern, s.Score) : QString());
-                cells.push_back(s.Mds ? x : QString());
-                cells.push_back(s.Decuivrant ? x : QString());
-                cells.push_back(s.Decarbonnant ? x : QString());
-                cells.push_back(s.CleaneMds ? x : QString());
-                GridSessions->AppendRow(std::move(cells), std::move(id));
-            });
+        WeaponQueries::ForEachSession(*DataModule1, idArme, period.First, period.Last, m_settings.TriSesssionsAsc,
+                                      CheckBoxTriScore->isChecked(), [&](const WeaponQueries::TSessionRow &s) {
+                                          auto id = std::make_unique<TIdSESSION>();
+                                          id->Idx = s.Idx;
+                                          id->Date = s.Date;
+                                          id->QueryOrder = GridSessions->RowCount();
+                                          id->Optique = s.Optique;
+                                          id->Notes = s.Notes;
+                                          id->Image = s.Image.trimmed();
+                                          id->Meteo = WeaponQueries::WeatherLine(s.Meteo, s.Temperature, s.Vent,
+                                                                                 s.Pression, s.Humidite);
+                                          id->PrixUnitaire = s.PrixUnitaire;
+                                          std::vector<QString> cells;
+                                          cells.reserve(10);
+                                          cells.push_back(QLocale().toString(s.Date, dateFormat));
+                                          cells.push_back(id->Image.isEmpty() ? s.Stand : s.Stand + photoMark);
+                                          cells.push_back(s.Epreuve);
+                                          cells.push_back(s.Munition);
+                                          cells.push_back(QString::number(s.Tirs));
+                                          cells.push_back(s.Score > 0 ? FormatFloat(scorePattern, s.Score) : QString());
+                                          cells.push_back(s.Mds ? x : QString());
+                                          cells.push_back(s.Decuivrant ? x : QString());
+                                          cells.push_back(s.Decarbonnant ? x : QString());
+                                          cells.push_back(s.CleaneMds ? x : QString());
+                                          GridSessions->AppendRow(std::move(cells), std::move(id));
+                                      });
     } catch (...) {
         GridSessions->EndFill();
         throw;
@@ -218,9 +218,8 @@ void TMainForm::GridArmesClick()
 {
     if (!DatabaseOpen)
         return;
-    const int row = GridArmes->Row();
-    if (const auto *arme = GridArmes->ObjectAs<TIdARM>(row); arme && arme->Idx > 0) {
-        LabelTitleSession->setText(GridArmes->Cells(0, row));
+    if (const TIdARM *arme = SelectedWeapon()) {
+        LabelTitleSession->setText(GridArmes->Cells(0, GridArmes->Row()));
         SetTitleColor(arme->Color & 0xFFFFFF);
         // Copies: the fills below may clear the grid that owns the row object.
         const TIdARM w = *arme;

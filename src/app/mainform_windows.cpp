@@ -1,10 +1,7 @@
 // Commands that open the other windows, the photos and the manual.
-#include "app/mainform.h"
 #include "app/formapropos.h"
 #include "app/installpaths.h"
-#include "core/prompts.h"
-#include "widgets/stringgrid.h"
-#include "data/rowids.h"
+#include "app/mainform.h"
 #include "ballistics/formbalistique.h"
 #include "catalogs/formblocnotes.h"
 #include "catalogs/formepreuves.h"
@@ -12,11 +9,14 @@
 #include "catalogs/formoptic.h"
 #include "catalogs/formstands.h"
 #include "charts/formgraphiques.h"
+#include "core/prompts.h"
+#include "data/rowids.h"
 #include "tools/formcalc.h"
 #include "tools/formconvertisseur.h"
 #include "tools/formdbupdater.h"
 #include "tools/formoptions.h"
 #include "tools/formphoto.h"
+#include "widgets/stringgrid.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -25,7 +25,7 @@
 
 namespace {
 // Opens a catalogue window on the settings of its kind.
-template<class TForm>
+template <class TForm>
 void ShowCatalogue(TMainForm *owner, const QString &photos, const QString &reports, int sizeNotes)
 {
     TForm form(owner);
@@ -65,7 +65,8 @@ void TMainForm::ActionShowMunitionsExecute()
 {
     if (!DatabaseOpen)
         return;
-    ShowCatalogue<TFormMunitions>(this, m_settings.Photos_Munitions, m_settings.Rapports_Munitions, m_settings.SizeNotes);
+    ShowCatalogue<TFormMunitions>(this, m_settings.Photos_Munitions, m_settings.Rapports_Munitions,
+                                  m_settings.SizeNotes);
     RefreshSessionView();
 }
 
@@ -149,16 +150,15 @@ void TMainForm::ActionShowPhotoArmeExecute()
 {
     if (!DatabaseOpen)
         return;
-    const int row = GridArmes->Row();
-    const auto *arme = GridArmes->ObjectAs<TIdARM>(row);
-    if (!arme || arme->Idx <= 0)
+    const TIdARM *arme = SelectedWeapon();
+    if (!arme)
         return;
     TRecordPhoto photo;
     photo.Folder = m_settings.Photos_Armes;
     photo.StoredName = arme->Image.trimmed();
     photo.NoPhotoMessage = QStringLiteral("Aucune photo associée à cette arme !");
     photo.Title = QStringLiteral("Photo associée à l'arme");
-    photo.SubTitle = GridArmes->Cells(0, row);
+    photo.SubTitle = GridArmes->Cells(0, GridArmes->Row());
     photo.FileLineWithPath = true;
     photo.LoadFailureIsError = true;
     ShowRecordPhoto(photo, this);

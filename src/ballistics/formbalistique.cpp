@@ -78,6 +78,33 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Module balistique  "));
     resize(1280, 820);
 
+    BuildActions();
+    BuildToolBar();
+    BuildWeaponBox();
+    BuildAmmunitionBox();
+    BuildConditionsBox();
+    QVBoxLayout *side = BuildComputeColumn();
+    BuildGrid();
+
+    auto *inputs = new QHBoxLayout;
+    inputs->addWidget(GroupBox1, 3);
+    inputs->addWidget(GroupBox3, 3);
+    inputs->addWidget(Conditions, 3);
+    inputs->addLayout(side, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PanelToolBar);
+    layout->addLayout(inputs);
+    layout->addWidget(GridBalistique, 1);
+
+    SetFocusChain();
+    ConnectHandlers();
+
+    GuardHandler([this] { FormCreate(); });
+    ComboBoxArmes->setFocus();
+}
+
+void TFormBalistique::BuildActions()
+{
     auto action = [this](const char *name, const QString &caption, const QKeySequence &shortcut, auto handler) {
         auto *a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
@@ -85,7 +112,8 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
         a->setShortcutContext(Qt::WindowShortcut);
         a->setProperty("category", QStringLiteral("Balistique"));
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler] { GuardHandler([this, handler] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler] { GuardHandler([this, handler] { (this->*handler)(); }); });
         return a;
     };
     CalculerBalistique = action("CalculerBalistique", QStringLiteral("Lancer le calcul (F2)"), QKeySequence(Qt::Key_F2),
@@ -104,8 +132,10 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
                QKeySequence(Qt::CTRL | Qt::Key_F11), &TFormBalistique::ActionShowConvertisseurExecute);
     ActionShowTrajectoire = action("ActionShowTrajectoire", QStringLiteral("Afficher la courbe de trajectoire"), {},
                                    &TFormBalistique::ActionShowTrajectoireExecute);
+}
 
-    // Tool bar.
+void TFormBalistique::BuildToolBar()
+{
     PanelToolBar = new QFrame;
     PanelToolBar->setObjectName(QStringLiteral("PanelToolBar"));
     PanelToolBar->setFrameShape(QFrame::StyledPanel);
@@ -137,8 +167,11 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     bar->addWidget(titre);
     bar->addStretch(1);
     bar->addWidget(ButtonClose);
+}
 
-    // Weapon and sight, in the focus order.
+// Weapon and sight, in the focus order.
+void TFormBalistique::BuildWeaponBox()
+{
     GroupBox1 = new QGroupBox(QStringLiteral("Paramètres de l'arme et de l'optique de visée"));
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     ComboBoxArmes = PickList("ComboBoxArmes", {}, -1, 30);
@@ -167,8 +200,10 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     g1->setColumnMinimumWidth(2, 130);
     g1->setColumnStretch(0, 1);
     g1->setColumnStretch(1, 1);
+}
 
-    // Ammunition.
+void TFormBalistique::BuildAmmunitionBox()
+{
     GroupBox3 = new QGroupBox(QStringLiteral("Paramètres de la munition"));
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     ComboBoxMunitions = PickList("ComboBoxMunitions", {}, -1, 45);
@@ -197,8 +232,11 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     g3->addLayout(Labelled(QStringLiteral("Modèle (G1,...)"), ComboBoxModeleTrainee), 3, 1);
     g3->addWidget(CheckBoxCalibre, 4, 0, 1, 2);
     g3->setRowStretch(5, 1);
+}
 
-    // Shooting conditions.
+// Shooting conditions.
+void TFormBalistique::BuildConditionsBox()
+{
     Conditions = new QGroupBox(QStringLiteral("Conditions de tir"));
     Conditions->setObjectName(QStringLiteral("Conditions"));
     EditDistanceD = Edit("EditDistanceD", 10, QStringLiteral("50"));
@@ -228,7 +266,11 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     gc->addLayout(Labelled(QStringLiteral("Vent (m/s)"), EditVent, SpeedBConversMS), 2, 0);
     gc->addLayout(Labelled(QStringLiteral("Orientation vent (°)"), EditVentOrientation), 2, 1);
     gc->setRowStretch(3, 1);
+}
 
+// The compute button over the key to the click letters.
+QVBoxLayout *TFormBalistique::BuildComputeColumn()
+{
     SpeedBCalculBalistique = new QPushButton(QStringLiteral("Lancer le calcul\r\n(F2)"));
     SpeedBCalculBalistique->setObjectName(QStringLiteral("SpeedBCalculBalistique"));
     SpeedBCalculBalistique->setToolTip(QStringLiteral("Lancer le calcul balistique"));
@@ -242,8 +284,12 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     side->addWidget(SpeedBCalculBalistique);
     side->addWidget(Label7);
     side->addStretch(1);
+    return side;
+}
 
-    // The table.
+// The table and its pop-up menu.
+void TFormBalistique::BuildGrid()
+{
     GridBalistique = new TStringGrid;
     GridBalistique->setObjectName(QStringLiteral("GridBalistique"));
     GridBalistique->SetFixedRows(1);
@@ -270,17 +316,10 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     PopupMenuBalistique->addAction(ActionShowTrajectoire);
     connect(GridBalistique, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuBalistique->popup(GridBalistique->viewport()->mapToGlobal(pos)); });
+}
 
-    auto *inputs = new QHBoxLayout;
-    inputs->addWidget(GroupBox1, 3);
-    inputs->addWidget(GroupBox3, 3);
-    inputs->addWidget(Conditions, 3);
-    inputs->addLayout(side, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PanelToolBar);
-    layout->addLayout(inputs);
-    layout->addWidget(GridBalistique, 1);
-
+void TFormBalistique::SetFocusChain()
+{
     const QList<QWidget *> order = {ComboBoxArmes,
                                     EditPasRayures,
                                     ComboBoxSensRayures,
@@ -310,7 +349,10 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
                                     ButtonClose};
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+}
 
+void TFormBalistique::ConnectHandlers()
+{
     connect(ComboBoxArmes, &QComboBox::currentIndexChanged, this,
             [this] { GuardHandler([this] { ComboBoxArmesChange(); }); });
     connect(ComboBoxOptics, &QComboBox::currentIndexChanged, this,
@@ -322,9 +364,6 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     connect(SpeedBConversGrains, &QToolButton::clicked, this, [this] { SpeedBConversGrainsClick(); });
     connect(SpeedBConversBalleMM, &QToolButton::clicked, this, [this] { SpeedBConversBalleMMClick(); });
     connect(SpeedBConversArmeMM, &QToolButton::clicked, this, [this] { SpeedBConversArmeMMClick(); });
-
-    GuardHandler([this] { FormCreate(); });
-    ComboBoxArmes->setFocus();
 }
 
 TFormBalistique::~TFormBalistique()

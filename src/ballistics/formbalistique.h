@@ -14,6 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class TStringGrid;
 struct TInfosBalistique;
 
@@ -111,6 +112,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void BuildActions();
+    void BuildToolBar();
+    void BuildWeaponBox();
+    void BuildAmmunitionBox();
+    void BuildConditionsBox();
+    QVBoxLayout *BuildComputeColumn();
+    void BuildGrid();
+    void SetFocusChain();
+    void ConnectHandlers();
     QLineEdit *Edit(const char *name, int maxLength, const QString &text = QString());
     QWidget *ControlOf(TChampBalistique champ) const; // the control a refusal gives the focus to
     // Asks for a value until a number of 0 or more is typed or the box is cancelled.

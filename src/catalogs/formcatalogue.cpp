@@ -11,9 +11,9 @@
 #include "tools/formphoto.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/formhelpers.h"
+#include "widgets/pictures.h"
 #include "widgets/screenplace.h"
 #include "widgets/stringgrid.h"
-#include "widgets/pictures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,86 +76,14 @@ TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog
     BuildActions();
     BuildToolBar();
 
-    Grid = new TStringGrid(this);
-    Grid->setObjectName(QString::fromLatin1(m_texts.GridName));
-    Grid->SetColCount(int(m_texts.Columns.size()));
-    int gridWidth = 4;
-    int gridMinimum = 4 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int c = 0; c < int(m_texts.Columns.size()); ++c) {
-        const auto &column = m_texts.Columns[size_t(c)];
-        Grid->SetCells(c, 0, column.Title);
-        Grid->SetColWidths(c, column.Width);
-        gridWidth += column.Width;
-        gridMinimum += column.Fixed ? column.Width : column.MinWidth;
-    }
-    Grid->SetDefaultRowHeight(kDataRowHeight);
-    Grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid->setShowGrid(false);
-    Grid->setAlternatingRowColors(true);
-    Grid->setTextElideMode(Qt::ElideRight);
-    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grid->setItemDelegate(new TRowLinesDelegate(m_texts.VerticalLines, Grid));
-    Grid->setMinimumWidth(std::max(201, gridMinimum));
-    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    Grid->viewport()->installEventFilter(this);
-
-    // A long record name is cut, not allowed to widen the pane and push the list.
-    PanelTitle = new TElidedLabel(m_texts.TitleEmpty, this);
-    PanelTitle->setObjectName(QString::fromLatin1(m_texts.TitleName));
-    PanelTitle->setAlignment(Qt::AlignCenter);
-    PanelTitle->setMinimumHeight(34);
-    PanelTitle->setAutoFillBackground(true);
-    {
-        QPalette pal = PanelTitle->palette();
-        pal.setColor(QPalette::Window, kTitleBackground);
-        pal.setColor(QPalette::WindowText, Qt::white);
-        PanelTitle->setPalette(pal);
-    }
-    Memo = new QPlainTextEdit(this);
-    Memo->setObjectName(QString::fromLatin1(m_texts.MemoName));
-    Memo->setReadOnly(true);
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Memo->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    auto *right = new QWidget(this);
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    rightLayout->addWidget(PanelTitle);
-    rightLayout->addWidget(Memo, 1);
-
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(Grid);
-    Splitter1->addWidget(right);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({gridWidth, m_texts.ClientSize.width() - gridWidth});
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> sizes = Splitter1->sizes();
-        if (!Splitter1CanResize(sizes.value(0)) && !m_splitterSizes.isEmpty())
-            Splitter1->setSizes(m_splitterSizes);
-        else
-            m_splitterSizes = sizes;
-    });
+    const int gridWidth = BuildGrid();
+    QWidget *details = BuildDetailPane();
+    BuildSplitter(details, gridWidth);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    ButtonClose = new QPushButton(QStringLiteral("&Fermer"), this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setAutoDefault(false);
-    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    auto *bottom = new QHBoxLayout;
-    m_bottom = bottom;
-    bottom->addWidget(LabelCount);
-    bottom->addStretch();
-    bottom->addWidget(ButtonClose);
+    QHBoxLayout *bottom = BuildBottomRow();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -186,6 +114,102 @@ TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog
             PopupMenu->exec(w->viewport()->mapToGlobal(pos)); // pos is in the viewport
         });
     }
+}
+
+// The list; returns the width its columns ask for.
+int TFormCatalogue::BuildGrid()
+{
+    Grid = new TStringGrid(this);
+    Grid->setObjectName(QString::fromLatin1(m_texts.GridName));
+    Grid->SetColCount(int(m_texts.Columns.size()));
+    int gridWidth = 4;
+    int gridMinimum = 4 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < int(m_texts.Columns.size()); ++c) {
+        const auto &column = m_texts.Columns[size_t(c)];
+        Grid->SetCells(c, 0, column.Title);
+        Grid->SetColWidths(c, column.Width);
+        gridWidth += column.Width;
+        gridMinimum += column.Fixed ? column.Width : column.MinWidth;
+    }
+    Grid->SetDefaultRowHeight(kDataRowHeight);
+    Grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->setShowGrid(false);
+    Grid->setAlternatingRowColors(true);
+    Grid->setTextElideMode(Qt::ElideRight);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setItemDelegate(new TRowLinesDelegate(m_texts.VerticalLines, Grid));
+    Grid->setMinimumWidth(std::max(201, gridMinimum));
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    Grid->viewport()->installEventFilter(this);
+    return gridWidth;
+}
+
+// The selected record's name over its text.
+QWidget *TFormCatalogue::BuildDetailPane()
+{
+    // A long record name is cut, not allowed to widen the pane and push the list.
+    PanelTitle = new TElidedLabel(m_texts.TitleEmpty, this);
+    PanelTitle->setObjectName(QString::fromLatin1(m_texts.TitleName));
+    PanelTitle->setAlignment(Qt::AlignCenter);
+    PanelTitle->setMinimumHeight(34);
+    PanelTitle->setAutoFillBackground(true);
+    {
+        QPalette pal = PanelTitle->palette();
+        pal.setColor(QPalette::Window, kTitleBackground);
+        pal.setColor(QPalette::WindowText, Qt::white);
+        PanelTitle->setPalette(pal);
+    }
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QString::fromLatin1(m_texts.MemoName));
+    Memo->setReadOnly(true);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto *right = new QWidget(this);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(PanelTitle);
+    rightLayout->addWidget(Memo, 1);
+    return right;
+}
+
+void TFormCatalogue::BuildSplitter(QWidget *details, int gridWidth)
+{
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(Grid);
+    Splitter1->addWidget(details);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({gridWidth, m_texts.ClientSize.width() - gridWidth});
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = Splitter1->sizes();
+        if (!Splitter1CanResize(sizes.value(0)) && !m_splitterSizes.isEmpty())
+            Splitter1->setSizes(m_splitterSizes);
+        else
+            m_splitterSizes = sizes;
+    });
+}
+
+// The record count and the closing button.
+QHBoxLayout *TFormCatalogue::BuildBottomRow()
+{
+    LabelCount = new QLabel(this);
+    LabelCount->setObjectName(QStringLiteral("LabelCount"));
+    ButtonClose = new QPushButton(QStringLiteral("&Fermer"), this);
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+    ButtonClose->setAutoDefault(false);
+    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    auto *bottom = new QHBoxLayout;
+    m_bottom = bottom;
+    bottom->addWidget(LabelCount);
+    bottom->addStretch();
+    bottom->addWidget(ButtonClose);
+    return bottom;
 }
 
 TFormCatalogue::~TFormCatalogue()
@@ -250,12 +274,9 @@ void TFormCatalogue::BuildToolBar()
         return b;
     };
     const auto &hints = m_texts.ButtonHints;
-    SpeedButtonAdd =
-        button("SpeedButtonAdd", hints[0], ActionAdd, Picture("ajouter"));
-    SpeedButtonEdit =
-        button("SpeedButtonEdit", hints[1], ActionEdit, Picture("modifier"));
-    SpeedButtonDell =
-        button("SpeedButtonDell", hints[2], ActionDell, Picture("supprimer"));
+    SpeedButtonAdd = button("SpeedButtonAdd", hints[0], ActionAdd, Picture("ajouter"));
+    SpeedButtonEdit = button("SpeedButtonEdit", hints[1], ActionEdit, Picture("modifier"));
+    SpeedButtonDell = button("SpeedButtonDell", hints[2], ActionDell, Picture("supprimer"));
     auto *separator = new QFrame(PanelToolBar);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
@@ -263,10 +284,9 @@ void TFormCatalogue::BuildToolBar()
     bar->addWidget(separator);
     bar->addSpacing(4);
     SpeedBSave = button("SpeedBSave", hints[3], ActionSaveText, Picture("export-texte"));
-    SpeedBSavePDF =
-        button("SpeedBSavePDF", hints[4], ActionSavePDF, Picture("export-pdf"));
-    SpeedBShowPhoto = button("SpeedBShowPhoto", QStringLiteral("Afficher la photo liée"), ActionShowPhoto,
-                             Picture("photo"));
+    SpeedBSavePDF = button("SpeedBSavePDF", hints[4], ActionSavePDF, Picture("export-pdf"));
+    SpeedBShowPhoto =
+        button("SpeedBShowPhoto", QStringLiteral("Afficher la photo liée"), ActionShowPhoto, Picture("photo"));
 
     LabelToolBar = new QLabel(m_texts.ToolBarCaption, PanelToolBar);
     LabelToolBar->setObjectName(QStringLiteral("LabelToolBar"));

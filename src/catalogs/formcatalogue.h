@@ -201,6 +201,10 @@ private:
     void BuildToolBar();
     void BuildActions();
     void BuildPopup();
+    int BuildGrid();
+    QWidget *BuildDetailPane();
+    void BuildSplitter(QWidget *details, int gridWidth);
+    QHBoxLayout *BuildBottomRow();
     void FitColumns();
     // The record by key, or nullptr when it no longer exists.
     std::unique_ptr<ICatalogueRecord> ReadRecord(qint32 key) const;

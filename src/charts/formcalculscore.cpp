@@ -1,9 +1,9 @@
 #include "charts/formcalculscore.h"
 
-#include "core/textutil.h"
+#include "charts/scorecalc.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
-#include "charts/scorecalc.h"
+#include "core/textutil.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -60,8 +60,28 @@ TFormCalculScore::TFormCalculScore(QWidget *parent) : QDialog(parent)
     PageControlScore = new QTabWidget(this);
     PageControlScore->setObjectName(QStringLiteral("PageControlScore"));
     const QIcon yes = style()->standardIcon(QStyle::SP_DialogYesButton);
+    PageControlScore->addTab(BuildDetailTab(yes), QStringLiteral("Calcul détaillé"));
+    PageControlScore->addTab(BuildSimpleTab(yes), QStringLiteral("Calcul simplifié"));
+    QHBoxLayout *buttons = BuildButtons();
 
-    // Detailed tab
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PanelTitle);
+    layout->addWidget(PageControlScore, 1);
+    layout->addLayout(buttons);
+
+    connect(ButtonCalculDetail, &QPushButton::clicked, this, &TFormCalculScore::ButtonCalculDetailClick);
+    connect(ButtonCalculSimple, &QPushButton::clicked, this, &TFormCalculScore::ButtonCalculSimpleClick);
+    connect(ButtonEffacer, &QPushButton::clicked, this, &TFormCalculScore::ButtonEffacerClick);
+    connect(ButtonCalculatrice, &QPushButton::clicked, this, &TFormCalculScore::ButtonCalculatriceClick);
+    connect(ButtonInsert, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+// The ten impacts, the result and the clearing button.
+QWidget *TFormCalculScore::BuildDetailTab(const QIcon &yes)
+{
     TabDetail = new QWidget;
     TabDetail->setObjectName(QStringLiteral("TabDetail"));
     auto *impacts = new QGridLayout;
@@ -97,9 +117,12 @@ TFormCalculScore::TFormCalculScore(QWidget *parent) : QDialog(parent)
     auto *detail = new QHBoxLayout(TabDetail);
     detail->addLayout(impacts);
     detail->addLayout(detailRight);
-    PageControlScore->addTab(TabDetail, QStringLiteral("Calcul détaillé"));
+    return TabDetail;
+}
 
-    // Simplified tab
+// The total of points and the number of shots.
+QWidget *TFormCalculScore::BuildSimpleTab(const QIcon &yes)
+{
     TabSimplifie = new QWidget;
     TabSimplifie->setObjectName(QStringLiteral("TabSimplifie"));
     EditPoints = new QLineEdit(TabSimplifie);
@@ -127,8 +150,11 @@ TFormCalculScore::TFormCalculScore(QWidget *parent) : QDialog(parent)
     simple->addLayout(form);
     simple->addWidget(Label14);
     simple->addStretch();
-    PageControlScore->addTab(TabSimplifie, QStringLiteral("Calcul simplifié"));
+    return TabSimplifie;
+}
 
+QHBoxLayout *TFormCalculScore::BuildButtons()
+{
     ButtonInsert = new QPushButton(QStringLiteral("&Insérer"), this);
     ButtonInsert->setObjectName(QStringLiteral("ButtonInsert"));
     ButtonInsert->setDefault(true);
@@ -144,20 +170,7 @@ TFormCalculScore::TFormCalculScore(QWidget *parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(ButtonInsert);
     buttons->addWidget(ButtonCancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PanelTitle);
-    layout->addWidget(PageControlScore, 1);
-    layout->addLayout(buttons);
-
-    connect(ButtonCalculDetail, &QPushButton::clicked, this, &TFormCalculScore::ButtonCalculDetailClick);
-    connect(ButtonCalculSimple, &QPushButton::clicked, this, &TFormCalculScore::ButtonCalculSimpleClick);
-    connect(ButtonEffacer, &QPushButton::clicked, this, &TFormCalculScore::ButtonEffacerClick);
-    connect(ButtonCalculatrice, &QPushButton::clicked, this, &TFormCalculScore::ButtonCalculatriceClick);
-    connect(ButtonInsert, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    FormCreate();
+    return buttons;
 }
 
 void TFormCalculScore::FormCreate()

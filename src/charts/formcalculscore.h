@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+class QHBoxLayout;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,6 +59,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *BuildDetailTab(const QIcon &yes);
+    QWidget *BuildSimpleTab(const QIcon &yes);
+    QHBoxLayout *BuildButtons();
     bool IsDecimalEdit(const QObject *o) const;
 
     std::function<void(QWidget *)> m_calculatorOpener;

@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "data/datamodule.h"
+#include "data/weaponqueries.h"
 #include "reports/exportflow.h"
 
 #include <QAction>
@@ -397,11 +398,12 @@ void TFormGraphiques::Refresh()
     if (DataModule1 && DataModule1->Connected()) {
         TSqlQuery &q = DataModule1->SQLQuery1;
         q.Close();
-        q.SetSQL(QStringLiteral("SELECT F_date, F_score FROM T_SESSIONS WHERE F_idarme =:idarme AND F_date BETWEEN "
-                                ":D1 AND :D2 AND F_score > 0  ORDER BY F_date"));
+        const QString date = QStringLiteral("F_date");
+        q.SetSQL(QStringLiteral("SELECT F_date, F_score FROM T_SESSIONS WHERE F_idarme =:idarme AND ") +
+                 WeaponQueries::PeriodCondition(date) + QStringLiteral(" AND F_score > 0  ORDER BY ") +
+                 WeaponQueries::SessionDay(date));
         q.BindInt(QStringLiteral(":idarme"), m_idArme);
-        q.BindDate(QStringLiteral(":D1"), range.First);
-        q.BindDate(QStringLiteral(":D2"), range.Last);
+        WeaponQueries::BindPeriod(q, range.First, range.Last);
         q.Open();
         while (!q.Eof()) {
             const QDate date = q.AsDate(QStringLiteral("F_date"));

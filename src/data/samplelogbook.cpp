@@ -16,7 +16,7 @@ struct TWeapon {
     const char *Marque, *Modele, *Type, *Calibre;
     int Canon, Pas, Mds, Optique, Rang;
     int MaxCuivre, MaxCarbone, MaxMds, MaxEntretien;
-    int Color; // 0x00BBGGRR
+    int Color;  // 0x00BBGGRR
     int Weight; // share of the sessions
     int Munitions[2];
     int Epreuves[2];
@@ -26,12 +26,94 @@ struct TWeapon {
 
 // Keys below follow the insertion order of the catalogues.
 const TWeapon kWeapons[] = {
-    {"Tikka", "T3x TAC A1", "Carabine à verrou", ".308 Winchester", 24, 11, 1, 1, 'A', 150, 300, 200, 1500, 0x003C14DC, 35, {1, 2}, {5, 6}, 20, 60, 85, 99},
-    {"CZ", "457 Varmint", "Carabine à verrou", ".22 LR", 20, 16, 0, 2, 'A', 0, 1500, 0, 5000, 0x00228B22, 25, {3, 4}, {2, 2}, 50, 120, 90, 105.9},
-    {"Sako", "TRG 22", "Carabine de précision", "6.5 Creedmoor", 26, 8, 1, 3, 'B', 200, 400, 250, 2000, 0x008B4513, 15, {5, 5}, {6, 6}, 15, 40, 80, 98},
-    {"Glock", "17 Gen 5", "Pistolet semi-automatique", "9X19 Parabellum", 4, 10, 0, -1, 'C', 0, 1000, 0, 3000, 0x00404040, 15, {6, 7}, {3, 4}, 50, 150, 250, 290},
-    {"Smith & Wesson", "686 Competitor", "Revolver", ".357 Magnum", 6, 19, 0, -1, 'C', 500, 800, 0, 2500, 0x00A0522D, 7, {8, 8}, {4, 4}, 30, 60, 260, 295},
-    {"Anschütz", "1907", "Carabine match", ".22 LR", 26, 16, 0, 4, 'D', 0, 2000, 0, 10000, 0x000080FF, 3, {3, 4}, {1, 2}, 60, 60, 560, 595},
+    {"Tikka",
+     "T3x TAC A1",
+     "Carabine à verrou",
+     ".308 Winchester",
+     24,
+     11,
+     1,
+     1,
+     'A',
+     150,
+     300,
+     200,
+     1500,
+     0x003C14DC,
+     35,
+     {1, 2},
+     {5, 6},
+     20,
+     60,
+     85,
+     99},
+    {"CZ", "457 Varmint", "Carabine à verrou", ".22 LR", 20,     16,     0,  2,   'A', 0,    1500,
+     0,    5000,          0x00228B22,          25,       {3, 4}, {2, 2}, 50, 120, 90,  105.9},
+    {"Sako",
+     "TRG 22",
+     "Carabine de précision",
+     "6.5 Creedmoor",
+     26,
+     8,
+     1,
+     3,
+     'B',
+     200,
+     400,
+     250,
+     2000,
+     0x008B4513,
+     15,
+     {5, 5},
+     {6, 6},
+     15,
+     40,
+     80,
+     98},
+    {"Glock",
+     "17 Gen 5",
+     "Pistolet semi-automatique",
+     "9X19 Parabellum",
+     4,
+     10,
+     0,
+     -1,
+     'C',
+     0,
+     1000,
+     0,
+     3000,
+     0x00404040,
+     15,
+     {6, 7},
+     {3, 4},
+     50,
+     150,
+     250,
+     290},
+    {"Smith & Wesson",
+     "686 Competitor",
+     "Revolver",
+     ".357 Magnum",
+     6,
+     19,
+     0,
+     -1,
+     'C',
+     500,
+     800,
+     0,
+     2500,
+     0x00A0522D,
+     7,
+     {8, 8},
+     {4, 4},
+     30,
+     60,
+     260,
+     295},
+    {"Anschütz", "1907", "Carabine match", ".22 LR", 26,     16,     0,  4,  'D', 0,  2000,
+     0,          10000,  0x000080FF,       3,        {3, 4}, {1, 2}, 60, 60, 560, 595},
 };
 
 const char *const kOptiques[][7] = {
@@ -72,13 +154,18 @@ const char *const kEpreuves[][5] = {
 
 const char *const kStands[][6] = {
     // name, adresse, cp, ville, telephone, mail
-    {"Club de tir de la Vallée", "12 chemin des Cibles", "38500", "Voiron", "04 76 00 00 01", "contact@tir-vallee.example"},
-    {"Stand municipal des Trois Chênes", "Route de la Forêt", "21000", "Dijon", "03 80 00 00 02", "stand@troischenes.example"},
-    {"Centre de tir longue distance du Plateau", "Lieu-dit les Crêtes", "12100", "Millau", "05 65 00 00 03", "info@tld-plateau.example"},
-    {"Société de tir de l'Étang", "3 rue du Moulin", "01000", "Bourg-en-Bresse", "04 74 00 00 04", "secretariat@tir-etang.example"},
+    {"Club de tir de la Vallée", "12 chemin des Cibles", "38500", "Voiron", "04 76 00 00 01",
+     "contact@tir-vallee.example"},
+    {"Stand municipal des Trois Chênes", "Route de la Forêt", "21000", "Dijon", "03 80 00 00 02",
+     "stand@troischenes.example"},
+    {"Centre de tir longue distance du Plateau", "Lieu-dit les Crêtes", "12100", "Millau", "05 65 00 00 03",
+     "info@tld-plateau.example"},
+    {"Société de tir de l'Étang", "3 rue du Moulin", "01000", "Bourg-en-Bresse", "04 74 00 00 04",
+     "secretariat@tir-etang.example"},
 };
 
-const char *const kMeteo[] = {"Ensoleillé", "Nuageux", "Couvert", "Pluie fine", "Vent fort", "Brouillard", "Éclaircies"};
+const char *const kMeteo[] = {"Ensoleillé", "Nuageux",    "Couvert",   "Pluie fine",
+                              "Vent fort",  "Brouillard", "Éclaircies"};
 
 class TDb
 {
@@ -124,31 +211,8 @@ void Text(sqlite3_stmt *s, int i, const QString &t)
     sqlite3_bind_text(s, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
-} // namespace
-
-bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, int sessions, quint32 seed,
-                           const QDate &today, QString *error)
+bool InsertOptics(TDb &d, QRandomGenerator &rng, const QDate &today)
 {
-    auto fail = [&](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    if (CopyLogbook(templatePath, outPath, TReplace::Allowed) != TCopyResult::Ok)
-        return fail(QStringLiteral("cannot copy the template to %1").arg(outPath));
-    sqlite3 *raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(outPath).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(raw);
-        return fail(QStringLiteral("cannot open %1").arg(outPath));
-    }
-    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
-    TDb d(raw);
-    QRandomGenerator rng(seed);
-    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * rng.generateDouble(); };
-
-    if (!d.Exec("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; BEGIN"))
-        return fail(d.m_error);
-
     auto *opt = d.Prepare("INSERT INTO T_OPTIQUES (F_marque, F_modele, F_hauteur, F_zoom, F_dateachat, F_reticule, "
                           "F_planfocal, F_illumination, F_typereglage, F_valeurreglage100, F_notes, F_image) "
                           "VALUES (?,?,?,?,?,?,?,?,?,?,?, '')");
@@ -165,13 +229,18 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         Text(opt, 10, QString::fromUtf8(o[6]));
         Text(opt, 11, QStringLiteral("Réglée à 100 m."));
         if (!d.Step(opt))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(opt);
+    return true;
+}
 
-    auto *mun = d.Prepare("INSERT INTO T_MUNITIONS (F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, "
-                          "F_balistique, F_fcttrainee, F_energie, F_diametreballe, F_prixunitaire, F_longueurballe, F_notes, "
-                          "F_image) VALUES (?,?,?,?,?,?,?,?,?,?,?, '', '')");
+bool InsertMunitions(TDb &d)
+{
+    auto *mun =
+        d.Prepare("INSERT INTO T_MUNITIONS (F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, "
+                  "F_balistique, F_fcttrainee, F_energie, F_diametreballe, F_prixunitaire, F_longueurballe, F_notes, "
+                  "F_image) VALUES (?,?,?,?,?,?,?,?,?,?,?, '', '')");
     for (const auto &m : kMunitions) {
         Text(mun, 1, QString::fromUtf8(m.Fabriquant));
         Text(mun, 2, QString::fromUtf8(m.Reference));
@@ -186,21 +255,30 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_double(mun, 10, m.Prix);
         sqlite3_bind_double(mun, 11, m.Longueur);
         if (!d.Step(mun))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(mun);
+    return true;
+}
 
-    auto *epr = d.Prepare("INSERT INTO T_EPREUVES (F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, F_url, "
-                          "F_descriptif, F_image) VALUES (?,?,?,?,?, '', ?, '')");
+bool InsertEpreuves(TDb &d)
+{
+    auto *epr =
+        d.Prepare("INSERT INTO T_EPREUVES (F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, F_url, "
+                  "F_descriptif, F_image) VALUES (?,?,?,?,?, '', ?, '')");
     for (const auto &e : kEpreuves) {
         for (int i = 0; i < 5; ++i)
             Text(epr, i + 1, QString::fromUtf8(e[i]));
         Text(epr, 6, QStringLiteral("Règlement du club, série de 10 coups.\r\nCible réglementaire."));
         if (!d.Step(epr))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(epr);
+    return true;
+}
 
+bool InsertStands(TDb &d)
+{
     auto *std_ = d.Prepare("INSERT INTO T_STANDS (F_name, F_adresse, F_departement, F_ville, F_pays, F_telephone, "
                            "F_mail, F_url, F_notes, F_image, F_favori) VALUES (?,?,?,?, 'France', ?,?, '', '', '', ?)");
     int favori = 1;
@@ -214,10 +292,14 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_int(std_, 7, favori);
         favori = 0;
         if (!d.Step(std_))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(std_);
+    return true;
+}
 
+bool InsertWeapons(TDb &d, QRandomGenerator &rng, const QDate &today)
+{
     auto *arm = d.Prepare(
         "INSERT INTO T_ARMES (F_marque, F_modele, F_type, F_calibre, F_dateachat, F_longueurcanon, F_pasrayures, "
         "F_sensrayures, F_optique, F_optiquedefaut, F_mds, F_maxtirdecuivrant, F_maxtirdecarbonant, "
@@ -242,10 +324,15 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_int(arm, 16, w.Color);
         Text(arm, 17, QStringLiteral("Arme de club, entretien suivi."));
         if (!d.Step(arm))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(arm);
+    return true;
+}
 
+bool InsertSessions(TDb &d, QRandomGenerator &rng, int sessions, const QDate &today)
+{
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * rng.generateDouble(); };
     auto *ses = d.Prepare(
         "INSERT INTO T_SESSIONS (F_date, F_idarme, F_idmunition, F_idstand, F_idepreuve, F_tirs, F_mds, F_idoptique, "
         "F_decuivrant, F_decarbonnant, F_cleanemds, F_entretien, F_meteo, F_temperature, F_vent, F_pressionatm, "
@@ -312,14 +399,46 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         sqlite3_bind_double(ses, 22, std::round(0.5 * m.Poids * 0.00006479891 * v * v));
         Text(ses, 23, rng.bounded(5) == 0 ? QStringLiteral("Groupement serré, léger décalage à droite.") : QString());
         if (!d.Step(ses))
-            return fail(d.m_error);
+            return false;
     }
     sqlite3_finalize(ses);
+    return true;
+}
 
-    if (!d.Exec("INSERT INTO T_NOTES (F_name, F_note, F_epingle, F_date, F_categorie, F_image) VALUES "
-                "('Calendrier des compétitions', 'Régional en mars, national en juin.', 1, 2461000.5, 'COMPÉTITIONS', ''),"
-                "('Produits d''entretien', 'Décuivrant tous les 150 coups pour la .308.', 0, 2460900.5, 'ENTRETIEN', '');"
-                "COMMIT"))
+bool InsertNotesAndCommit(TDb &d)
+{
+    return d.Exec(
+        "INSERT INTO T_NOTES (F_name, F_note, F_epingle, F_date, F_categorie, F_image) VALUES "
+        "('Calendrier des compétitions', 'Régional en mars, national en juin.', 1, 2461000.5, 'COMPÉTITIONS', ''),"
+        "('Produits d''entretien', 'Décuivrant tous les 150 coups pour la .308.', 0, 2460900.5, 'ENTRETIEN', '');"
+        "COMMIT");
+}
+
+} // namespace
+
+bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, int sessions, quint32 seed,
+                           const QDate &today, QString *error)
+{
+    auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (CopyLogbook(templatePath, outPath, TReplace::Allowed) != TCopyResult::Ok)
+        return fail(QStringLiteral("cannot copy the template to %1").arg(outPath));
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(outPath).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return fail(QStringLiteral("cannot open %1").arg(outPath));
+    }
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, sqlite3_close);
+    TDb d(raw);
+    QRandomGenerator rng(seed);
+    // One table after the other, each drawing from the one generator in this order: the same
+    // seed gives the same file.
+    if (!d.Exec("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; BEGIN") || !InsertOptics(d, rng, today) ||
+        !InsertMunitions(d) || !InsertEpreuves(d) || !InsertStands(d) || !InsertWeapons(d, rng, today) ||
+        !InsertSessions(d, rng, sessions, today) || !InsertNotesAndCommit(d))
         return fail(d.m_error);
     return true;
 }

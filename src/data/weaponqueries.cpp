@@ -47,41 +47,54 @@ void ForEachWeapon(TDataModule1 &dm, const std::function<void(const TWeaponRow &
     }
 }
 
-// julianday() leaves a stored Julian number as it is and turns a date written as ISO text into
-// one, so sessions written by other tools still list and sort by their day.
+QString SessionDay(const QString &column)
+{
+    return QStringLiteral("julianday(%1)").arg(column);
+}
+
+QString PeriodCondition(const QString &column)
+{
+    return SessionDay(column) + QStringLiteral(" BETWEEN :dateDebut AND :dateFin");
+}
+
+void BindPeriod(TSqlQuery &q, const QDate &first, const QDate &last)
+{
+    q.BindDate(QStringLiteral(":dateDebut"), first);
+    q.BindDate(QStringLiteral(":dateFin"), last);
+}
+
+// Sessions written by other tools list and sort by their day too.
 QString SessionsSQL(bool ascending, bool byScore)
 {
     const QString direction = ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
     QString order;
     if (byScore)
         order = QStringLiteral("S.F_score ") + direction + QStringLiteral(", ");
-    order += QStringLiteral("julianday(S.F_date) ") + direction + QStringLiteral(", Stand");
+    order += SessionDay(QStringLiteral("S.F_date")) + QLatin1Char(' ') + direction + QStringLiteral(", Stand");
     return QStringLiteral(
                "SELECT S.*, ST.F_name AS Stand, EP.F_epreuve AS Epreuve, MU.F_fabriquant ||' - '|| MU.F_reference AS "
                "Munition, MU.F_prixunitaire AS Prixunitaire, OP.F_marque ||' - '|| OP.F_modele AS Optique FROM "
                "T_SESSIONS S LEFT JOIN T_STANDS ST ON ST.F_idx = S.F_idstand LEFT JOIN T_EPREUVES EP ON EP.F_idx = "
                "S.F_idepreuve LEFT JOIN T_MUNITIONS MU ON MU.F_idx = S.F_idmunition LEFT JOIN T_OPTIQUES OP ON "
-               "OP.F_idx = S.F_idoptique WHERE S.F_idarme = :idarme AND julianday(S.F_date) BETWEEN :dateDebut AND :dateFin "
-               "ORDER BY ")
-           + order;
+               "OP.F_idx = S.F_idoptique WHERE S.F_idarme = :idarme AND ") +
+           PeriodCondition(QStringLiteral("S.F_date")) + QStringLiteral(" ORDER BY ") + order;
 }
 
-int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending,
-                   bool byScore, const std::function<void(const TSessionRow &)> &row)
+int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending, bool byScore,
+                   const std::function<void(const TSessionRow &)> &row)
 {
     TSqlQuery &q = dm.SQLQuery1;
     TCloser closer{q};
     q.SetSQL(SessionsSQL(ascending, byScore));
     q.BindInt(QStringLiteral(":idarme"), idArme);
-    q.BindDate(QStringLiteral(":dateDebut"), first);
-    q.BindDate(QStringLiteral(":dateFin"), last);
+    BindPeriod(q, first, last);
     q.Open();
     const auto f = [&q](const char *name) { return q.FieldIndex(QLatin1String(name)); };
     const int iIdx = f("F_idx"), iDate = f("F_date"), iStand = f("Stand"), iEp = f("Epreuve"), iMu = f("Munition"),
               iOpt = f("Optique"), iTirs = f("F_tirs"), iScore = f("F_score"), iMds = f("F_mds"),
-              iDecu = f("F_decuivrant"), iDeca = f("F_decarbonnant"), iClean = f("F_cleanemds"),
-              iMeteo = f("F_meteo"), iTemp = f("F_temperature"), iVent = f("F_vent"), iPres = f("F_pressionatm"),
-              iHum = f("F_humidite"), iNotes = f("F_notes"), iImg = f("F_image"), iPrix = f("Prixunitaire");
+              iDecu = f("F_decuivrant"), iDeca = f("F_decarbonnant"), iClean = f("F_cleanemds"), iMeteo = f("F_meteo"),
+              iTemp = f("F_temperature"), iVent = f("F_vent"), iPres = f("F_pressionatm"), iHum = f("F_humidite"),
+              iNotes = f("F_notes"), iImg = f("F_image"), iPrix = f("Prixunitaire");
     int count = 0;
     TSessionRow r;
     for (; !q.Eof(); q.Next()) {
@@ -115,10 +128,10 @@ TWeaponTotals WeaponTotals(TDataModule1 &dm, qint32 idArme)
 {
     TSqlQuery &q = dm.SQLQuery1;
     TCloser closer{q};
-    q.SetSQL(QStringLiteral(
-        "SELECT COUNT(*) AS NbSessions, CAST(COALESCE(SUM(F_tirs),0) AS REAL) AS TotalTirs, "
-        "CAST(COALESCE(SUM(CASE  WHEN F_mds = 1 THEN F_tirs  ELSE 0 END),0) AS REAL) AS TotalTirsMDS "
-        "FROM T_SESSIONS WHERE F_idarme = :idarme"));
+    q.SetSQL(
+        QStringLiteral("SELECT COUNT(*) AS NbSessions, CAST(COALESCE(SUM(F_tirs),0) AS REAL) AS TotalTirs, "
+                       "CAST(COALESCE(SUM(CASE  WHEN F_mds = 1 THEN F_tirs  ELSE 0 END),0) AS REAL) AS TotalTirsMDS "
+                       "FROM T_SESSIONS WHERE F_idarme = :idarme"));
     q.BindInt(QStringLiteral(":idarme"), idArme);
     q.Open();
     TWeaponTotals t;
@@ -140,9 +153,9 @@ QString MaintenanceSQL()
                    "S0.F_idarme=:idarme  ))) AS %2")
             .arg(QLatin1String(flag), QLatin1String(alias));
     };
-    return QStringLiteral("SELECT ") + part("F_decuivrant", "DepuisDecuivrant") + QStringLiteral(", ")
-           + part("F_decarbonnant", "DepuisDecarbonnant") + QStringLiteral(", ") + part("F_cleanemds", "DepuisCleanMDS")
-           + QStringLiteral(", ") + part("F_entretien", "DepuisEntretien");
+    return QStringLiteral("SELECT ") + part("F_decuivrant", "DepuisDecuivrant") + QStringLiteral(", ") +
+           part("F_decarbonnant", "DepuisDecarbonnant") + QStringLiteral(", ") + part("F_cleanemds", "DepuisCleanMDS") +
+           QStringLiteral(", ") + part("F_entretien", "DepuisEntretien");
 }
 
 TMaintenance Maintenance(TDataModule1 &dm, qint32 idArme)
@@ -200,10 +213,10 @@ std::optional<TLastService> LastService(TDataModule1 &dm, qint32 idArme)
 QString WeatherLine(const QString &meteo, double temperature, double vent, qint32 pression, qint32 humidite)
 {
     // Concatenated, not arg()-chained: a "%1" typed in the weather text must stay as it is.
-    return meteo + QStringLiteral(" | Temp. ") + FormatFloat(QStringLiteral("0.##"), temperature)
-           + QStringLiteral(" °C | Vent ") + FormatFloat(QStringLiteral("0.##"), vent) + QStringLiteral(" m/s | Pression ")
-           + QString::number(pression) + QStringLiteral(" hPa | Humidité ") + QString::number(humidite)
-           + QStringLiteral(" %");
+    return meteo + QStringLiteral(" | Temp. ") + FormatFloat(QStringLiteral("0.##"), temperature) +
+           QStringLiteral(" °C | Vent ") + FormatFloat(QStringLiteral("0.##"), vent) +
+           QStringLiteral(" m/s | Pression ") + QString::number(pression) + QStringLiteral(" hPa | Humidité ") +
+           QString::number(humidite) + QStringLiteral(" %");
 }
 
 } // namespace WeaponQueries

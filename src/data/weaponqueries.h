@@ -7,9 +7,19 @@
 #include <optional>
 
 class TDataModule1;
+class TSqlQuery;
 
 // The statements behind the main window's views, free of widgets.
 namespace WeaponQueries {
+
+// The day of a stored session date, as SQL: julianday() leaves a Julian number as it is and turns
+// a date another program wrote as ISO text into one, so both kinds compare and sort alike.
+QString SessionDay(const QString &column);
+// The condition that keeps the sessions of a period: `column`'s day between the parameters
+// :dateDebut and :dateFin, both days included. Every statement that filters sessions by period
+// uses it, so a session is in a period for the list, the totals and the chart alike.
+QString PeriodCondition(const QString &column);
+void BindPeriod(TSqlQuery &q, const QDate &first, const QDate &last);
 
 struct TWeaponRow {
     qint32 Idx = -1;
@@ -50,8 +60,8 @@ struct TSessionRow {
 };
 QString SessionsSQL(bool ascending, bool byScore);
 // Sessions of a weapon between two days (both included), in the view's order.
-int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending,
-                   bool byScore, const std::function<void(const TSessionRow &)> &row);
+int ForEachSession(TDataModule1 &dm, qint32 idArme, const QDate &first, const QDate &last, bool ascending, bool byScore,
+                   const std::function<void(const TSessionRow &)> &row);
 
 struct TWeaponTotals {
     qint64 NbSessions = 0;

@@ -14,8 +14,8 @@
 #include "tools/formconvertisseur.h"
 #include "widgets/dateedit.h"
 #include "widgets/editrules.h"
-#include "widgets/photolink.h"
 #include "widgets/formhelpers.h"
+#include "widgets/photolink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,7 +192,26 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     SetBold(PanelTitleArm);
     SetTitleArm(QString(), 0x5C5C5C);
 
-    // General.
+    BuildGeneralBox();
+    BuildConditionsBox();
+    BuildChronoBox();
+    BuildCleaningBox();
+    BuildPhotoAndButtons();
+    BuildLayout();
+
+    for (QWidget *w :
+         {EditScore, EditTemperature, EditVent, EditVitesseMoyenne, EditVitesseSD, EditVitesseES, EditEnergieMoyenne,
+          LabeledEditTirs, EditPressionatm, EditHumidite, EditMeteo, DateEditSession->LineEdit()})
+        w->installEventFilter(this);
+
+    ConnectHandlers();
+
+    FormCreate();
+}
+
+// Date, range, event, ammunition, optic, shots, score and notes.
+void TFormAddSessions::BuildGeneralBox()
+{
     GroupBoxGeneral = new QGroupBox(QStringLiteral("Général"), this);
     GroupBoxGeneral->setObjectName(QStringLiteral("GroupBoxGeneral"));
     QWidget *g = GroupBoxGeneral;
@@ -226,31 +245,31 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     MemoNotes->setTabChangesFocus(true);
     MemoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    {
-        auto *grid = new QGridLayout(GroupBoxGeneral);
-        grid->setVerticalSpacing(4);
-        grid->addLayout(Labelled(QStringLiteral("Date de la session *"), DateEditSession), 0, 0);
-        grid->addLayout(Labelled(QStringLiteral("Stand ou lieu de tir *"), ComboBoxStands, SpeedBAddStand), 0, 1);
-        grid->addLayout(Labelled(QStringLiteral("Epreuve de tir *"), ComboBoxEpreuves, SpeedBAddEpreuve), 1, 0, 1,
-                        2);
-        grid->addWidget(CheckBoxCalibre, 2, 0, 1, 2);
-        grid->addLayout(Labelled(QStringLiteral("Munition *"), ComboBoxMunitions, SpeedBAddMunitions), 3, 0, 1, 2);
-        grid->addLayout(Labelled(QStringLiteral("Optique"), ComboBoxOptics, SpeedBAddOptique), 4, 0, 1, 2);
-        QLabel *tirsLabel = nullptr;
-        grid->addLayout(Labelled(QStringLiteral("Nombre de Tirs *"), LabeledEditTirs, nullptr, &tirsLabel), 5, 0);
-        SetBold(tirsLabel);
-        grid->addWidget(CheckBoxMDS, 6, 0, 1, 2);
-        auto *score = Labelled(QStringLiteral("Score"), EditScore, nullptr, &LabelScore);
-        LabelScore->setObjectName(QStringLiteral("LabelScore"));
-        SetBold(LabelScore);
-        grid->addLayout(score, 7, 0);
-        grid->addWidget(ButtonCalculScore, 7, 1, Qt::AlignBottom | Qt::AlignLeft);
-        grid->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes, nullptr, &LabelNote), 8, 0, 1, 2);
-        LabelNote->setObjectName(QStringLiteral("LabelNote"));
-        grid->setRowStretch(8, 1);
-    }
+    auto *grid = new QGridLayout(GroupBoxGeneral);
+    grid->setVerticalSpacing(4);
+    grid->addLayout(Labelled(QStringLiteral("Date de la session *"), DateEditSession), 0, 0);
+    grid->addLayout(Labelled(QStringLiteral("Stand ou lieu de tir *"), ComboBoxStands, SpeedBAddStand), 0, 1);
+    grid->addLayout(Labelled(QStringLiteral("Epreuve de tir *"), ComboBoxEpreuves, SpeedBAddEpreuve), 1, 0, 1, 2);
+    grid->addWidget(CheckBoxCalibre, 2, 0, 1, 2);
+    grid->addLayout(Labelled(QStringLiteral("Munition *"), ComboBoxMunitions, SpeedBAddMunitions), 3, 0, 1, 2);
+    grid->addLayout(Labelled(QStringLiteral("Optique"), ComboBoxOptics, SpeedBAddOptique), 4, 0, 1, 2);
+    QLabel *tirsLabel = nullptr;
+    grid->addLayout(Labelled(QStringLiteral("Nombre de Tirs *"), LabeledEditTirs, nullptr, &tirsLabel), 5, 0);
+    SetBold(tirsLabel);
+    grid->addWidget(CheckBoxMDS, 6, 0, 1, 2);
+    auto *score = Labelled(QStringLiteral("Score"), EditScore, nullptr, &LabelScore);
+    LabelScore->setObjectName(QStringLiteral("LabelScore"));
+    SetBold(LabelScore);
+    grid->addLayout(score, 7, 0);
+    grid->addWidget(ButtonCalculScore, 7, 1, Qt::AlignBottom | Qt::AlignLeft);
+    grid->addLayout(Labelled(QStringLiteral("Notes"), MemoNotes, nullptr, &LabelNote), 8, 0, 1, 2);
+    LabelNote->setObjectName(QStringLiteral("LabelNote"));
+    grid->setRowStretch(8, 1);
+}
 
-    // Shooting conditions.
+// Shooting conditions.
+void TFormAddSessions::BuildConditionsBox()
+{
     GroupBoxConditions = new QGroupBox(QStringLiteral("Conditions de tir"), this);
     GroupBoxConditions->setObjectName(QStringLiteral("GroupBoxConditions"));
     QWidget *c = GroupBoxConditions;
@@ -261,19 +280,20 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
         MakeFlatButton("SpeedBConversMS", QStringLiteral("km/h"), QStringLiteral("Convertir km/h en m/s"), c);
     EditPressionatm = MakeEdit("EditPressionatm", 8, c);
     EditHumidite = MakeEdit("EditHumidite", 8, c);
-    {
-        auto *grid = new QGridLayout(GroupBoxConditions);
-        grid->setVerticalSpacing(4);
-        grid->addLayout(Labelled(QStringLiteral("Météo (beau, nuageux, orageux, brouillard, pluie, ...)"), EditMeteo),
-                        0, 0, 1, 2);
-        grid->addLayout(Labelled(QStringLiteral("Température (°)"), EditTemperature), 1, 0);
-        auto *vent = Labelled(QStringLiteral("Vent (m/s)"), EditVent, SpeedBConversMS);
-        grid->addLayout(vent, 1, 1);
-        grid->addLayout(Labelled(QStringLiteral("Pression HPA"), EditPressionatm), 2, 0);
-        grid->addLayout(Labelled(QStringLiteral("Taux d'humidité (%)"), EditHumidite), 2, 1);
-    }
+    auto *grid = new QGridLayout(GroupBoxConditions);
+    grid->setVerticalSpacing(4);
+    grid->addLayout(Labelled(QStringLiteral("Météo (beau, nuageux, orageux, brouillard, pluie, ...)"), EditMeteo), 0, 0,
+                    1, 2);
+    grid->addLayout(Labelled(QStringLiteral("Température (°)"), EditTemperature), 1, 0);
+    auto *vent = Labelled(QStringLiteral("Vent (m/s)"), EditVent, SpeedBConversMS);
+    grid->addLayout(vent, 1, 1);
+    grid->addLayout(Labelled(QStringLiteral("Pression HPA"), EditPressionatm), 2, 0);
+    grid->addLayout(Labelled(QStringLiteral("Taux d'humidité (%)"), EditHumidite), 2, 1);
+}
 
-    // Chronograph figures, as the chronograph gave them.
+// Chronograph figures, as the chronograph gave them.
+void TFormAddSessions::BuildChronoBox()
+{
     GroupBoxChrono = new QGroupBox(QStringLiteral("Chronographe"), this);
     GroupBoxChrono->setObjectName(QStringLiteral("GroupBoxChrono"));
     QWidget *h = GroupBoxChrono;
@@ -281,16 +301,17 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     EditVitesseSD = MakeEdit("EditVitesseSD", 10, h);
     EditVitesseES = MakeEdit("EditVitesseES", 10, h);
     EditEnergieMoyenne = MakeEdit("EditEnergieMoyenne", 10, h);
-    {
-        auto *grid = new QGridLayout(GroupBoxChrono);
-        grid->setVerticalSpacing(4);
-        grid->addLayout(Labelled(QStringLiteral("Vitesse moyenne"), EditVitesseMoyenne), 0, 0);
-        grid->addLayout(Labelled(QStringLiteral("Vitesse écart type (SD)"), EditVitesseSD), 0, 1);
-        grid->addLayout(Labelled(QStringLiteral("Vitesse écart maximal (ES)"), EditVitesseES), 1, 0);
-        grid->addLayout(Labelled(QStringLiteral("Energie moyenne"), EditEnergieMoyenne), 1, 1);
-    }
+    auto *grid = new QGridLayout(GroupBoxChrono);
+    grid->setVerticalSpacing(4);
+    grid->addLayout(Labelled(QStringLiteral("Vitesse moyenne"), EditVitesseMoyenne), 0, 0);
+    grid->addLayout(Labelled(QStringLiteral("Vitesse écart type (SD)"), EditVitesseSD), 0, 1);
+    grid->addLayout(Labelled(QStringLiteral("Vitesse écart maximal (ES)"), EditVitesseES), 1, 0);
+    grid->addLayout(Labelled(QStringLiteral("Energie moyenne"), EditEnergieMoyenne), 1, 1);
+}
 
-    // Cleaning done after the session.
+// Cleaning done after the session.
+void TFormAddSessions::BuildCleaningBox()
+{
     GroupBoxEntretien = new QGroupBox(QStringLiteral("Entretien après la session"), this);
     GroupBoxEntretien->setObjectName(QStringLiteral("GroupBoxEntretien"));
     QWidget *e = GroupBoxEntretien;
@@ -299,14 +320,15 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     CheckBoxDecarbonant = MakeCheck("CheckBoxDecarbonant", QStringLiteral("Nettoyage du canon - Décarbonant"), e);
     CheckBoxNettoyageMds = MakeCheck("CheckBoxNettoyageMds", QStringLiteral("Nettoyage du modérateur de son (MDS)"), e);
     CheckBoxGrandEntretien = MakeCheck("CheckBoxGrandEntretien", QStringLiteral("Grand entretien"), e);
-    {
-        auto *box = new QVBoxLayout(GroupBoxEntretien);
-        box->setSpacing(2);
-        for (QCheckBox *b : {CheckBoxDecuivrant, CheckBoxDecarbonant, CheckBoxNettoyageMds, CheckBoxGrandEntretien})
-            box->addWidget(b);
-    }
+    auto *box = new QVBoxLayout(GroupBoxEntretien);
+    box->setSpacing(2);
+    for (QCheckBox *b : {CheckBoxDecuivrant, CheckBoxDecarbonant, CheckBoxNettoyageMds, CheckBoxGrandEntretien})
+        box->addWidget(b);
+}
 
-    // Photo row and buttons.
+// The photo row and the dialog's buttons.
+void TFormAddSessions::BuildPhotoAndButtons()
+{
     const TPhotoLink photoLink = MakePhotoLink(this);
     LabeledEditDirPhotos = photoLink.Name;
     ButtonRechercherPhoto = photoLink.Choose;
@@ -328,7 +350,10 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     for (QPushButton *b : {ButtonCalculScore, ButtonRechercherPhoto, ButtonSupprimerPhotos, ButtonOpenImg,
                            ButtonCalculatrice, ButtonConvertisseur, ButtonCancel})
         b->setAutoDefault(false);
+}
 
+void TFormAddSessions::BuildLayout()
+{
     auto *right = new QVBoxLayout;
     right->addWidget(GroupBoxConditions);
     right->addWidget(GroupBoxChrono);
@@ -368,12 +393,10 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     layout->addWidget(line);
     layout->addLayout(buttons);
     setFixedSize(756, 631);
+}
 
-    for (QWidget *w :
-         {EditScore, EditTemperature, EditVent, EditVitesseMoyenne, EditVitesseSD, EditVitesseES, EditEnergieMoyenne,
-          LabeledEditTirs, EditPressionatm, EditHumidite, EditMeteo, DateEditSession->LineEdit()})
-        w->installEventFilter(this);
-
+void TFormAddSessions::ConnectHandlers()
+{
     const auto on = [this](auto *sender, auto signal, void (TFormAddSessions::*handler)()) {
         connect(sender, signal, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
     };
@@ -391,8 +414,6 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     on(ButtonOpenImg, &QPushButton::clicked, &TFormAddSessions::ButtonOpenImgClick);
     connect(ButtonOk, &QPushButton::clicked, this, &TFormAddSessions::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormAddSessions::reject);
-
-    FormCreate();
 }
 
 TFormAddSessions::~TFormAddSessions()

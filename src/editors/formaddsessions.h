@@ -169,6 +169,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildGeneralBox();
+    void BuildConditionsBox();
+    void BuildChronoBox();
+    void BuildCleaningBox();
+    void BuildPhotoAndButtons();
+    void BuildLayout();
+    void ConnectHandlers();
     bool IsDecimalEdit(const QObject *o) const;
     bool IsIntegerEdit(const QObject *o) const;
     void RunExitRule(QObject *o);

@@ -8,8 +8,8 @@
 #include "widgets/colorbox.h"
 #include "widgets/dateedit.h"
 #include "widgets/editrules.h"
-#include "widgets/photolink.h"
 #include "widgets/formhelpers.h"
+#include "widgets/photolink.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -56,8 +56,30 @@ TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormArm"));
     setWindowTitle(QStringLiteral("Arme"));
 
-    const QStringList nonOui = {QStringLiteral("Non"), QStringLiteral("Oui")};
+    BuildIdentityFields();
+    BuildOptionsBox();
+    BuildCleaningBox();
+    BuildPhotoAndButtons();
+    BuildLayout();
 
+    for (QLineEdit *edit :
+         {LabeledEditMarque, LabeledEditModele, LabeledEditType, LabeledEditCanonLength, LabeledEditRayures,
+          LabeledEditdecuivrant, LabeledEditDecarbonant, LabeledEditCleanMDS, LabeledEditEntretien})
+        edit->installEventFilter(this);
+
+    connect(ComboBoxOptique, &QComboBox::currentIndexChanged, this, [this] { ComboBoxOptiqueChange(); });
+    connect(ButtonRechercherPhoto, &QPushButton::clicked, this, [this] { ButtonRechercherPhotoClick(); });
+    connect(ButtonSupprimerPhotos, &QPushButton::clicked, this, [this] { ButtonSupprimerPhotosClick(); });
+    connect(ButtonConvertisseur, &QPushButton::clicked, this, [this] { ButtonConvertisseurClick(); });
+    connect(ButtonOk, &QPushButton::clicked, this, &TFormArm::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &TFormArm::reject);
+
+    FormCreate();
+}
+
+// Make, model, rank, calibre, type, purchase date, colour and notes.
+void TFormArm::BuildIdentityFields()
+{
     LabeledEditMarque = MakeEdit("LabeledEditMarque", 50, this);
     LabeledEditModele = MakeEdit("LabeledEditModele", 50, this);
     ComboBoxRang = MakeList("ComboBoxRang", Letters(), this);
@@ -74,7 +96,11 @@ TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
     MemoNotes->setTabChangesFocus(true);
     MemoNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MemoNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
+void TFormArm::BuildOptionsBox()
+{
+    const QStringList nonOui = {QStringLiteral("Non"), QStringLiteral("Oui")};
     GroupBoxOptions = new QGroupBox(QStringLiteral("Caractéristiques optionnelles"), this);
     GroupBoxOptions->setObjectName(QStringLiteral("GroupBoxOptions"));
     ComboBoxOptique = MakeList("ComboBoxOptique", nonOui, GroupBoxOptions);
@@ -89,14 +115,35 @@ TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
     ComboBoxSensRotation =
         MakeList("ComboBoxSensRotation", {QStringLiteral("Gauche"), QStringLiteral("Droite")}, GroupBoxOptions);
     ComboBoxSensRotation->setCurrentIndex(1);
+    auto *g = new QVBoxLayout(GroupBoxOptions);
+    g->setSpacing(4);
+    g->addLayout(Labelled(QStringLiteral("Lunette ?"), ComboBoxOptique));
+    g->addLayout(Labelled(QStringLiteral("Lunette ou point rouge par défaut"), ComboBoxOptiqueDefaut));
+    g->addLayout(Labelled(QStringLiteral("Modérateur de son (MDS)"), ComboBoxMDS));
+    g->addLayout(Labelled(QStringLiteral("Longueur du canon (pouces)"), LabeledEditCanonLength));
+    g->addLayout(Labelled(QStringLiteral("Pas de rayures (1/...)"), LabeledEditRayures));
+    g->addLayout(Labelled(QStringLiteral("Sens de rotation"), ComboBoxSensRotation));
+}
 
+// The maintenance thresholds.
+void TFormArm::BuildCleaningBox()
+{
     GroupBoxEntretien = new QGroupBox(QStringLiteral("Entretien"), this);
     GroupBoxEntretien->setObjectName(QStringLiteral("GroupBoxEntretien"));
     LabeledEditdecuivrant = MakeEdit("LabeledEditdecuivrant", 6, GroupBoxEntretien);
     LabeledEditDecarbonant = MakeEdit("LabeledEditDecarbonant", 6, GroupBoxEntretien);
     LabeledEditCleanMDS = MakeEdit("LabeledEditCleanMDS", 6, GroupBoxEntretien);
     LabeledEditEntretien = MakeEdit("LabeledEditEntretien", 6, GroupBoxEntretien);
+    auto *g = new QVBoxLayout(GroupBoxEntretien);
+    g->setSpacing(4);
+    g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant décuivrant ou déplombant"), LabeledEditdecuivrant));
+    g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant décarbonant"), LabeledEditDecarbonant));
+    g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant nettoyage du MDS"), LabeledEditCleanMDS));
+    g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant le grand entretien"), LabeledEditEntretien));
+}
 
+void TFormArm::BuildPhotoAndButtons()
+{
     const TPhotoLink photoLink = MakePhotoLink(this);
     LabeledEditDirPhotos = photoLink.Name;
     ButtonRechercherPhoto = photoLink.Choose;
@@ -111,7 +158,10 @@ TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
     // Enter confirms from anywhere; only OK is a default button.
     for (QPushButton *b : {ButtonRechercherPhoto, ButtonSupprimerPhotos, ButtonConvertisseur, ButtonCancel})
         b->setAutoDefault(false);
+}
 
+void TFormArm::BuildLayout()
+{
     // Left column: identity, date, colour, notes, photo and converter.
     auto *left = new QVBoxLayout;
     left->addLayout(Labelled(QStringLiteral("Marque *"), LabeledEditMarque));
@@ -142,24 +192,6 @@ TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
     }
 
     // Right column: the optional characteristics and the maintenance thresholds.
-    {
-        auto *g = new QVBoxLayout(GroupBoxOptions);
-        g->setSpacing(4);
-        g->addLayout(Labelled(QStringLiteral("Lunette ?"), ComboBoxOptique));
-        g->addLayout(Labelled(QStringLiteral("Lunette ou point rouge par défaut"), ComboBoxOptiqueDefaut));
-        g->addLayout(Labelled(QStringLiteral("Modérateur de son (MDS)"), ComboBoxMDS));
-        g->addLayout(Labelled(QStringLiteral("Longueur du canon (pouces)"), LabeledEditCanonLength));
-        g->addLayout(Labelled(QStringLiteral("Pas de rayures (1/...)"), LabeledEditRayures));
-        g->addLayout(Labelled(QStringLiteral("Sens de rotation"), ComboBoxSensRotation));
-    }
-    {
-        auto *g = new QVBoxLayout(GroupBoxEntretien);
-        g->setSpacing(4);
-        g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant décuivrant ou déplombant"), LabeledEditdecuivrant));
-        g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant décarbonant"), LabeledEditDecarbonant));
-        g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant nettoyage du MDS"), LabeledEditCleanMDS));
-        g->addLayout(Labelled(QStringLiteral("Nombre de tirs avant le grand entretien"), LabeledEditEntretien));
-    }
     auto *right = new QVBoxLayout;
     right->addWidget(GroupBoxOptions);
     right->addWidget(GroupBoxEntretien);
@@ -184,20 +216,6 @@ TFormArm::TFormArm(QWidget *parent) : QDialog(parent)
     layout->addWidget(line);
     layout->addLayout(buttons);
     setFixedSize(640, 591);
-
-    for (QLineEdit *edit :
-         {LabeledEditMarque, LabeledEditModele, LabeledEditType, LabeledEditCanonLength, LabeledEditRayures,
-          LabeledEditdecuivrant, LabeledEditDecarbonant, LabeledEditCleanMDS, LabeledEditEntretien})
-        edit->installEventFilter(this);
-
-    connect(ComboBoxOptique, &QComboBox::currentIndexChanged, this, [this] { ComboBoxOptiqueChange(); });
-    connect(ButtonRechercherPhoto, &QPushButton::clicked, this, [this] { ButtonRechercherPhotoClick(); });
-    connect(ButtonSupprimerPhotos, &QPushButton::clicked, this, [this] { ButtonSupprimerPhotosClick(); });
-    connect(ButtonConvertisseur, &QPushButton::clicked, this, [this] { ButtonConvertisseurClick(); });
-    connect(ButtonOk, &QPushButton::clicked, this, &TFormArm::accept);
-    connect(ButtonCancel, &QPushButton::clicked, this, &TFormArm::reject);
-
-    FormCreate();
 }
 
 TFormArm::~TFormArm()

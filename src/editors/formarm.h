@@ -103,6 +103,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildIdentityFields();
+    void BuildOptionsBox();
+    void BuildCleaningBox();
+    void BuildPhotoAndButtons(); // the photo row and the dialog's buttons
+    void BuildLayout();
     bool IsIntegerEdit(const QObject *o) const;
     bool IsUppercaseEdit(const QObject *o) const;
 

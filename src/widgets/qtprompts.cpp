@@ -124,10 +124,13 @@ QStringList TQtPrompts::QtFilters(const QString &filter)
         QString name = parts[i].trimmed();
         if (name.endsWith(QLatin1Char(',')))
             name.chop(1);
+        // Qt takes the patterns from the last parentheses, separated by blanks.
         const QString patterns = parts[i + 1].trimmed().replace(QLatin1Char(';'), QLatin1Char(' '));
-        // "Image PNG (*.png)" already names its pattern.
-        if (name.endsWith(QLatin1String("(") + patterns + QLatin1String(")")))
-            result << name;
+        // "Images JPEG (*.jpg;*.jpeg)" already names its patterns: written Qt's way, not twice.
+        const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && name.endsWith(QLatin1Char(')')) &&
+            name.mid(open + 1, name.size() - open - 2).replace(QLatin1Char(';'), QLatin1Char(' ')) == patterns)
+            result << name.left(open + 1) + patterns + QLatin1Char(')');
         else
             result << QStringLiteral("%1 (%2)").arg(name, patterns);
     }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 
@@ -82,6 +83,94 @@ bool ItemEnabled(QMenu *menu, const char *name)
         qFatal("no menu item %s", name);
     return a->isEnabled();
 }
+
+// The states a command's enabling rule tells apart, in this order: no logbook, a logbook without
+// weapon, a weapon without session, a session selected, two sessions selected. One letter each:
+// 'x' enabled, '.' disabled.
+constexpr char kAlways[] = "xxxxx";
+constexpr char kLogbook[] = ".xxxx";  // CondO
+constexpr char kWeapon[] = "..xxx";   // CondW
+constexpr char kSession[] = "...xx";  // CondS
+constexpr char kSessions[] = "....x"; // CondM
+constexpr char kNoLogbook[] = "x....";
+
+struct TRule {
+    const char *Item;
+    const char *States;
+};
+const TRule kRules[] = {
+    {"MenuNewDataBase", kAlways},
+    {"MenuOpenDataBase", kAlways},
+    {"MenuSaveDataBase", kLogbook},
+    {"MenuOptimiseDataBase", kLogbook},
+    {"MenuCloseDataBase", kLogbook},
+    {"MenuOpenSample", kAlways},
+    {"MenuExportPDF", kSession},
+    {"MenuExportCSV", kSession},
+    {"MenuExportStatsText", kLogbook},
+    {"MenuExportStatsPDF", kLogbook},
+    {"MenuQuitter", kAlways},
+    {"MenuReplaceValue", kSessions},
+    {"MenuSearchBestScore", kSession},
+    {"MenuAddArme", kLogbook},
+    {"MenuEditArme", kWeapon},
+    {"MenuIDelArme", kWeapon},
+    {"MenuShowArmeInfos", kWeapon},
+    {"MenuExportArmePDF", kWeapon},
+    {"MenuShowPhotoArme", kWeapon},
+    {"MenuAddSession", kWeapon},
+    {"MenuAddSessionLikeLast", kWeapon},
+    {"MenuEditSession", kSession},
+    {"MenuDellSession", kSession},
+    {"MenuDellMultiSessions", kSessions},
+    {"MenuShowLineArme", kWeapon},
+    {"MenuShowLineSession", kSession},
+    {"MenuShowLineMunition", kSession},
+    {"MenuShowLineEpreuve", kSession},
+    {"MenuShowLineOptique", kSession},
+    {"MenuShowLineStand", kSession},
+    {"MenuShowLinePhoto", kSession},
+    {"MenuShowOptique", kLogbook},
+    {"MenuShowOptiqueInfos", kWeapon},
+    {"MenuShowMunitions", kLogbook},
+    {"MenuShowMunitionsInfos", kWeapon},
+    {"MenuShowEpreuve", kLogbook},
+    {"MenuInfosEpreuves", kWeapon},
+    {"MenuShowStands", kLogbook},
+    {"MenuShowStandInfos", kWeapon},
+    {"MenuShowBlocNotes", kLogbook},
+    {"MenuShowGraphScores", kLogbook},
+    {"MenuShowBalistique", kLogbook},
+    {"MenuShowCalc", kAlways}, // while the calculator is closed
+    {"MenuShowConvertisseur", kAlways},
+    {"MenuDbUpdater", kNoLogbook},
+    {"MenuShowOptions", kAlways},
+    {"MenuHelp", kAlways},
+    {"MenuAbout", kAlways},
+    {"PopupMenuAddArme", kLogbook},
+    {"PopupMenuEditArme", kWeapon},
+    {"PopupMenuDellArme", kWeapon},
+    {"PopupMenuInfosArme", kWeapon},
+    {"PopupMenuExportArmePDF", kWeapon},
+    {"PopupMenuPhotoArme", kWeapon},
+    {"PopupMenuAddSession", kWeapon},
+    {"PopupMenuAddSessionLikeLast", kWeapon},
+    {"PopupMenuEditSession", kSession},
+    {"PopupMenuDellSession", kSession},
+    {"PopupMenuReplaceValue", kSessions},
+    {"PopupMenuSearchBestScore", kSession},
+    {"PopupMenuInfoArme", kWeapon},
+    {"PopupMenuShowLineSession", kSession},
+    {"PopupMenuInfoMunitions", kSession},
+    {"PopupMenuInfoEpreuves", kSession},
+    {"PopupMenuInfosOptiques", kSession},
+    {"PopupMenuInfosStands", kSession},
+    {"PopupMenuExportAllSessionText", kSession},
+    {"PopupMenuExportAllSessionPdf", kSession},
+    {"PopupMenuShowPhoto", kSession},
+    {"PopupMenuExportStatsTexte", kLogbook},
+    {"PopupMenuExportStatsPDF", kLogbook},
+};
 } // namespace
 
 class TstMainFiles : public QObject
@@ -122,7 +211,8 @@ private slots:
         fx.prompts.AnswerFile(open);
         form.ActionNewDataBase->trigger();
         QCOMPARE(fx.prompts.Texts(K::Warning),
-                 QStringList{QStringLiteral("La base de données \" Club.db \" existe déjà,\r\nveuillez changer de nom pour la nouvelle base de données.")});
+                 QStringList{QStringLiteral("La base de données \" Club.db \" existe déjà,\r\nveuillez changer de nom "
+                                            "pour la nouvelle base de données.")});
         QVERIFY(form.DatabaseOpen); // the open logbook is untouched
         QCOMPARE(Bytes(open), before);
     }
@@ -139,7 +229,8 @@ private slots:
         form.ActionNewDataBase->trigger();
         QCOMPARE(form.StatusSessions->text(), QString()); // as after closing
         QCOMPARE(fx.prompts.Texts(K::Error),
-                 QStringList{QStringLiteral("Erreur de copie du fichier \"DataBaseScript.db\" vers sa nouvelle destination")});
+                 QStringList{
+                     QStringLiteral("Erreur de copie du fichier \"DataBaseScript.db\" vers sa nouvelle destination")});
         QVERIFY(!form.DatabaseOpen);
         QVERIFY(!fx.dm.Connected());
         QVERIFY(form.Settings().DBName.isEmpty());
@@ -153,8 +244,9 @@ private slots:
         form.ScriptsDir = fx.dir.filePath(QStringLiteral("nulle-part/"));
         form.ActionNewDataBase->trigger();
         QCOMPARE(fx.prompts.Texts(K::Error),
-                 QStringList{QStringLiteral("Le fichier \"DataBaseScript.db\" n'a pas été trouvé dans le dossier des Scripts.\r\n"
-                                            "Une réinstallation du programme pourra réparer ce fichier.")});
+                 QStringList{QStringLiteral(
+                     "Le fichier \"DataBaseScript.db\" n'a pas été trouvé dans le dossier des Scripts.\r\n"
+                     "Une réinstallation du programme pourra réparer ce fichier.")});
         QCOMPARE(fx.prompts.Texts(K::SaveFile), QStringList()); // stopped before the dialog
     }
 
@@ -200,7 +292,8 @@ private slots:
         form.ActionSaveDataBase->trigger();
         QCOMPARE(fx.prompts.Shown.front().request.FileName, QStringLiteral("13122026-Club.db"));
         QCOMPARE(fx.prompts.Shown.front().request.Title, QStringLiteral("Enregistrer la base de données sous..."));
-        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("La sauvegarde de la base de données est terminée.")});
+        QCOMPARE(fx.prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("La sauvegarde de la base de données est terminée.")});
         QVERIFY(Dump(copy).contains(QStringLiteral("CREATE TABLE T_SYSTEM")));
         QCOMPARE(Dump(copy), Dump(open));
         QVERIFY(form.DatabaseOpen);
@@ -216,7 +309,8 @@ private slots:
         fx.prompts.AnswerNo();
         form.ActionSaveDataBase->trigger();
         QCOMPARE(fx.prompts.Texts(K::ConfirmYesCancel),
-                 QStringList{QStringLiteral("La base de données \" 13122026-Club.db \" existe déjà !\r\nRemplacer la base de données existante ?")});
+                 QStringList{QStringLiteral("La base de données \" 13122026-Club.db \" existe déjà !\r\nRemplacer la "
+                                            "base de données existante ?")});
         QCOMPARE(ScalarInt(copy, "SELECT COUNT(*) FROM T_STANDS"), 0);
         fx.prompts.AnswerFile(copy);
         fx.prompts.AnswerYes();
@@ -232,8 +326,9 @@ private slots:
         TMainForm &form = fx.Start();
         fx.prompts.AnswerFile(fx.Logbooks() + QStringLiteral("/./Club.db"));
         form.ActionSaveDataBase->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Warning),
-                 QStringList{QStringLiteral("Le nom et l'emplacement choisi est celui de la base de données ouverte !")});
+        QCOMPARE(
+            fx.prompts.Texts(K::Warning),
+            QStringList{QStringLiteral("Le nom et l'emplacement choisi est celui de la base de données ouverte !")});
         QVERIFY(form.DatabaseOpen);
     }
 
@@ -245,7 +340,8 @@ private slots:
         TMainForm &form = fx.Start();
         fx.prompts.AnswerFile(fx.Logbooks() + QStringLiteral("/absent/copie.db"));
         form.ActionSaveDataBase->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("Impossible de sauvegarder la base de données.")});
+        QCOMPARE(fx.prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Impossible de sauvegarder la base de données.")});
         QVERIFY(fx.prompts.Texts(K::Information).isEmpty());
         QVERIFY(form.DatabaseOpen);
         QVERIFY(fx.dm.Connected());
@@ -714,7 +810,8 @@ private slots:
         fx.WriteSettings(open);
         TMainForm &form = fx.Start();
         form.ActionOptimiseDataBase->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("La base de données a été optimisée avec succès !")});
+        QCOMPARE(fx.prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("La base de données a été optimisée avec succès !")});
         QCOMPARE(ScalarText(open, "SELECT F_datecompress FROM T_SYSTEM"), Jd(QDate(2026, 12, 13)));
     }
 
@@ -757,8 +854,8 @@ private slots:
 
         const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
         Exec(open, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
-                   "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " + Jd(QDate(2026, 5, 1)) + ", 1), (1, "
-                   + Jd(QDate(2026, 5, 2)) + ", 2);");
+                   "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " +
+                       Jd(QDate(2026, 5, 1)) + ", 1), (1, " + Jd(QDate(2026, 5, 2)) + ", 2);");
         fx.prompts.AnswerFile(open);
         form.ActionOpenDatabase->trigger();
         form.MenuFilesClick();
@@ -773,6 +870,62 @@ private slots:
         QVERIFY(!ItemEnabled(form.MenuOutils, "MenuDbUpdater")); // only with no logbook open
     }
 
+    void commandsEnabledByState_data()
+    {
+        QTest::addColumn<int>("state"); // which letter of each rule applies
+        QTest::newRow("no logbook") << 0;
+        QTest::newRow("logbook without weapon") << 1;
+        QTest::newRow("weapon without session") << 2;
+        QTest::newRow("session selected") << 3;
+        QTest::newRow("two sessions selected") << 4;
+    }
+    void commandsEnabledByState()
+    {
+        QFETCH(int, state);
+        TMainFixture fx;
+        if (state > 0) {
+            const QString db = CopyTemplate(fx.Logbooks(), QStringLiteral("Etats.db"));
+            if (state >= 2)
+                Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B')");
+            if (state >= 3)
+                Exec(db, "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " + Jd(QDate(2026, 5, 1)) +
+                             ", 1), (1, " + Jd(QDate(2026, 5, 2)) + ", 2);");
+            fx.WriteSettings(db);
+        }
+        TMainForm &form = fx.Start();
+        if (state == 4)
+            form.GridSessions->SelectRange(1, 2);
+        // The state is what the row says.
+        QCOMPARE(form.DatabaseOpen, state >= 1);
+        QCOMPARE(form.GridArmes->Row() > 0, state >= 2);
+        QCOMPARE(form.GridSessions->Row() > 0, state >= 3);
+
+        QStringList wrong;
+        QSet<QString> ruled;
+        for (const TRule &rule : kRules) {
+            ruled << QLatin1String(rule.Item);
+            auto *item = form.findChild<QAction *>(QLatin1String(rule.Item));
+            auto *menu = item ? qobject_cast<QMenu *>(item->parent()) : nullptr;
+            if (!menu) {
+                wrong << QStringLiteral("%1: no such menu item").arg(QLatin1String(rule.Item));
+                continue;
+            }
+            emit menu->aboutToShow(); // where the rules run
+            if (item->isEnabled() != (rule.States[state] == 'x'))
+                wrong << QStringLiteral("%1: %2").arg(QLatin1String(rule.Item), item->isEnabled()
+                                                                                    ? QStringLiteral("enabled")
+                                                                                    : QStringLiteral("disabled"));
+        }
+        // A command added to a menu gets its rule here too.
+        for (QMenu *menu : form.findChildren<QMenu *>())
+            if (menu->objectName().startsWith(QLatin1String("Menu")) ||
+                menu->objectName().startsWith(QLatin1String("PopupMenu")))
+                for (QAction *item : menu->actions())
+                    if (!item->isSeparator() && !item->menu() && !ruled.contains(item->objectName()))
+                        wrong << QStringLiteral("%1: no rule in this test").arg(item->objectName());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
     void sampleOpensAsACopy()
     {
         TMainFixture fx;
@@ -784,7 +937,8 @@ private slots:
         QVERIFY(form.GridArmes->RowCount() > 3);
         QVERIFY(fx.prompts.Shown.empty());
         // Changes stay in the copy, which opens again as it is.
-        QVERIFY(fx.dm.Write(TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES"), {}, QStringLiteral("Erreur : ")));
+        QVERIFY(
+            fx.dm.Write(TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES"), {}, QStringLiteral("Erreur : ")));
         form.ActionOpenSample->trigger();
         QCOMPARE(form.GridArmes->RowCount(), 1);
         QVERIFY(ScalarInt(ScriptsDir() + QStringLiteral("Exemple-Tavelrix.db"), "SELECT COUNT(*) FROM T_ARMES") > 3);

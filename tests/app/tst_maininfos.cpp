@@ -1,8 +1,8 @@
-#include "core/clock.h"
 #include "app/formmultiinfos.h"
-#include "widgets/stringgrid.h"
+#include "core/clock.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,14 +55,20 @@ struct TInfoFixture : TMainFixture {
     explicit TInfoFixture(const QString &extra = {})
     {
         db = CopyTemplate(Logbooks(), QStringLiteral("Infos.db"));
-        Exec(db, "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele, F_hauteur, F_illumination) VALUES (1, 'Zeiss', 'V4', 4.5, 1);"
-                 "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_calibre, F_rang, F_dateachat, F_pasrayures, F_sensrayures, "
+        Exec(db, "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele, F_hauteur, F_illumination) VALUES (1, 'Zeiss', "
+                 "'V4', 4.5, 1);"
+                 "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_calibre, F_rang, F_dateachat, F_pasrayures, "
+                 "F_sensrayures, "
                  "F_optique, F_optiquedefaut, F_mds, F_maxtirdecuivrant, F_maxtirentretien, F_notes) VALUES "
-                 "(1, 'Tikka', 'T3x', '.308 Winchester', 'A', " + Jd(QDate(2021, 4, 2)) + ", 11, 1, 1, 1, 0, 150, 0, 'Ligne 1\r\nLigne 2');"
-                 "INSERT INTO T_STANDS (F_idx, F_name, F_departement, F_favori) VALUES (1, 'Stand A', 1000, 0), (2, 'Stand B', 0, 1);"
-                 "INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idoptique, F_tirs, F_vitesse_moyenne, F_vitesse_es) "
-                 "VALUES (1, 1, " + Jd(QDate(2026, 1, 5)) + ", 1, -1, 20, 812.5, 0);"
-                 + extra);
+                 "(1, 'Tikka', 'T3x', '.308 Winchester', 'A', " +
+                     Jd(QDate(2021, 4, 2)) +
+                     ", 11, 1, 1, 1, 0, 150, 0, 'Ligne 1\r\nLigne 2');"
+                     "INSERT INTO T_STANDS (F_idx, F_name, F_departement, F_favori) VALUES (1, 'Stand A', 1000, 0), "
+                     "(2, 'Stand B', 0, 1);"
+                     "INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idoptique, F_tirs, "
+                     "F_vitesse_moyenne, F_vitesse_es) "
+                     "VALUES (1, 1, " +
+                     Jd(QDate(2026, 1, 5)) + ", 1, -1, 20, 812.5, 0);" + extra);
         WriteSettings(db);
     }
 };
@@ -86,7 +92,8 @@ private slots:
         QVERIFY(i.Shown);
         QCOMPARE(i.Caption, QStringLiteral("Informations Arme"));
         QCOMPARE(i.Title, QStringLiteral("Tikka - T3x"));
-        QCOMPARE(i.Lines.mid(0, 3), (QStringList{"CARACTÉRISTIQUES", Line("Marque", "Tikka", 28), Line("Modèle", "T3x", 28)}));
+        QCOMPARE(i.Lines.mid(0, 3),
+                 (QStringList{"CARACTÉRISTIQUES", Line("Marque", "Tikka", 28), Line("Modèle", "T3x", 28)}));
         QVERIFY(i.Lines.contains(Line("Date d'achat", "02/04/2021", 28)));
         QVERIFY(i.Lines.contains(Line("Pas de rayures", "1/11", 28)));
         QVERIFY(i.Lines.contains(Line("Optique de visée", "OUI (Zeiss - V4)", 28)));
@@ -99,8 +106,8 @@ private slots:
     void weaponCleaned()
     {
         TInfoFixture fx("UPDATE T_ARMES SET F_maxtirentretien = 1000;"
-                        "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs, F_decuivrant, F_entretien) VALUES (1, "
-                        + Jd(QDate(2026, 2, 1)) + ", 30, 1, 1), (1, " + Jd(QDate(2026, 3, 1)) + ", 12, 0, 0);");
+                        "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs, F_decuivrant, F_entretien) VALUES (1, " +
+                        Jd(QDate(2026, 2, 1)) + ", 30, 1, 1), (1, " + Jd(QDate(2026, 3, 1)) + ", 12, 0, 0);");
         TMainForm &form = fx.Start();
         const TShownInfos i = Capture(form.ActionShowArmesInfos);
         const int at = int(i.Lines.indexOf(QStringLiteral("DERNIERS ENTRETIENS")));
@@ -143,6 +150,118 @@ private slots:
         const TShownInfos optic = Capture(form.ActionShowOptiquesInfos);
         QVERIFY(optic.Lines.contains(Line("Hauteur", "4,5", 22)));
         QVERIFY(optic.Lines.contains(Line("Illumination", "OUI", 22)));
+    }
+
+    // Every field of the record on its own line, each value in its own format; a wrong column or
+    // pattern shows as a wrong line.
+    void ammunitionAndEvent_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("lines");
+        const QString rule(52, '-');
+        QTest::newRow("munition") << "ActionShowMunitionsInfos"
+                                  << "Informations Munition"
+                                  << "Lapua - Scenar-L"
+                                  << QStringList{Line("Fabriquant", "Lapua", 24),
+                                                 Line("Référence", "Scenar-L", 24),
+                                                 Line("Calibre", ".308 Winchester", 24),
+                                                 Line("Poids de la balle", "155,5", 24),
+                                                 Line("Vélocité", "870,25", 24),
+                                                 Line("Balistique", "0,508", 24),
+                                                 Line("Fonction trainée", "G7", 24),
+                                                 Line("Energie", "3807", 24),
+                                                 rule,
+                                                 Line("Nom de la balle", "Scenar", 24),
+                                                 Line("Type de balle", "HPBT", 24),
+                                                 Line("Diamètre de balle", "7,82", 24),
+                                                 Line("Longueur de balle", "31,1", 24),
+                                                 Line("Nom de l'amorce", "CCI BR2", 24),
+                                                 Line("Nom de la poudre", "Vihtavuori N140", 24),
+                                                 Line("Poids de la poudre", "44,7", 24),
+                                                 Line("Longueur totale", "71,12", 24),
+                                                 Line("Longueur de l'étui", "51,18", 24),
+                                                 Line("Diamètre de l'étui", "11,94", 24),
+                                                 Line("Diamètre du collet", "8,68", 24),
+                                                 Line("Prix unitaire", "2,10", 24),
+                                                 "",
+                                                 rule,
+                                                 "Notes",
+                                                 "Lot 42",
+                                                 "Triées au poids"};
+        QTest::newRow("épreuve") << "ActionShowEpreuvesInfos"
+                                 << "Informations Epreuve"
+                                 << "Carabine 50 m couché"
+                                 << QStringList{Line("Epreuve", "Carabine 50 m couché", 24),
+                                                Line("Catégorie", "CARABINE 50 M", 24),
+                                                Line("Distance", "50", 24),
+                                                Line("Calibre", ".22 LR", 24),
+                                                Line("Position de tir", "COUCHE", 24),
+                                                Line("Règlement officiel", "https://example.org/reglement", 24),
+                                                rule,
+                                                "Descriptif",
+                                                "Série de 60 coups",
+                                                "Cible C50"};
+    }
+    void ammunitionAndEvent()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, caption);
+        QFETCH(QString, title);
+        QFETCH(QStringList, lines);
+        // Keys other than the range's, and decoys under the range's key, so a viewer that reads
+        // the wrong reference shows the wrong record.
+        TInfoFixture fx(
+            "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference) VALUES (1, 'Leurre', 'Leurre');"
+            "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre, F_poidsballe, F_velocite, "
+            "F_balistique, "
+            "F_fcttrainee, F_energie, F_balle, F_typeballe, F_diametreballe, F_longueurballe, F_amorce, F_poudre, "
+            "F_poidspoudre, F_longueurtotale, F_longueuretui, F_diametreetui, F_diametrecollet, F_prixunitaire, "
+            "F_notes) "
+            "VALUES (3, 'Lapua', 'Scenar-L', '.308 Winchester', 155.5, 870.25, 0.5084, 'G7', 3807, 'Scenar', 'HPBT', "
+            "7.82, "
+            "31.1, 'CCI BR2', 'Vihtavuori N140', 44.7, 71.12, 51.18, 11.94, 8.68, 2.1, 'Lot 42' || char(13, 10) || "
+            "'Triées au poids');"
+            "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, 'Leurre');"
+            "INSERT INTO T_EPREUVES (F_idx, F_epreuve, F_categorie, F_distance, F_calibre, F_positiontir, F_url, "
+            "F_descriptif) "
+            "VALUES (4, 'Carabine 50 m couché', 'CARABINE 50 M', 50, '.22 LR', 'COUCHE', "
+            "'https://example.org/reglement', "
+            "'Série de 60 coups' || char(13, 10) || 'Cible C50');"
+            "UPDATE T_SESSIONS SET F_idmunition = 3, F_idepreuve = 4;");
+        TMainForm &form = fx.Start();
+        auto *action = form.findChild<QAction *>(command);
+        QVERIFY(action);
+        const TShownInfos i = Capture(action);
+        QVERIFY(i.Shown);
+        QCOMPARE(i.Caption, caption);
+        QCOMPARE(i.Title, title);
+        QCOMPARE(i.Lines, lines);
+        QVERIFY(fx.prompts.Shown.empty());
+    }
+
+    // A session whose reference leads nowhere: the message, no viewer.
+    void ammunitionAndEventMissing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("munition") << "ActionShowMunitionsInfos"
+                                  << "Aucune munition trouvée";
+        QTest::newRow("épreuve") << "ActionShowEpreuvesInfos"
+                                 << "Aucune épreuve trouvée";
+    }
+    void ammunitionAndEventMissing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        // The range's key exists in every table: only the session's own reference may be read.
+        TInfoFixture fx("INSERT INTO T_MUNITIONS (F_idx, F_fabriquant) VALUES (1, 'Leurre');"
+                        "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, 'Leurre');"
+                        "UPDATE T_SESSIONS SET F_idmunition = 7, F_idepreuve = 7;");
+        TMainForm &form = fx.Start();
+        QVERIFY(!Capture(form.findChild<QAction *>(command)).Shown);
+        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{message});
     }
 
     void savingTheText()

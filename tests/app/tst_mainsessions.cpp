@@ -1,28 +1,28 @@
-#include "core/clock.h"
 #include "app/formreplacevalue.h"
-#include "widgets/stringgrid.h"
-#include "widgets/dateedit.h"
-#include "editors/formaddsessions.h"
 #include "charts/formcalculscore.h"
-#include "tools/formcalc.h"
+#include "core/clock.h"
+#include "editors/formaddsessions.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "tools/formcalc.h"
+#include "widgets/dateedit.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QPointer>
-#include <QScreen>
-#include <QWindow>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
@@ -54,17 +54,19 @@ struct TSessionsFixture : TMainFixture {
     {
         db = CopyTemplate(Logbooks(), QStringLiteral("Sessions.db"));
         const QStringList s = scores.split(", ");
-        QString sql = "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
-                      "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Ancien'), (2, 'Nouveau');"
-                      "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, 'E');"
-                      "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre) VALUES (1, 'RWS', 'R50', '.22 LR');";
+        QString sql =
+            "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
+            "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Ancien'), (2, 'Nouveau');"
+            "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, 'E');"
+            "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre) VALUES (1, 'RWS', 'R50', '.22 LR');";
         for (int i = 0; i < s.size(); ++i)
-            sql += QStringLiteral("INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idepreuve, F_idmunition, "
-                                  "F_tirs, F_score, F_notes) VALUES (%1, 1, %2, 1, 1, 1, %3, %4, 'note %1');")
-                       .arg(i + 1)
-                       .arg(Jd(QDate(2026, 1, 1 + i)))
-                       .arg(10 * (i + 1))
-                       .arg(s[i]);
+            sql +=
+                QStringLiteral("INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idepreuve, F_idmunition, "
+                               "F_tirs, F_score, F_notes) VALUES (%1, 1, %2, 1, 1, 1, %3, %4, 'note %1');")
+                    .arg(i + 1)
+                    .arg(Jd(QDate(2026, 1, 1 + i)))
+                    .arg(10 * (i + 1))
+                    .arg(s[i]);
         Exec(db, sql);
         WriteSettings(db);
     }
@@ -93,21 +95,25 @@ private slots:
         TSessionsFixture fx;
         TMainForm &form = fx.Start();
         QString caption;
-        AnswerSessionEditor([](TFormAddSessions &f) {
-            f.DateEditSession->SetDate(QDate(2026, 1, 2));
-            f.ComboBoxStands->setCurrentIndex(f.ComboBoxStands->findText(QStringLiteral("Nouveau")));
-            f.ComboBoxEpreuves->setCurrentIndex(0);
-            f.ComboBoxMunitions->setCurrentIndex(0);
-            f.LabeledEditTirs->setText(QStringLiteral("25"));
-            f.EditTemperature->setText(QStringLiteral("-5"));
-        }, &caption);
+        AnswerSessionEditor(
+            [](TFormAddSessions &f) {
+                f.DateEditSession->SetDate(QDate(2026, 1, 2));
+                f.ComboBoxStands->setCurrentIndex(f.ComboBoxStands->findText(QStringLiteral("Nouveau")));
+                f.ComboBoxEpreuves->setCurrentIndex(0);
+                f.ComboBoxMunitions->setCurrentIndex(0);
+                f.LabeledEditTirs->setText(QStringLiteral("25"));
+                f.EditTemperature->setText(QStringLiteral("-5"));
+            },
+            &caption);
         form.ActionAddSession->trigger();
         QCOMPARE(caption, QStringLiteral("Ajouter une session de tir"));
         QVERIFY(fx.prompts.Texts(K::Information).isEmpty());
         QCOMPARE(fx.Shots(), (QStringList{"10", "20", "25", "30"}));
         QCOMPARE(form.GridSessions->Row(), 3); // the new one, sorted by date then range
-        QCOMPARE(ScalarText(fx.db, "SELECT F_idarme || '|' || F_idstand || '|' || F_temperature FROM T_SESSIONS WHERE F_idx = 4"),
-                 QStringLiteral("1|2|-5.0"));
+        QCOMPARE(
+            ScalarText(fx.db,
+                       "SELECT F_idarme || '|' || F_idstand || '|' || F_temperature FROM T_SESSIONS WHERE F_idx = 4"),
+            QStringLiteral("1|2|-5.0"));
 
         // A session without shots is refused: the message once, the editor kept open with what
         // was typed and the focus on the shots; cancelling then stores nothing.
@@ -272,7 +278,8 @@ private slots:
         AnswerSessionEditor([](TFormAddSessions &) {}, &caption);
         form.ActionEditSession->trigger();
         QCOMPARE(caption, QStringLiteral("Modifier une session de tir"));
-        QCOMPARE(ScalarText(fx.db, "SELECT F_temperature || '|' || F_tirs || '|' || F_notes FROM T_SESSIONS WHERE F_idx = 2"),
+        QCOMPARE(ScalarText(fx.db,
+                            "SELECT F_temperature || '|' || F_tirs || '|' || F_notes FROM T_SESSIONS WHERE F_idx = 2"),
                  QStringLiteral("-5.0|20|note 2"));
         // Moved into the current year, it shows in that view after the refresh.
         form.ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
@@ -315,7 +322,8 @@ private slots:
             calc = dialog->findChild<TFormCalc *>();
             if (!calc)
                 return;
-            owner = calc->parentWidget() ? QString::fromLatin1(calc->parentWidget()->metaObject()->className()) : QString();
+            owner =
+                calc->parentWidget() ? QString::fromLatin1(calc->parentWidget()->metaObject()->className()) : QString();
             flagWhileShown = form.CalculatorOpen;
             QWindow *w = calc->windowHandle();
             QTest::mouseClick(w, Qt::LeftButton, {}, calc->SpeedB[7]->mapTo(calc, calc->SpeedB[7]->rect().center()));
@@ -389,9 +397,10 @@ private slots:
         TSessionsFixture fx;
         TMainForm &form = fx.Start();
         form.ActionDellMultiSessions->trigger(); // one row selected
-        QCOMPARE(fx.prompts.Texts(K::Information),
-                 QStringList{QStringLiteral("La sélection des sessions à supprimer doit être > à 2.\r\nPour supprimer une "
-                                            "seule session, utilisez la fonction \"Supprimer une session\"")});
+        QCOMPARE(
+            fx.prompts.Texts(K::Information),
+            QStringList{QStringLiteral("La sélection des sessions à supprimer doit être > à 2.\r\nPour supprimer une "
+                                       "seule session, utilisez la fonction \"Supprimer une session\"")});
         form.GridSessions->SelectRange(2, 3);
         fx.prompts.AnswerYes();
         form.ActionDellMultiSessions->trigger();
@@ -445,6 +454,53 @@ private slots:
         });
         form.ActionReplaceValue->trigger();
         QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("Valeur non sélectionnée")});
+    }
+
+    // Each tab writes its own column and leaves the other two as they were.
+    void replaceOnEachTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("stored"); // range|event|ammunition of every session afterwards
+        QTest::addColumn<QString>("shown");  // the grid's cell of that column
+        QTest::newRow("Stands de tir") << 0 << "Nouveau"
+                                       << "2|1|1"
+                                       << "Nouveau";
+        QTest::newRow("Epreuves de tir") << 1 << "Vitesse"
+                                         << "1|2|1"
+                                         << "Vitesse";
+        QTest::newRow("Munition") << 2 << "Eley - Tenex [.22 LR]"
+                                  << "1|1|2"
+                                  << "Eley - Tenex";
+    }
+    void replaceOnEachTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, choice);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TSessionsFixture fx;
+        Exec(fx.db, "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (2, 'Vitesse');"
+                    "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre) VALUES (2, 'Eley', 'Tenex', "
+                    "'.22 LR');");
+        TMainForm &form = fx.Start();
+        form.GridSessions->SelectRange(1, 3);
+        QTimer::singleShot(0, [tab, choice] {
+            auto *f = qobject_cast<TFormReplaceValue *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            f->PageControl->setCurrentIndex(tab);
+            auto *list = f->PageControl->currentWidget()->findChild<QComboBox *>();
+            list->setCurrentIndex(list->findText(choice));
+            QVERIFY(list->currentIndex() >= 0);
+            f->ButtonOk->click();
+        });
+        form.ActionReplaceValue->trigger();
+        QVERIFY(fx.prompts.Shown.empty());
+        QCOMPARE(ScalarText(fx.db, "SELECT group_concat(v, ' ') FROM (SELECT F_idstand || '|' || F_idepreuve || '|' || "
+                                   "F_idmunition AS v FROM T_SESSIONS ORDER BY F_idx)"),
+                 (QStringList{stored, stored, stored}.join(' ')));
+        for (int row = 1; row <= 3; ++row)
+            QCOMPARE(form.GridSessions->Cells(1 + tab, row), shown);
     }
 
     void bestScore_data()

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/periods.h"
 #include "data/datamodule.h"
+#include "data/weaponqueries.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 
@@ -109,6 +110,11 @@ private slots:
             sql += session(5, QDate(2022, 6, 1).addDays(2 * i), QString::number(score));
         }
         sql += session(6, QDate(2024, 4, 2), "80") + session(6, QDate(2024, 4, 2), "90");
+        // Days another program wrote as ISO text, among one stored as a Julian number.
+        sql += QStringLiteral("INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (7, 'Texte', 'Iso');"
+                              "INSERT INTO T_SESSIONS (F_idarme, F_date, F_score, F_tirs) VALUES "
+                              "(7, '2024-05-20', 77, 10), (7, '2024-01-15', 79, 10), (7, '2023-10-01', 50, 10);") +
+               session(7, QDate(2024, 5, 25), "78");
         Exec(m_db, QStringLiteral("BEGIN;") + sql + QStringLiteral("COMMIT;")); // one write to disk, not 300
 
         m_openPrompts = std::make_unique<TScriptedPrompts>();
@@ -161,6 +167,21 @@ private slots:
     {
         const auto form = Open(2, TPeriod::Tout);
         QCOMPARE(Points(*form), QStringList{"2024-05-15=50"});
+    }
+
+    // The chart and the session list choose a period's sessions by one rule, whatever form the
+    // stored day has; the chart orders them by day.
+    void textDatesInListAndChart()
+    {
+        const auto form = Open(7, TPeriod::SixMois);
+        QCOMPARE(Points(*form), (QStringList{"2024-01-15=79", "2024-05-20=77", "2024-05-25=78"}));
+        const TPeriodRange range = PeriodRange(TPeriod::SixMois, Clock::Today());
+        QStringList listed;
+        WeaponQueries::ForEachSession(
+            *m_dm, 7, range.First, range.Last, true, false, [&listed](const WeaponQueries::TSessionRow &r) {
+                listed << r.Date.toString(Qt::ISODate) + QLatin1Char('=') + QString::number(r.Score);
+            });
+        QCOMPARE(listed, Points(*form));
     }
 
     void emptyChartKeepsItsTitle()

@@ -1,11 +1,15 @@
-#include "data/datamodule.h"
 #include "core/juliandate.h"
+#include "data/datamodule.h"
+#include "readonlymount.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace TestLogbook;
 using K = TScriptedPrompts::Kind;
@@ -17,12 +21,16 @@ class TstDataModule : public QObject
 
     QString VersionMessage(const QString &file, const QString &version)
     {
-        return QStringLiteral("Mise à jour nécessaire !\r\n\r\nLa base de données \"") + file
-               + QStringLiteral("\" n'est pas à jour.\r\n\r\nVersion de la base : ") + version
-               + QStringLiteral("\r\nVersion attendue : 1.5\r\n\r\nVous devez mettre à jour cette base de données "
-                                "avant de continuer.\r\n\r\nPour cela, utilisez le menu :\r\nOutils → Outils de mise "
-                                "à jour de la base de données");
+        return QStringLiteral("Mise à jour nécessaire !\r\n\r\nLa base de données \"") + file +
+               QStringLiteral("\" n'est pas à jour.\r\n\r\nVersion de la base : ") + version +
+               QStringLiteral("\r\nVersion attendue : 1.5\r\n\r\nVous devez mettre à jour cette base de données "
+                              "avant de continuer.\r\n\r\nPour cela, utilisez le menu :\r\nOutils → Outils de mise "
+                              "à jour de la base de données");
     }
+
+public:
+    // Before the application starts Qt's threads (see ReadOnlyMount).
+    static void initMain() { ReadOnlyMount::EnterPrivateNamespace(); }
 
 private slots:
     void templateHoldsTheSchema()
@@ -67,9 +75,10 @@ private slots:
         TScriptedPrompts prompts;
         TDataModule1 dm;
         QVERIFY(dm.OpenDatabaseFile(path));
-        QVERIFY(dm.Write(TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES WHERE F_idx = :idx"),
-                         [](TSqlQuery &q) { q.BindInt(QStringLiteral(":idx"), 1); },
-                         QStringLiteral("Erreur de suppression de l'arme : ")));
+        QVERIFY(dm.Write(
+            TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES WHERE F_idx = :idx"),
+            [](TSqlQuery &q) { q.BindInt(QStringLiteral(":idx"), 1); },
+            QStringLiteral("Erreur de suppression de l'arme : ")));
         dm.Disconnect();
         QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM T_SESSIONS"), 1);
         QCOMPARE(ScalarInt(path, "SELECT F_idarme FROM T_SESSIONS"), 2);
@@ -265,13 +274,14 @@ private slots:
         TScriptedPrompts prompts;
         TDataModule1 dm;
         QVERIFY(dm.OpenDatabaseFile(path));
-        QVERIFY(dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_SESSIONS (F_idx, F_date) VALUES (7, :date)"),
-                         [](TSqlQuery &q) { q.BindDate(QStringLiteral(":date"), QDate(2026, 12, 13)); },
-                         QStringLiteral("Erreur : ")));
+        QVERIFY(dm.Write(
+            TWriteKind::Insert, QStringLiteral("INSERT INTO T_SESSIONS (F_idx, F_date) VALUES (7, :date)"),
+            [](TSqlQuery &q) { q.BindDate(QStringLiteral(":date"), QDate(2026, 12, 13)); },
+            QStringLiteral("Erreur : ")));
         dm.SQLQuery1.SetSQL(QStringLiteral("SELECT F_idx, F_date FROM T_SESSIONS ORDER BY F_idx"));
         dm.SQLQuery1.Open();
-        const QDate expected[] = {QDate(2024, 1, 15), QDate(2024, 1, 15), QDate(2024, 1, 15), QDate(),
-                                  QDate(),            QDate(2024, 1, 15), QDate(2026, 12, 13)};
+        const QDate expected[] = {QDate(2024, 1, 15), QDate(2024, 1, 15), QDate(2024, 1, 15), QDate(), QDate(),
+                                  QDate(2024, 1, 15), QDate(2026, 12, 13)};
         for (const QDate &e : expected) {
             QVERIFY(!dm.SQLQuery1.Eof());
             QCOMPARE(dm.SQLQuery1.AsDate(QStringLiteral("F_date")), e);
@@ -341,7 +351,8 @@ private slots:
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         QVERIFY(!dm.Write(TWriteKind::Update, QStringLiteral("UPDATE T_STANDS SET F_favori = 0"), {},
                           QStringLiteral("Erreur modification du stand : ")));
-        QCOMPARE(prompts.Texts(K::Error), QStringList{QStringLiteral("Erreur modification du stand : database is locked")});
+        QCOMPARE(prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Erreur modification du stand : database is locked")});
         QVERIFY(!dm.TransactionActive());
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
@@ -353,18 +364,32 @@ private slots:
 
     void readOnlyLogbookFailsToWrite()
     {
-        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("ro.db"));
+        const QString folder = m_dir.filePath(QStringLiteral("lecture-seule"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = CopyTemplate(folder, QStringLiteral("ro.db"));
+        const QString before = Dump(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        QFile probe(path);
-        if (probe.open(QIODevice::ReadWrite))
-            QSKIP("file permissions do not bind this user (root)");
-        TScriptedPrompts prompts;
-        TDataModule1 dm;
-        QVERIFY(dm.OpenDatabaseFile(path));
-        QVERIFY(!dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('x')"), {},
-                          QStringLiteral("Erreur insertion stand : ")));
-        QCOMPARE(prompts.Texts(K::Error),
-                 QStringList{QStringLiteral("Erreur insertion stand : attempt to write a readonly database")});
+        const auto writable = [&path] { return QFile(path).open(QIODevice::ReadWrite); };
+        // Root writes past permissions: the folder is mounted read-only instead.
+        std::optional<TReadOnlyMount> mount;
+        if (writable()) {
+            mount.emplace(folder);
+            if (!mount->Active())
+                QSKIP(qPrintable(QStringLiteral("neither file permissions (root) nor a read-only mount refuse "
+                                                "writes here: ") +
+                                 mount->Why()));
+            QVERIFY(!writable());
+        }
+        {
+            TScriptedPrompts prompts;
+            TDataModule1 dm;
+            QVERIFY(dm.OpenDatabaseFile(path));
+            QVERIFY(!dm.Write(TWriteKind::Insert, QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('x')"), {},
+                              QStringLiteral("Erreur insertion stand : ")));
+            QCOMPARE(prompts.Texts(K::Error),
+                     QStringList{QStringLiteral("Erreur insertion stand : attempt to write a readonly database")});
+        }
+        QCOMPARE(Dump(path), before);
     }
 
     void lastInsertId()
