@@ -103,6 +103,7 @@ const TRule kRules[] = {
     {"MenuOpenDataBase", kAlways},
     {"MenuSaveDataBase", kLogbook},
     {"MenuOptimiseDataBase", kLogbook},
+    {"MenuRestoreBackup", kLogbook},
     {"MenuCloseDataBase", kLogbook},
     {"MenuOpenSample", kAlways},
     {"MenuExportPDF", kSession},
