@@ -280,11 +280,15 @@ bool TDataModule1::CompactDatabase()
         if (TransactionActive())
             ExecuteDirect(QStringLiteral("End Transaction"));
         ExecuteDirect(QStringLiteral("Vacuum"));
+        // For the write of the optimisation date that follows, which commits it.
+        ExecuteDirect(QStringLiteral("Begin Transaction"));
     } catch (const TDbError &) {
+        // No transaction after a failure: nothing would end it, and the next view read would take
+        // a lock that keeps every other program from writing while the logbook sits idle.
+        if (TransactionActive())
+            EndTransaction();
         return false;
     }
-    // No transaction is begun again: an open one would take a read lock at the next view read and
-    // keep every other program from writing while the logbook sits idle. Writes begin their own.
     return true;
 }
 
