@@ -98,6 +98,8 @@ public:
     // Copies the logbook just opened into the data folder's "Sauvegardes", keeping the newest.
     void BackupOpenLogbook();
     QString BackupFolder() const;
+    // A message in the status bar, after the one shown, if any.
+    void ShowStatus(const QString &text);
     // Removes what interrupted backups left in the backup folder. Only the instance holding the
     // single-instance lock may: another one could be writing there.
     void SweepBackupFolder();

@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/tempfiles.h"
 #include "data/datamodule.h"
+#include "data/extensions.h"
 #include "data/logbookcopy.h"
 #include "tools/formrestaurer.h"
 #include "widgets/formhelpers.h"
@@ -53,8 +54,14 @@ bool TMainForm::OpenChosenDatabase(bool restoreView, bool backup)
     if (DataModule1->OpenDatabaseFile(m_settings.DBName)) {
         DatabaseOpen = true;
         UpdateCaption();
+        statusBar()->clearMessage(); // what was said of the logbook opened before
         if (backup)
             BackupOpenLogbook();
+        // After the backup, so that it is the file as it was.
+        QString detail;
+        if (!EnsureExtensions(*DataModule1, &detail))
+            ShowStatus(QStringLiteral("Les tables complémentaires de Tavelrix n'ont pas pu être créées (") + detail +
+                       QStringLiteral(") : le carnet est ouvert sans elles."));
         ComboBoxAffiche->setCurrentIndex(int(TPeriod::AnneeEnCours));
         FillWeaponGrid();
         // At start the view the user left is built at once, not the first weapon's before it.
@@ -86,16 +93,21 @@ void TMainForm::BackupOpenLogbook()
     if (keep == 0)
         return;
     if (BackupLogbook(m_settings.DBName, BackupFolder(), keep, QDateTime::currentDateTime(), &detail).isEmpty()) {
-        statusBar()->showMessage(QStringLiteral("Sauvegarde automatique impossible : ") + detail, 15000);
+        ShowStatus(QStringLiteral("Sauvegarde automatique impossible : ") + detail);
     } else if (!keep && !m_unreadableCountSaid) {
         // Said once a run: the backup was made, and none was removed.
         m_unreadableCountSaid = true;
-        statusBar()->showMessage(
-            QStringLiteral("Nombre de sauvegardes conservées illisible (« %1 ») dans Tavelrix-Preferences.cfg : "
-                           "aucune ancienne sauvegarde n'a été supprimée.")
-                .arg(m_prefs.SauvegardesTexte.trimmed()),
-            30000);
+        ShowStatus(QStringLiteral("Nombre de sauvegardes conservées illisible (« %1 ») dans Tavelrix-Preferences.cfg : "
+                                  "aucune ancienne sauvegarde n'a été supprimée.")
+                       .arg(m_prefs.SauvegardesTexte.trimmed()));
     }
+}
+
+void TMainForm::ShowStatus(const QString &text)
+{
+    // Several things may be said while a logbook opens: none hides another.
+    const QString shown = statusBar()->currentMessage();
+    statusBar()->showMessage(shown.isEmpty() ? text : shown + QStringLiteral(" — ") + text, 30000);
 }
 
 QString TMainForm::BackupFolder() const

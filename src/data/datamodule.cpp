@@ -3,6 +3,7 @@
 #include "core/busy.h"
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "data/extensions.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -226,25 +227,10 @@ QString TDataModule1::LogbookProblems()
     if (rows != QStringList{QStringLiteral("ok")})
         return rows.join(QStringLiteral(" ; "));
 
-    for (const TLogbookTable &table : LogbookTables()) {
-        SQLQuery1.SetSQL(QStringLiteral("PRAGMA table_info(") + QLatin1String(table.Name) + QLatin1Char(')'));
-        SQLQuery1.Open();
-        QSet<QString> present;
-        for (; !SQLQuery1.Eof(); SQLQuery1.Next())
-            present.insert(SQLQuery1.AsText(QStringLiteral("name")).toUpper());
-        SQLQuery1.Close();
-        if (present.isEmpty())
-            return QStringLiteral("table ") + QLatin1String(table.Name) + QStringLiteral(" absente");
-        QStringList missing;
-        for (const QString &column : QString::fromLatin1(table.Columns).split(QLatin1Char(' ')))
-            if (!present.contains(column.toUpper()))
-                missing << column;
-        if (!missing.isEmpty())
-            return (missing.size() == 1 ? QStringLiteral("colonne absente de ")
-                                        : QStringLiteral("colonnes absentes de ")) +
-                   QLatin1String(table.Name) + QStringLiteral(" : ") + missing.join(QStringLiteral(", "));
-    }
-    return QString();
+    const QString missing = MissingTableColumns(*this, LogbookTables());
+    if (!missing.isEmpty())
+        return missing;
+    return ExtensionProblems(*this, Extensions());
 }
 
 void TDataModule1::EndRead()
