@@ -1,4 +1,5 @@
 #include "core/photopath.h"
+#include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "tools/formphoto.h"
@@ -697,6 +698,143 @@ private slots:
         QCOMPARE(path, expected.isEmpty() ? QString() : folder + QLatin1Char('/') + expected);
         QCOMPARE(PhotoPathInFolder(folder + QLatin1Char('/'), stored), path);
         QCOMPARE(PhotoPathInFolder(QString(), stored), QString());
+    }
+
+    // Choosing a picture: its name in the photo folder always reaches the chosen bytes.
+    void importPhoto_data()
+    {
+        QTest::addColumn<QStringList>("before"); // "name=content", "name/" for a folder
+        QTest::addColumn<QString>("chosen");     // "name" chosen elsewhere, "@name" chosen in the folder
+        QTest::addColumn<QString>("stored");     // the name to store
+        QTest::addColumn<bool>("copied");
+        // The chosen file holds "vortex"; other bytes are "autre" or "encore".
+        QTest::newRow("new name") << QStringList() << "vortex.jpg"
+                                  << "vortex.jpg" << true;
+        QTest::newRow("same bytes already there") << QStringList{"vortex.jpg=vortex"} << "vortex.jpg"
+                                                  << "vortex.jpg" << false;
+        QTest::newRow("other bytes there") << QStringList{"vortex.jpg=autre"} << "vortex.jpg"
+                                           << "vortex (2).jpg" << true;
+        QTest::newRow("(2) also taken") << QStringList{"vortex.jpg=autre", "vortex (2).jpg=encore"} << "vortex.jpg"
+                                        << "vortex (3).jpg" << true;
+        QTest::newRow("(2) holds the same bytes")
+            << QStringList{"vortex.jpg=autre", "vortex (2).jpg=vortex"} << "vortex.jpg"
+            << "vortex (2).jpg" << false;
+        QTest::newRow("same size, other bytes") << QStringList{"vortex.jpg=VORTEX"} << "vortex.jpg"
+                                                << "vortex (2).jpg" << true;
+        QTest::newRow("a folder of that name") << QStringList{"vortex.jpg/"} << "vortex.jpg"
+                                               << "vortex (2).jpg" << true;
+        QTest::newRow("already in the folder") << QStringList{"vortex.jpg=vortex"} << "@vortex.jpg"
+                                               << "vortex.jpg" << false;
+        QTest::newRow("no extension") << QStringList{"vortex=autre"} << "vortex"
+                                      << "vortex (2)" << true;
+        QTest::newRow("dots inside the name") << QStringList{"Mod. 1907.jpg=autre"} << "Mod. 1907.jpg"
+                                              << "Mod. 1907 (2).jpg" << true;
+        QTest::newRow("leading dot is no extension") << QStringList{".lunette=autre"} << ".lunette"
+                                                     << ".lunette (2)" << true;
+        // Names the stored link could not find again are copied under a findable one.
+        QTest::newRow("blank at the end, in the folder") << QStringList{"vortex.jpg =vortex"} << "@vortex.jpg "
+                                                         << "vortex.jpg" << true;
+        QTest::newRow("backslash") << QStringList() << "a\\b.jpg"
+                                   << "a-b.jpg" << true;
+    }
+    void importPhoto()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
+        QFETCH(bool, copied);
+        const QString folder = Folder(QStringLiteral("import"));
+        const QString elsewhere = m_dir.filePath(QStringLiteral("import/Images"));
+        QDir(elsewhere).removeRecursively();
+        QVERIFY(QDir().mkpath(elsewhere));
+        QStringList entries;
+        for (const QString &entry : before) {
+            if (entry.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(folder).mkdir(entry.chopped(1)));
+                entries << entry.chopped(1);
+                continue;
+            }
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            WriteBytes(folder + QLatin1Char('/') + name, entry.section(QLatin1Char('='), 1).toUtf8());
+            entries << name;
+        }
+        const bool inside = chosen.startsWith(QLatin1Char('@'));
+        const QString path = inside ? folder + QLatin1Char('/') + chosen.mid(1) : elsewhere + QLatin1Char('/') + chosen;
+        if (!inside)
+            WriteBytes(path, "vortex");
+
+        const TPhotoImport import = ImportPhoto(path, folder);
+        QCOMPARE(import.Error, QString());
+        QCOMPARE(import.Name, stored);
+        QCOMPARE(import.Copied, copied);
+        // The stored name finds the chosen bytes; nothing else was written, the original stays.
+        QCOMPARE(Bytes(PhotoPathInFolder(folder, import.Name)), QByteArray("vortex"));
+        if (copied)
+            entries << stored;
+        entries.sort();
+        QStringList after = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        after.sort();
+        QCOMPARE(after, entries);
+        QCOMPARE(Bytes(path), QByteArray("vortex"));
+    }
+
+    void importPhotoThroughALinkedFolder()
+    {
+        const QString folder = Folder(QStringLiteral("linked"));
+        const QString link = m_dir.filePath(QStringLiteral("linked/Lien"));
+        QFile::remove(link);
+        QVERIFY(QFile::link(folder, link));
+        WriteBytes(folder + QStringLiteral("/zeiss.jpg"), "zeiss");
+        // Chosen through the real path, the folder set through the link: the same folder.
+        const TPhotoImport import = ImportPhoto(folder + QStringLiteral("/zeiss.jpg"), link);
+        QCOMPARE(import.Name, QStringLiteral("zeiss.jpg"));
+        QVERIFY(!import.Copied);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("zeiss.jpg")});
+    }
+
+    // A copy that cannot be made links nothing and leaves nothing behind.
+    void importPhotoFailures_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("disk full") << "full"
+                                   << "l'écriture de {folder}/grande.jpg a échoué.";
+        QTest::newRow("folder cannot be made") << "blocked"
+                                               << "le dossier {folder} ne peut pas être créé.";
+        QTest::newRow("chosen file gone") << "gone"
+                                          << "le fichier {chosen} n'existe pas.";
+    }
+    void importPhotoFailures()
+    {
+        QFETCH(QString, why);
+        QFETCH(QString, detail);
+        const QString root = m_dir.filePath(QStringLiteral("failing"));
+        QDir(root).removeRecursively();
+        QVERIFY(QDir().mkpath(root));
+        QString folder = root + QStringLiteral("/Photos");
+        const QString chosen = root + QStringLiteral("/grande.jpg");
+        if (why != QLatin1String("gone"))
+            WriteBytes(chosen, QByteArray(256 * 1024, 'p'));
+        if (why == QLatin1String("blocked")) {
+            WriteBytes(root + QStringLiteral("/Fichier"), "pas un dossier");
+            folder = root + QStringLiteral("/Fichier/Photos");
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+        }
+
+        TPhotoImport import;
+        if (why == QLatin1String("full")) {
+            TFileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.Active());
+            import = ImportPhoto(chosen, folder);
+        } else {
+            import = ImportPhoto(chosen, folder);
+        }
+        QCOMPARE(import.Name, QString());
+        QVERIFY(!import.Copied);
+        detail.replace(QStringLiteral("{folder}"), folder).replace(QStringLiteral("{chosen}"), chosen);
+        QCOMPARE(import.Error, detail);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void craftedNamesCannotTouchOutsideFiles_data()
