@@ -38,6 +38,12 @@ void TImageShow::SetPicture(const QImage &picture)
     update();
 }
 
+void TImageShow::SetMessage(const QString &message)
+{
+    m_message = message;
+    update();
+}
+
 void TImageShow::SetFitted(bool fitted)
 {
     m_fitted = fitted;
@@ -65,9 +71,12 @@ QRect TImageShow::PictureRect() const
 
 void TImageShow::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
+    if (m_picture.isNull()) {
+        if (!m_message.isEmpty())
+            painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_message);
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawImage(PictureRect(), m_picture);
@@ -184,13 +193,61 @@ TFormPhoto::TFormPhoto(QWidget *parent) : QDialog(parent)
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TFormPhoto::~TFormPhoto()
+{
+    // Before the widgets go: a result on its way is dropped, never delivered to a dead viewer.
+    m_load.reset();
+}
+
 TPictureRead TFormPhoto::LoadFromFile(const QString &path)
 {
+    StopLoading();
     TPictureRead read = ReadPicture(path);
+    ShowPictureRead(read);
+    return read;
+}
+
+void TFormPhoto::LoadInBackground(const QString &path, TPictureFileMaker makeFile)
+{
+    StopLoading();
+    ImageShow->SetPicture({});
+    ImageShow->SetMessage(LoadingText());
+    ImageShow->setCursor(Qt::BusyCursor);
+    m_load = std::make_unique<TBackgroundPicture>(
+        path, this,
+        [this](const TPictureRead &read) {
+            GuardHandler([this, &read] {
+                StopLoading();
+                ShowPictureRead(read);
+                // The check box may have changed meanwhile; the real size needs the picture's.
+                ApplyDisplayMode();
+                emit PictureLoaded(read);
+            });
+        },
+        std::move(makeFile));
+}
+
+void TFormPhoto::StopLoading()
+{
+    if (!m_load)
+        return;
+    m_load.reset();
+    ImageShow->SetMessage({});
+    ImageShow->unsetCursor();
+}
+
+void TFormPhoto::ShowPictureRead(const TPictureRead &read)
+{
     ImageShow->SetPicture(read.Image);
     if (read.Reduced)
         PanelFileInfo->setText(PanelFileInfo->text() + QStringLiteral(" (réduite pour l'affichage)"));
-    return read;
+}
+
+void TFormPhoto::done(int result)
+{
+    // Closing never waits for a picture still being read.
+    StopLoading();
+    QDialog::done(result);
 }
 
 void TFormPhoto::showEvent(QShowEvent *event)
@@ -282,7 +339,10 @@ void TFormPhoto::ImageShowMouseUp(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_dragging = false;
-    ImageShow->unsetCursor();
+    if (m_load)
+        ImageShow->setCursor(Qt::BusyCursor);
+    else
+        ImageShow->unsetCursor();
 }
 
 void TFormPhoto::ButtonRedimClick()
@@ -336,14 +396,17 @@ TRecordPhotoResult ShowRecordPhoto(const TRecordPhoto &photo, QWidget *parent)
     viewer.LabeSubTitle->setText(photo.SubTitle);
     viewer.PanelFileInfo->setText(QStringLiteral("Photo : ") + (photo.FileLineWithPath ? path : name));
     viewer.CheminPhoto = path;
-    const TPictureRead read = viewer.LoadFromFile(path);
-    const bool loaded = !read.Image.isNull();
-    if (!loaded) {
+    bool loaded = false;
+    QObject::connect(&viewer, &TFormPhoto::PictureLoaded, &viewer, [&loaded, &photo](const TPictureRead &read) {
+        loaded = !read.Image.isNull();
+        if (loaded)
+            return;
         if (photo.LoadFailureIsError)
             Prompts().Error(PhotoLoadErrorText(read));
         else
             Prompts().Warning(PhotoLoadErrorText(read));
-    }
+    });
+    viewer.LoadInBackground(path);
     viewer.exec();
     return loaded ? TRecordPhotoResult::Shown : TRecordPhotoResult::ShownEmpty;
 }

@@ -5,6 +5,9 @@
 #include <QPoint>
 
 #include "tools/photoresize.h"
+#include "tools/pictureload.h"
+
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -22,6 +25,9 @@ public:
 
     const QImage &Picture() const { return m_picture; }
     void SetPicture(const QImage &picture);
+    // A text shown in the middle while there is no picture ("Chargement de la photo…").
+    const QString &Message() const { return m_message; }
+    void SetMessage(const QString &message);
     bool Fitted() const { return m_fitted; }
     void SetFitted(bool fitted);
     // Where the picture is drawn, in the control's coordinates (empty without a picture).
@@ -42,11 +48,12 @@ protected:
 
 private:
     QImage m_picture;
+    QString m_message;
     bool m_fitted = true;
 };
 
 // Modal photo viewer. The caller sets the caption, LabelTitle, LabeSubTitle, PanelFileInfo and
-// CheminPhoto, loads the picture, shows the window and frees it.
+// CheminPhoto, starts loading the picture, shows the window and frees it.
 class TFormPhoto : public QDialog
 {
     Q_OBJECT
@@ -56,14 +63,20 @@ public:
     static constexpr int kFitHeight = 594;
 
     explicit TFormPhoto(QWidget *parent = nullptr);
+    ~TFormPhoto() override;
 
     // Full path of the shown picture, used by the resizing.
     QString CheminPhoto;
 
-    // Loads the picture into ImageShow, turned as its orientation says; the viewer stays empty
-    // when it cannot be read. A picture read scaled down adds " (réduite pour l'affichage)" to
-    // PanelFileInfo, which the caller has set before.
+    // Loads the picture into ImageShow on the calling thread, turned as its orientation says; the
+    // viewer stays empty when it cannot be read. A picture read scaled down adds " (réduite pour
+    // l'affichage)" to PanelFileInfo, which the caller has set before.
     TPictureRead LoadFromFile(const QString &path);
+    // The same on a worker thread: the viewer says "Chargement de la photo…" and stays alive until
+    // the picture is shown and PictureLoaded is emitted. Closing the viewer abandons the read
+    // without waiting for it. `makeFile` is for tests.
+    void LoadInBackground(const QString &path, TPictureFileMaker makeFile = {});
+    bool Loading() const { return m_load != nullptr; }
 
     void FormShow();
     void CheckBoxFullSizeClick();
@@ -85,10 +98,21 @@ public:
     QPushButton *ButtonRedim = nullptr;
     QPushButton *ButtonClose = nullptr;
 
+    static QString LoadingText() { return QStringLiteral("Chargement de la photo…"); }
+    void done(int result) override;
+
+signals:
+    // A background load has ended and its result is shown (an empty viewer when unreadable).
+    void PictureLoaded(const TPictureRead &read);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void ShowPictureRead(const TPictureRead &read);
+    void StopLoading();
+
+    std::unique_ptr<TBackgroundPicture> m_load;
     bool m_dragging = false;
     QPoint m_dragStart;
     int m_startH = 0;
@@ -117,5 +141,6 @@ enum class TRecordPhotoResult { NoPhoto, Missing, Shown, ShownEmpty };
 
 // The whole photo command: no name -> NoPhotoMessage; a name that is not a bare file name in the
 // folder, or a missing file -> "La photo n'existe pas ou a été déplacée !"; otherwise the viewer
-// is shown modally (empty, after the load-failure message, when the picture cannot be read).
+// is shown modally at once and the picture read behind it. A picture that cannot be read leaves
+// it empty after the load-failure message; ShownEmpty also when it was closed before the end.
 TRecordPhotoResult ShowRecordPhoto(const TRecordPhoto &photo, QWidget *parent = nullptr);

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -33,12 +34,24 @@ bool ReadOnlyFile(const QString &path)
 
 namespace {
 
-int g_allocationLimitMb = kPictureAllocationLimitMb;
+// Set by tests on the interface thread, read by the viewer's worker threads.
+std::atomic<int> g_allocationLimitMb{kPictureAllocationLimitMb};
 
-QImage ReadUpright(const QString &path, const QSize &scaledTo, QString *errorText = nullptr)
+// Qt keeps one limit for every reader of the process: written only when it changes, so that
+// readers on worker threads do not write it under each other.
+int ApplyAllocationLimit()
 {
-    QImageReader::setAllocationLimit(g_allocationLimitMb);
-    QImageReader reader(path);
+    const int limit = g_allocationLimitMb.load();
+    if (QImageReader::allocationLimit() != limit)
+        QImageReader::setAllocationLimit(limit);
+    return limit;
+}
+
+QImage ReadUpright(const TPictureOpener &open, const QSize &scaledTo, QString *errorText = nullptr)
+{
+    ApplyAllocationLimit();
+    const std::unique_ptr<QIODevice> device = open();
+    QImageReader reader(device.get());
     reader.setAutoTransform(true);
     if (scaledTo.isValid())
         reader.setScaledSize(scaledTo);
@@ -62,13 +75,20 @@ void SetPictureAllocationLimitMb(int megabytes)
 
 TPictureRead ReadPicture(const QString &path)
 {
+    return ReadPicture([path] { return std::make_unique<QFile>(path); }, {});
+}
+
+TPictureRead ReadPicture(const TPictureOpener &open, const std::function<bool()> &stopped)
+{
+    const auto stop = [&stopped] { return stopped && stopped(); };
     TPictureRead result;
     QSize stored;
     bool turned = false;
     bool scalable = false;
+    const int limitMb = ApplyAllocationLimit();
     {
-        QImageReader::setAllocationLimit(g_allocationLimitMb);
-        QImageReader header(path);
+        const std::unique_ptr<QIODevice> device = open();
+        QImageReader header(device.get());
         header.setAutoTransform(true);
         stored = header.size();
         turned = header.transformation() & QImageIOHandler::TransformationRotate90;
@@ -76,12 +96,14 @@ TPictureRead ReadPicture(const QString &path)
     }
     if (stored.isValid())
         result.FullSize = turned ? stored.transposed() : stored;
+    if (stop())
+        return result;
 
     const double pixels = double(stored.width()) * stored.height();
-    const double limitPixels = double(g_allocationLimitMb) * 1024 * 1024 / 4;
+    const double limitPixels = double(limitMb) * 1024 * 1024 / 4;
     const bool overLimit = stored.isValid() && pixels > limitPixels;
     if (!overLimit) {
-        result.Image = ReadUpright(path, QSize(), &result.Error);
+        result.Image = ReadUpright(open, QSize(), &result.Error);
         if (!result.Image.isNull()) {
             result.Error.clear();
             result.FullSize = result.Image.size();
@@ -96,9 +118,9 @@ TPictureRead ReadPicture(const QString &path)
     // Read it scaled down. The first try fits the limit; a decoder that must unpack more than
     // asked gets smaller tries (JPEG unpacks at 1/1, 1/2, 1/4 or 1/8 of the size).
     double scale = std::sqrt(limitPixels / pixels) * 0.98;
-    for (int attempt = 0; attempt < 4; ++attempt, scale /= 2) {
+    for (int attempt = 0; attempt < 4 && !stop(); ++attempt, scale /= 2) {
         const QSize scaled(std::max(1, int(stored.width() * scale)), std::max(1, int(stored.height() * scale)));
-        result.Image = ReadUpright(path, scaled);
+        result.Image = ReadUpright(open, scaled);
         if (!result.Image.isNull()) {
             result.Reduced = true;
             result.TooLarge = false;
@@ -106,10 +128,12 @@ TPictureRead ReadPicture(const QString &path)
             return result;
         }
     }
+    if (stop())
+        return result;
     // A tiny read fails too: the size was never the trouble, the data is.
     const double tiny = 64.0 / std::max(stored.width(), stored.height());
     QString damaged;
-    if (ReadUpright(path, QSize(std::max(1, int(stored.width() * tiny)), std::max(1, int(stored.height() * tiny))),
+    if (ReadUpright(open, QSize(std::max(1, int(stored.width() * tiny)), std::max(1, int(stored.height() * tiny))),
                     &damaged)
             .isNull()) {
         result.TooLarge = false;

@@ -4,8 +4,12 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+
+class QIODevice;
 
 // Picture reading and the in-place reduction of a photo file, free of widgets.
 
@@ -33,6 +37,11 @@ struct TPictureRead {
     QString Error;         // why it could not be read
 };
 TPictureRead ReadPicture(const QString &path);
+// The same through devices `open` makes, one for each pass over the file (the size first, then
+// the pixels, perhaps again smaller), each opened by the reader. Once `stopped` says so no other
+// pass starts; a device that fails its reads ends the pass it is in.
+using TPictureOpener = std::function<std::unique_ptr<QIODevice>()>;
+TPictureRead ReadPicture(const TPictureOpener &open, const std::function<bool()> &stopped);
 
 // "L'image est trop grande pour être affichée (L × H pixels)."
 QString PictureTooLargeText(const QSize &size);

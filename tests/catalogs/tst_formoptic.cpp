@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace CatalogTesting;
@@ -750,12 +751,17 @@ private slots:
         fx.Prompts.AnswerYes();
         d.ButtonSupprimerPhotos->click();
         QCOMPARE(d.LabeledEditDirPhotos->text(), QString());
-        // Choosing a photo keeps its bare name.
+        // Choosing a photo from elsewhere copies it into the optics' photo folder and keeps its bare name.
         d.SetPhotoFolder(fx.Photos);
-        fx.Prompts.AnswerFile(QStringLiteral("/ailleurs/photos/lunette.png"));
+        QTemporaryDir elsewhere;
+        const QString picked = elsewhere.filePath(QStringLiteral("vortex.png"));
+        QVERIFY(QImage(8, 8, QImage::Format_RGB32).save(picked));
+        fx.Prompts.AnswerFile(picked);
         d.ButtonRechercherPhoto->click();
-        QCOMPARE(d.LabeledEditDirPhotos->text(), QStringLiteral("lunette.png"));
+        QCOMPARE(d.LabeledEditDirPhotos->text(), QStringLiteral("vortex.png"));
         QCOMPARE(fx.Prompts.Shown.back().request.InitialDir, fx.Photos);
+        QVERIFY(QFileInfo(fx.Photos + QStringLiteral("vortex.png")).isFile());
+        QCOMPARE(QFileInfo(fx.Photos + QStringLiteral("vortex.png")).size(), QFileInfo(picked).size());
         QVERIFY(d.ButtonConvertisseur);
         QCOMPARE(d.size(), QSize(642, 554));
     }

@@ -1,11 +1,12 @@
 #include "core/clock.h"
 #include "data/datamodule.h"
-#include "widgets/colorbox.h"
-#include "widgets/dateedit.h"
 #include "editors/formarm.h"
+#include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "tools/formconvertisseur.h"
+#include "widgets/colorbox.h"
+#include "widgets/dateedit.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -562,15 +563,53 @@ private slots:
         QCOMPARE(r.InitialDir, photos.path());
         QVERIFY(r.FileName.isEmpty());
 
-        // A picture from elsewhere: only its name is kept, nothing is copied.
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        // A picture from elsewhere is copied into the photo folder, so its bare name finds it.
         QTemporaryDir elsewhere;
         const QString picked = elsewhere.filePath(QStringLiteral("Tikka T3x.png"));
-        QVERIFY(QFile(picked).open(QIODevice::WriteOnly));
+        write(picked, "tikka");
         prompts.AnswerFile(picked);
         f.ButtonRechercherPhoto->click();
         QCOMPARE(f.LabeledEditDirPhotos->text(), QStringLiteral("Tikka T3x.png"));
-        QVERIFY(QDir(photos.path()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(photos.path()).entryList(QDir::Files), QStringList{QStringLiteral("Tikka T3x.png")});
+        QCOMPARE(read(photos.filePath(QStringLiteral("Tikka T3x.png"))), QByteArray("tikka"));
         QVERIFY(QFile::exists(picked));
+
+        // Another picture of that name does not replace it.
+        QTemporaryDir other;
+        write(other.filePath(QStringLiteral("Tikka T3x.png")), "autre tikka");
+        prompts.AnswerFile(other.filePath(QStringLiteral("Tikka T3x.png")));
+        f.ButtonRechercherPhoto->click();
+        QCOMPARE(f.LabeledEditDirPhotos->text(), QStringLiteral("Tikka T3x (2).png"));
+        QCOMPARE(read(photos.filePath(QStringLiteral("Tikka T3x.png"))), QByteArray("tikka"));
+        QCOMPARE(read(photos.filePath(QStringLiteral("Tikka T3x (2).png"))), QByteArray("autre tikka"));
+        QCOMPARE(prompts.Texts(K::Error), QStringList());
+
+        // A copy that fails is said, and the field keeps the picture it had.
+        const QString big = elsewhere.filePath(QStringLiteral("grande.jpg"));
+        write(big, QByteArray(256 * 1024, 'g'));
+        prompts.AnswerFile(big);
+        {
+            TFileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.Active());
+            f.ButtonRechercherPhoto->click();
+        }
+        QCOMPARE(f.LabeledEditDirPhotos->text(), QStringLiteral("Tikka T3x (2).png"));
+        QCOMPARE(prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("La photo n'a pas pu être copiée dans le dossier des photos : l'écriture "
+                                            "de %1 a échoué.")
+                                 .arg(QDir::toNativeSeparators(photos.filePath(QStringLiteral("grande.jpg"))))});
+        QCOMPARE(QDir(photos.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QVERIFY(prompts.AllAnswersUsed());
     }
 
     void removingThePhotoLink()

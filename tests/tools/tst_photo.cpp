@@ -1,9 +1,11 @@
 #include "core/photopath.h"
+#include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "tools/formphoto.h"
 #include "tools/formresizepicture.h"
 #include "tools/photoresize.h"
+#include "tools/pictureload.h"
 
 #include "tools/jpegexif.h"
 
@@ -14,20 +16,29 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <functional>
+#include <mutex>
 
 using K = TScriptedPrompts::Kind;
 
@@ -109,6 +120,60 @@ QByteArray HugePng()
     ihdr.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
            Chunk("IDAT", QByteArray::fromHex("789c030000000001")) + Chunk("IEND", {});
+}
+
+// A zlib stream of `count` zero bytes, written by hand with deflate's fixed codes: a zero, then
+// copies of 258 bytes at distance 1 (13 bits each), then single zeros for the rest. Qt's
+// compression would need the whole input in memory.
+QByteArray ZlibZeros(qint64 count)
+{
+    QByteArray out("\x78\x01", 2); // deflate, 32 KB window, no dictionary
+    quint32 bits = 0;
+    int used = 0;
+    const auto put = [&](quint32 value, int n) { // least significant bit first
+        for (int i = 0; i < n; ++i) {
+            bits |= ((value >> i) & 1u) << used;
+            if (++used == 8) {
+                out.append(char(bits));
+                bits = 0;
+                used = 0;
+            }
+        }
+    };
+    const auto code = [&](quint32 value, int n) { // Huffman codes go most significant bit first
+        for (int i = n - 1; i >= 0; --i)
+            put((value >> i) & 1u, 1);
+    };
+    put(1, 1);     // last block
+    put(1, 2);     // fixed codes
+    code(0x30, 8); // literal 0
+    const qint64 copies = (count - 1) / 258;
+    for (qint64 i = 0; i < copies; ++i) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (qint64 i = 1 + copies * 258; i < count; ++i)
+        code(0x30, 8);
+    code(0, 7); // end of block
+    if (used)
+        out.append(char(bits));
+    const quint32 adler = (quint32(count % 65521) << 16) | 1u; // zeros leave the low sum at 1
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((adler >> shift) & 0xFF));
+    return out;
+}
+
+// A black RGB PNG: small on disk and, read scaled down, in memory, but every one of its
+// w × h pixels is unpacked to read it.
+QByteArray BlackPng(quint32 w, quint32 h)
+{
+    QByteArray ihdr;
+    for (quint32 v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr.append(char((v >> shift) & 0xFF));
+    ihdr.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
+           Chunk("IDAT", ZlibZeros(qint64(h) * (1 + 3 * qint64(w)))) + Chunk("IEND", {});
 }
 
 // A 1 × 1 GIF (the viewer shows GIF files; Qt cannot write them).
@@ -261,6 +326,114 @@ void OnNextModal(std::function<void(QWidget *)> onModal)
         QVERIFY(w);
         onModal(w);
     });
+}
+
+// Holds the reads of a picture once a file has given `At` bytes, until the test releases it: the
+// decoder is then stuck in the middle of the picture, as with an enormous one.
+struct TGate {
+    TGate(qint64 at, bool honoursAbandon, std::chrono::milliseconds timeout)
+        : At(at), HonoursAbandon(honoursAbandon), Timeout(timeout)
+    {
+    }
+    const qint64 At;
+    // False: stuck even once abandoned, as a read from a slow disk is.
+    const bool HonoursAbandon;
+    const std::chrono::milliseconds Timeout;
+    std::atomic<qint64> Delivered{0}; // bytes given to the decoder, every pass together
+
+    void Wait(const TPictureFile &file)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_reached = true;
+        m_changed.notify_all();
+        const auto end = std::chrono::steady_clock::now() + Timeout;
+        while (!m_open && std::chrono::steady_clock::now() < end && !(HonoursAbandon && file.Abandoned()))
+            m_changed.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    void Release()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    bool WaitReached(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, timeout, [this] { return m_reached; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_open = false;
+    bool m_reached = false;
+};
+
+class TGatedFile : public TPictureFile
+{
+public:
+    TGatedFile(const QString &path, const std::shared_ptr<const std::atomic<bool>> &abandoned,
+               std::shared_ptr<TGate> gate)
+        : TPictureFile(path, abandoned), m_gate(std::move(gate))
+    {
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_read >= m_gate->At)
+            m_gate->Wait(*this);
+        const qint64 n = TPictureFile::readData(data, maxSize);
+        if (n > 0) {
+            m_read += n;
+            m_gate->Delivered += n;
+        }
+        return n;
+    }
+
+private:
+    std::shared_ptr<TGate> m_gate;
+    qint64 m_read = 0;
+};
+
+TPictureFileMaker GatedFiles(const std::shared_ptr<TGate> &gate)
+{
+    return [gate](const QString &path, const std::shared_ptr<const std::atomic<bool>> &abandoned) {
+        return std::make_unique<TGatedFile>(path, abandoned, gate);
+    };
+}
+
+constexpr qint64 kGateAt = 64 * 1024;
+
+// A PNG of noise, many blocks of reading long, so that the gate stops its decoder part-way.
+void WriteSlowPicture(const QString &path)
+{
+    QImage noise(1600, 1200, QImage::Format_RGB32);
+    QRandomGenerator random(1907);
+    for (int y = 0; y < noise.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+    QVERIFY(noise.save(path, "png"));
+    QVERIFY(QFileInfo(path).size() > 16 * kGateAt);
+}
+
+// The child process of exitWhileReading: the application ends while a read is stuck in the middle
+// of a picture, its viewer closed or still open.
+int ExitWhileReading(const QString &viewerState, const QString &path)
+{
+    auto gate = std::make_shared<TGate>(kGateAt, true, std::chrono::seconds(60));
+    auto *viewer = new TFormPhoto;
+    viewer->LoadInBackground(path, GatedFiles(gate));
+    if (!gate->WaitReached(std::chrono::seconds(10)))
+        return 2;
+    if (viewerState == QLatin1String("closed")) {
+        viewer->reject();
+        delete viewer;
+    }
+    if (RunningPictureReads() != 1)
+        return 3;
+    std::fputs("lecture en cours\n", stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -563,6 +736,7 @@ private slots:
         OnNextModal([&](QWidget *w) {
             auto *viewer = qobject_cast<TFormPhoto *>(w);
             QVERIFY(viewer);
+            QTRY_VERIFY(!viewer->Loading());
             fileLine = viewer->PanelFileInfo->text();
             shown = viewer->ImageShow->Picture().size();
             viewer->reject();
@@ -645,6 +819,7 @@ private slots:
         OnNextModal([&shownEmpty](QWidget *w) {
             auto *viewer = qobject_cast<TFormPhoto *>(w);
             QVERIFY(viewer);
+            QTRY_VERIFY(!viewer->Loading());
             shownEmpty = viewer->ImageShow->Picture().isNull();
             viewer->reject();
         });
@@ -699,6 +874,143 @@ private slots:
         QCOMPARE(PhotoPathInFolder(QString(), stored), QString());
     }
 
+    // Choosing a picture: its name in the photo folder always reaches the chosen bytes.
+    void importPhoto_data()
+    {
+        QTest::addColumn<QStringList>("before"); // "name=content", "name/" for a folder
+        QTest::addColumn<QString>("chosen");     // "name" chosen elsewhere, "@name" chosen in the folder
+        QTest::addColumn<QString>("stored");     // the name to store
+        QTest::addColumn<bool>("copied");
+        // The chosen file holds "vortex"; other bytes are "autre" or "encore".
+        QTest::newRow("new name") << QStringList() << "vortex.jpg"
+                                  << "vortex.jpg" << true;
+        QTest::newRow("same bytes already there") << QStringList{"vortex.jpg=vortex"} << "vortex.jpg"
+                                                  << "vortex.jpg" << false;
+        QTest::newRow("other bytes there") << QStringList{"vortex.jpg=autre"} << "vortex.jpg"
+                                           << "vortex (2).jpg" << true;
+        QTest::newRow("(2) also taken") << QStringList{"vortex.jpg=autre", "vortex (2).jpg=encore"} << "vortex.jpg"
+                                        << "vortex (3).jpg" << true;
+        QTest::newRow("(2) holds the same bytes")
+            << QStringList{"vortex.jpg=autre", "vortex (2).jpg=vortex"} << "vortex.jpg"
+            << "vortex (2).jpg" << false;
+        QTest::newRow("same size, other bytes") << QStringList{"vortex.jpg=VORTEX"} << "vortex.jpg"
+                                                << "vortex (2).jpg" << true;
+        QTest::newRow("a folder of that name") << QStringList{"vortex.jpg/"} << "vortex.jpg"
+                                               << "vortex (2).jpg" << true;
+        QTest::newRow("already in the folder") << QStringList{"vortex.jpg=vortex"} << "@vortex.jpg"
+                                               << "vortex.jpg" << false;
+        QTest::newRow("no extension") << QStringList{"vortex=autre"} << "vortex"
+                                      << "vortex (2)" << true;
+        QTest::newRow("dots inside the name") << QStringList{"Mod. 1907.jpg=autre"} << "Mod. 1907.jpg"
+                                              << "Mod. 1907 (2).jpg" << true;
+        QTest::newRow("leading dot is no extension") << QStringList{".lunette=autre"} << ".lunette"
+                                                     << ".lunette (2)" << true;
+        // Names the stored link could not find again are copied under a findable one.
+        QTest::newRow("blank at the end, in the folder") << QStringList{"vortex.jpg =vortex"} << "@vortex.jpg "
+                                                         << "vortex.jpg" << true;
+        QTest::newRow("backslash") << QStringList() << "a\\b.jpg"
+                                   << "a-b.jpg" << true;
+    }
+    void importPhoto()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
+        QFETCH(bool, copied);
+        const QString folder = Folder(QStringLiteral("import"));
+        const QString elsewhere = m_dir.filePath(QStringLiteral("import/Images"));
+        QDir(elsewhere).removeRecursively();
+        QVERIFY(QDir().mkpath(elsewhere));
+        QStringList entries;
+        for (const QString &entry : before) {
+            if (entry.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(folder).mkdir(entry.chopped(1)));
+                entries << entry.chopped(1);
+                continue;
+            }
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            WriteBytes(folder + QLatin1Char('/') + name, entry.section(QLatin1Char('='), 1).toUtf8());
+            entries << name;
+        }
+        const bool inside = chosen.startsWith(QLatin1Char('@'));
+        const QString path = inside ? folder + QLatin1Char('/') + chosen.mid(1) : elsewhere + QLatin1Char('/') + chosen;
+        if (!inside)
+            WriteBytes(path, "vortex");
+
+        const TPhotoImport import = ImportPhoto(path, folder);
+        QCOMPARE(import.Error, QString());
+        QCOMPARE(import.Name, stored);
+        QCOMPARE(import.Copied, copied);
+        // The stored name finds the chosen bytes; nothing else was written, the original stays.
+        QCOMPARE(Bytes(PhotoPathInFolder(folder, import.Name)), QByteArray("vortex"));
+        if (copied)
+            entries << stored;
+        entries.sort();
+        QStringList after = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        after.sort();
+        QCOMPARE(after, entries);
+        QCOMPARE(Bytes(path), QByteArray("vortex"));
+    }
+
+    void importPhotoThroughALinkedFolder()
+    {
+        const QString folder = Folder(QStringLiteral("linked"));
+        const QString link = m_dir.filePath(QStringLiteral("linked/Lien"));
+        QFile::remove(link);
+        QVERIFY(QFile::link(folder, link));
+        WriteBytes(folder + QStringLiteral("/zeiss.jpg"), "zeiss");
+        // Chosen through the real path, the folder set through the link: the same folder.
+        const TPhotoImport import = ImportPhoto(folder + QStringLiteral("/zeiss.jpg"), link);
+        QCOMPARE(import.Name, QStringLiteral("zeiss.jpg"));
+        QVERIFY(!import.Copied);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("zeiss.jpg")});
+    }
+
+    // A copy that cannot be made links nothing and leaves nothing behind.
+    void importPhotoFailures_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("disk full") << "full"
+                                   << "l'écriture de {folder}/grande.jpg a échoué.";
+        QTest::newRow("folder cannot be made") << "blocked"
+                                               << "le dossier {folder} ne peut pas être créé.";
+        QTest::newRow("chosen file gone") << "gone"
+                                          << "le fichier {chosen} n'existe pas.";
+    }
+    void importPhotoFailures()
+    {
+        QFETCH(QString, why);
+        QFETCH(QString, detail);
+        const QString root = m_dir.filePath(QStringLiteral("failing"));
+        QDir(root).removeRecursively();
+        QVERIFY(QDir().mkpath(root));
+        QString folder = root + QStringLiteral("/Photos");
+        const QString chosen = root + QStringLiteral("/grande.jpg");
+        if (why != QLatin1String("gone"))
+            WriteBytes(chosen, QByteArray(256 * 1024, 'p'));
+        if (why == QLatin1String("blocked")) {
+            WriteBytes(root + QStringLiteral("/Fichier"), "pas un dossier");
+            folder = root + QStringLiteral("/Fichier/Photos");
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+        }
+
+        TPhotoImport import;
+        if (why == QLatin1String("full")) {
+            TFileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.Active());
+            import = ImportPhoto(chosen, folder);
+        } else {
+            import = ImportPhoto(chosen, folder);
+        }
+        QCOMPARE(import.Name, QString());
+        QVERIFY(!import.Copied);
+        detail.replace(QStringLiteral("{folder}"), folder).replace(QStringLiteral("{chosen}"), chosen);
+        QCOMPARE(import.Error, detail);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void craftedNamesCannotTouchOutsideFiles_data()
     {
         QTest::addColumn<QString>("stored");
@@ -750,6 +1062,7 @@ private slots:
             OnNextModal([&texts](QWidget *w) {
                 auto *viewer = qobject_cast<TFormPhoto *>(w);
                 QVERIFY(viewer);
+                QTRY_VERIFY(!viewer->Loading());
                 texts = {viewer->windowTitle(),        viewer->LabelTitle->text(),
                          viewer->LabeSubTitle->text(), viewer->PanelFileInfo->text(),
                          viewer->CheminPhoto,          QString::number(viewer->ImageShow->Picture().width())};
@@ -768,6 +1081,169 @@ private slots:
         ShowRecordPhoto(photo);
         QCOMPARE(texts.at(3), QStringLiteral("Photo : p.png"));
         QCOMPARE(prompts.Texts(K::Error), QStringList());
+    }
+
+    // The photo command opens the viewer at once; the picture follows when it is read.
+    void viewerOpensBeforeASlowPictureIsRead()
+    {
+        // 64 megapixels over a 1 MB limit: read scaled down, row by row, for a second or so.
+        struct TLimit {
+            TLimit() { SetPictureAllocationLimitMb(1); }
+            ~TLimit() { SetPictureAllocationLimitMb(kPictureAllocationLimitMb); }
+        } limit;
+        const QString folder = Folder(QStringLiteral("huge"));
+        WriteBytes(folder + QStringLiteral("/p.png"), BlackPng(8000, 8000));
+        QImage black(200, 3, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QCOMPARE(QImage::fromData(BlackPng(200, 3)).convertToFormat(QImage::Format_RGB32), black);
+        TScriptedPrompts prompts;
+        bool emptyAtFirst = false;
+        QSize shown;
+        QString fileLine;
+        OnNextModal([&](QWidget *w) {
+            auto *viewer = qobject_cast<TFormPhoto *>(w);
+            QVERIFY(viewer);
+            // Closed whatever happens, or the test would wait for ever.
+            const std::unique_ptr<QDialog, void (*)(QDialog *)> close(viewer, [](QDialog *d) { d->reject(); });
+            emptyAtFirst = viewer->ImageShow->Picture().isNull();
+            QTRY_VERIFY_WITH_TIMEOUT(!viewer->ImageShow->Picture().isNull(), 60000);
+            shown = viewer->ImageShow->Picture().size();
+            fileLine = viewer->PanelFileInfo->text();
+        });
+        const TRecordPhoto photo{folder,
+                                 QStringLiteral("p.png"),
+                                 QStringLiteral("Aucune photo"),
+                                 QStringLiteral("T"),
+                                 QStringLiteral("S"),
+                                 false,
+                                 true};
+        QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::Shown);
+        QVERIFY(emptyAtFirst); // the viewer did not wait for the picture
+        QCOMPARE(shown.width(), shown.height());
+        QVERIFY(qint64(shown.width()) * shown.height() * 4 <= 1024 * 1024);
+        QCOMPARE(fileLine, QStringLiteral("Photo : p.png (réduite pour l'affichage)"));
+        QVERIFY(prompts.Shown.empty());
+    }
+
+    void slowPictureIsReadBehindTheViewer()
+    {
+        const QString path = Folder(QStringLiteral("slow")) + QStringLiteral("/p.png");
+        WriteSlowPicture(path);
+        auto gate = std::make_shared<TGate>(kGateAt, true, std::chrono::seconds(20));
+        TFormPhoto viewer;
+        viewer.PanelFileInfo->setText(QStringLiteral("Photo : p.png"));
+        QList<QSize> loaded;
+        connect(&viewer, &TFormPhoto::PictureLoaded, &viewer,
+                [&loaded](const TPictureRead &read) { loaded << read.Image.size(); });
+        viewer.LoadInBackground(path, GatedFiles(gate));
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+
+        // The viewer is there at once and says what it is doing while the decoder is stuck.
+        QVERIFY(gate->WaitReached(std::chrono::seconds(10)));
+        QVERIFY(viewer.Loading());
+        QCOMPARE(viewer.ImageShow->Message(), QStringLiteral("Chargement de la photo…"));
+        QVERIFY(viewer.ImageShow->Picture().isNull());
+        QCOMPARE(viewer.ImageShow->cursor().shape(), Qt::BusyCursor);
+        // The text is drawn across the middle of the picture's place.
+        const QImage shown = viewer.ImageShow->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = shown.height() / 2 - 10; y < shown.height() / 2 + 10; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                colours.insert(shown.pixel(x, y));
+        QVERIFY(colours.size() > 1);
+        // It answers meanwhile: the real size is asked for before the picture is there.
+        viewer.CheckBoxFullSize->click();
+        QTest::qWait(20);
+        QVERIFY(viewer.Loading());
+        QVERIFY(loaded.isEmpty());
+
+        gate->Release();
+        QTRY_VERIFY(!viewer.Loading());
+        QCOMPARE(loaded, QList<QSize>{QSize(1600, 1200)});
+        QCOMPARE(viewer.ImageShow->Picture().size(), QSize(1600, 1200));
+        QCOMPARE(viewer.ImageShow->Message(), QString());
+        QCOMPARE(viewer.ImageShow->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(viewer.ImageShow->size(), QSize(1600, 1200)); // at its real size, as asked
+        QCOMPARE(viewer.PanelFileInfo->text(), QStringLiteral("Photo : p.png"));
+    }
+
+    // Closing never waits for the decoder, and what it still delivers goes nowhere.
+    void closingWhileReading()
+    {
+        const QString path = Folder(QStringLiteral("closing")) + QStringLiteral("/p.png");
+        WriteSlowPicture(path);
+        QTRY_COMPARE(RunningPictureReads(), 0);
+        TScriptedPrompts prompts;
+
+        // Stuck on a slow read, abandoned or not.
+        auto stuck = std::make_shared<TGate>(kGateAt, false, std::chrono::seconds(10));
+        auto *viewer = new TFormPhoto;
+        viewer->LoadInBackground(path, GatedFiles(stuck));
+        viewer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QVERIFY(stuck->WaitReached(std::chrono::seconds(10)));
+        QElapsedTimer clock;
+        clock.start();
+        viewer->ButtonClose->click();
+        QVERIFY(!viewer->Loading());
+        delete viewer;
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(RunningPictureReads(), 1); // nobody waited for it
+        const qint64 deliveredAtClose = stuck->Delivered;
+        stuck->Release();
+        QTRY_COMPARE(RunningPictureReads(), 0);
+        QCOMPARE(stuck->Delivered.load(), deliveredAtClose); // its next block failed: not read to the end
+        QTest::qWait(50);
+
+        // Read to the end, its result posted, then the viewer closed before the result arrives.
+        auto gate = std::make_shared<TGate>(kGateAt, true, std::chrono::seconds(10));
+        viewer = new TFormPhoto;
+        bool announced = false;
+        connect(viewer, &TFormPhoto::PictureLoaded, viewer, [&announced] { announced = true; });
+        viewer->LoadInBackground(path, GatedFiles(gate));
+        QVERIFY(gate->WaitReached(std::chrono::seconds(10)));
+        gate->Release();
+        clock.restart();
+        while (RunningPictureReads() > 0 && clock.elapsed() < 10000)
+            QThread::msleep(5); // no event handled meanwhile
+        QCOMPARE(RunningPictureReads(), 0);
+        QVERIFY(gate->Delivered.load() >= QFileInfo(path).size()); // read whole
+        viewer->reject();
+        QCoreApplication::processEvents();
+        QVERIFY(!announced);
+        QVERIFY(viewer->ImageShow->Picture().isNull());
+        delete viewer;
+        QTest::qWait(50);
+        QVERIFY(prompts.Shown.empty());
+    }
+
+    void exitWhileReading_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::newRow("viewer closed") << "closed";
+        QTest::newRow("viewer still open") << "open";
+    }
+    void exitWhileReading()
+    {
+        QFETCH(QString, viewer);
+        const QString path = Folder(QStringLiteral("exit")) + QStringLiteral("/p.png");
+        WriteSlowPicture(path);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TST_PHOTO_EXIT_WHILE_READING"), viewer);
+        env.insert(QStringLiteral("TST_PHOTO_PICTURE"), path);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        // The read is held 60 s at most: an end that waited for it would show here.
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("lecture en cours\n"));
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void fittedMode_data()
@@ -934,5 +1410,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPhoto)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString exitCase = qEnvironmentVariable("TST_PHOTO_EXIT_WHILE_READING");
+    if (!exitCase.isEmpty())
+        return ExitWhileReading(exitCase, qEnvironmentVariable("TST_PHOTO_PICTURE"));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstPhoto test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_photo.moc"
