@@ -271,7 +271,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("under 20 m/s") << QStringList{"--bc", "0,001", "--vitesse", "300", "--finale", "5000"}
+        QTest::newRow("under 20 m/s") << QStringList{"--bc", "0,001", "--vitesse", "300", "--depart", "10", "--finale", "5000"}
                                       << "la vitesse de la balle est tombée sous 20\u00a0m/s";
         QTest::newRow("60 s of flight")
             << QStringList{"--bc", "2", "--vitesse", "25", "--zero", "5", "--depart", "10", "--finale", "5000"}
