@@ -154,9 +154,7 @@ private slots:
                                                                   << "0")
                                          << 1 << "La distance de zérotage doit être strictement positive.\n";
         // Values out of their physical range: the window's message, status 1.
-        const auto with = [](const char *option, const char *value) {
-            return QStringList(Load308) << option << value;
-        };
+        const auto with = [](const char *option, const char *value) { return QStringList(Load308) << option << value; };
         const char *temperature = "Température (°C)\u00a0: la valeur doit être comprise entre -60 et 60\u00a0°C.\n";
         QTest::newRow("temperature 1e300") << with("--temperature", "1e300") << 1 << temperature;
         QTest::newRow("temperature -300") << with("--temperature", "-300") << 1 << temperature;
@@ -271,11 +269,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("under 20 m/s") << QStringList{"--bc", "0,001", "--vitesse", "300", "--depart", "10", "--finale", "5000"}
+        QTest::newRow("under 20 m/s") << QStringList{"--bc",     "0,001", "--vitesse", "300",
+                                                     "--depart", "10",    "--finale",  "5000"}
                                       << "la vitesse de la balle est tombée sous 20\u00a0m/s";
-        QTest::newRow("60 s of flight")
-            << QStringList{"--bc", "2", "--vitesse", "25", "--zero", "5", "--depart", "10", "--finale", "5000"}
-            << "la balle a atteint 60\u00a0s de vol";
+        QTest::newRow("60 s of flight") << QStringList{"--bc", "2",        "--vitesse", "25",       "--zero",
+                                                       "5",    "--depart", "10",        "--finale", "5000"}
+                                        << "la balle a atteint 60\u00a0s de vol";
     }
     void endsEarly()
     {

@@ -234,12 +234,10 @@ private slots:
             << Nbsp("Distance de départ (m)_: la valeur doit être comprise entre 1 et 5_000_m.");
         // The first and final distances are whole metres: a decimal is no distance, as a decimal
         // twist is no twist (the labels round it, so the row "2" would hold the figures of 1.5 m).
-        QTest::newRow("first distance 0,5")
-            << TChanges{{int(C::DistanceDebut), "0,5"}} << int(C::DistanceDebut)
-            << QStringLiteral("La distance de départ est necessaire pour le calcul.");
-        QTest::newRow("final distance 600,5")
-            << TChanges{{int(C::DistanceFin), "600,5"}} << int(C::DistanceFin)
-            << QStringLiteral("La distance finale est necessaire pour le calcul.");
+        QTest::newRow("first distance 0,5") << TChanges{{int(C::DistanceDebut), "0,5"}} << int(C::DistanceDebut)
+                                            << QStringLiteral("La distance de départ est necessaire pour le calcul.");
+        QTest::newRow("final distance 600,5") << TChanges{{int(C::DistanceFin), "600,5"}} << int(C::DistanceFin)
+                                              << QStringLiteral("La distance finale est necessaire pour le calcul.");
         QTest::newRow("zero distance stays decimal") << TChanges{{int(C::Zerotage), "99,5"}} << -1 << QString();
 
         // The checks of today come first and keep their messages.
