@@ -53,7 +53,10 @@ const char *const Usage =
     "  --help                 affiche cette aide\n"
     "  --version              affiche la version\n"
     "\n"
-    "Codes de sortie : 0 table écrite, 1 donnée manquante ou refusée, 2 mauvaise utilisation.\n";
+    "Une table arrêtée avant la distance finale dit où et pourquoi sur la sortie d'erreur.\n"
+    "\n"
+    "Codes de sortie : 0 table écrite, 1 donnée manquante ou refusée ou aucune ligne calculée,\n"
+    "2 mauvaise utilisation.\n";
 
 void Write(FILE *stream, const QByteArray &bytes)
 {
@@ -211,11 +214,15 @@ int main(int argc, char *argv[])
         return Refused(lecture.Refus->Message);
     const TEntreesBalistique &e = *lecture.Entrees;
     TTableTexte table;
+    TResultatTable resultat;
     try {
-        CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
+        resultat = CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
     } catch (const TBalistiqueError &error) {
         return Refused(error.Message());
     }
+    const QString fin = MessageFinTable(resultat);
+    if (resultat.Lignes == 0)
+        return Refused(fin);
 
     QByteArray out;
     if (bom)
@@ -225,5 +232,7 @@ int main(int argc, char *argv[])
     for (const QString &line : lines)
         out += line.toUtf8() + QByteArray("\r\n");
     Write(stdout, out);
+    if (!fin.isEmpty())
+        Write(stderr, (fin + QLatin1Char('\n')).toUtf8());
     return 0;
 }

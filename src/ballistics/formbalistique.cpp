@@ -95,6 +95,7 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     layout->addWidget(PanelToolBar);
     layout->addLayout(inputs);
     layout->addWidget(GridBalistique, 1);
+    layout->addWidget(LabelFinTable);
 
     SetFocusChain();
     ConnectHandlers();
@@ -316,6 +317,10 @@ void TFormBalistique::BuildGrid()
     PopupMenuBalistique->addAction(ActionShowTrajectoire);
     connect(GridBalistique, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuBalistique->popup(GridBalistique->viewport()->mapToGlobal(pos)); });
+    LabelFinTable = new QLabel;
+    LabelFinTable->setObjectName(QStringLiteral("LabelFinTable"));
+    LabelFinTable->setWordWrap(true);
+    LabelFinTable->hide();
 }
 
 void TFormBalistique::SetFocusChain()
@@ -737,9 +742,14 @@ void TFormBalistique::CalculerBalistiqueExecute()
     }
     const TEntreesBalistique &e = *lecture.Entrees;
     TGrilleResultat<TStringGrid> table(*GridBalistique);
-    // A refusal throws before the grid is touched: the previous table stays.
-    CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
+    // A refusal throws before the grid is touched: the previous table stays, with its line.
+    const TResultatTable resultat = CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
     m_zeroCalcule = e.Optique.DistanceZero;
+    const QString fin = MessageFinTable(resultat);
+    LabelFinTable->setText(fin);
+    LabelFinTable->setVisible(!fin.isEmpty());
+    if (resultat.Lignes == 0)
+        Prompts().Information(fin);
 }
 
 void TFormBalistique::ExportLignes(bool csv)

@@ -98,6 +98,7 @@ public:
     QLineEdit *EditVentOrientation = nullptr;
     QPushButton *SpeedBCalculBalistique = nullptr;
     TStringGrid *GridBalistique = nullptr;
+    QLabel *LabelFinTable = nullptr; // under the table: where and why it ended early
     QMenu *PopupMenuBalistique = nullptr;
 
     QAction *CalculerBalistique = nullptr;

@@ -74,8 +74,8 @@ enum TColonne {
 
 // One row of a reference table (tests/data/reference, README there).
 struct TReference {
-    double Distance = 0; // m along the line of sight
-    double Chute = 0;    // cm across the line of sight, negative below
+    double Distance = 0;   // m along the line of sight
+    double Chute = 0;      // cm across the line of sight, negative below
     double Correction = 0; // MRAD, tan(correction) = -chute / distance
     double Vitesse = 0;    // m/s
     double Temps = 0;      // s
@@ -881,20 +881,23 @@ private slots:
             QVERIFY(!ecarts.isEmpty());
     }
 
-    // A bullet that cannot reach the final distance ends the table quietly, with no final row.
+    // A bullet that cannot reach the final distance ends the table with no final row, and the
+    // result says why and where the bullet was.
     void endsEarly_data()
     {
         QTest::addColumn<double>("v0");
         QTest::addColumn<double>("bc");
         QTest::addColumn<double>("final");
-        QTest::newRow("slows under 20 m/s") << 60.0 << 0.005 << 2000.0;
-        QTest::newRow("60 s of flight") << 100.0 << 1.0 << 100000.0;
+        QTest::addColumn<int>("fin");
+        QTest::newRow("slows under 20 m/s") << 60.0 << 0.005 << 2000.0 << int(TFinTable::VitesseMinimale);
+        QTest::newRow("60 s of flight") << 100.0 << 1.0 << 100000.0 << int(TFinTable::TempsMaximal);
     }
     void endsEarly()
     {
         QFETCH(double, v0);
         QFETCH(double, bc);
         QFETCH(double, final);
+        QFETCH(int, fin);
         TCas cas;
         cas.Munition.VitesseInitiale = v0;
         cas.Munition.CoefBalistique = bc;
@@ -902,13 +905,86 @@ private slots:
         cas.Tir.DistanceDebut = 5;
         cas.Tir.DistanceFin = final;
         cas.Tir.Pas = 5;
-        const TTableTexte table = Calculer(cas);
+        TTableTexte table;
+        const TResultatTable resultat = CalculerTableBalistique(cas.Arme, cas.Munition, cas.Optique, cas.Tir, table);
         QVERIFY(table.RowCount() > 2);
+        QCOMPARE(resultat.Lignes, table.RowCount() - 1);
+        QCOMPARE(int(resultat.Fin), fin);
         const int last = table.RowCount() - 1;
         const double distance = Signe(table.Cells(ColDistance, last));
         QVERIFY(distance < final);
         QCOMPARE(distance, Signe(table.Cells(ColDistance, last - 1)) + 5);
         QVERIFY(Signe(table.Cells(ColTemps, last)) <= 60.0);
+        // Past the last row, short of the next one.
+        QVERIFY2(resultat.DistanceArret >= distance && resultat.DistanceArret < distance + 5,
+                 qPrintable(QString::number(resultat.DistanceArret)));
+    }
+
+    // A table that reaches its final distance says so, whatever ends its last step; a step that
+    // breaks down at once leaves no row and says where.
+    void howTheTableEnded_data()
+    {
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<double>("final");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("complete") << 790.0 << 0.505 << 600.0 << int(TFinTable::Complete) << 12;
+        QTest::newRow("complete, final between steps") << 790.0 << 0.505 << 620.0 << int(TFinTable::Complete) << 13;
+        QTest::newRow("unstable from the first step") << 790.0 << 1e-9 << 600.0 << int(TFinTable::CalculInstable) << 0;
+    }
+    void howTheTableEnded()
+    {
+        QFETCH(double, v0);
+        QFETCH(double, bc);
+        QFETCH(double, final);
+        QFETCH(int, fin);
+        QFETCH(int, rows);
+        TCas cas;
+        cas.Munition.VitesseInitiale = v0;
+        cas.Munition.CoefBalistique = bc;
+        cas.Tir.DistanceFin = final;
+        TTableTexte table;
+        const TResultatTable resultat = CalculerTableBalistique(cas.Arme, cas.Munition, cas.Optique, cas.Tir, table);
+        QCOMPARE(int(resultat.Fin), fin);
+        QCOMPARE(resultat.Lignes, rows);
+        QCOMPARE(table.RowCount(), rows + 1);
+        QCOMPARE(resultat.DistanceArret, 0.0);
+        if (rows > 0)
+            QCOMPARE(Signe(table.Cells(ColDistance, rows)), final);
+    }
+
+    void endOfTableMessages_data()
+    {
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("message");
+        const auto nbsp = [](const char *text) { return QString::fromUtf8(text).replace('_', QChar(0x00A0)); };
+        QTest::newRow("complete") << int(TFinTable::Complete) << 0.0 << 12 << QString();
+        QTest::newRow("under 20 m/s, thousands") << int(TFinTable::VitesseMinimale) << 1843.4 << 36
+                                                 << nbsp("Table arrêtée à 1_843_m, avant la distance finale_: la "
+                                                         "vitesse de la balle est tombée sous 20_m/s.");
+        QTest::newRow("60 s, rounded up to a new group")
+            << int(TFinTable::TempsMaximal) << 999.5 << 19
+            << nbsp("Table arrêtée à 1_000_m, avant la distance finale_: la balle a atteint 60_s de vol.");
+        QTest::newRow("unstable, no row") << int(TFinTable::CalculInstable) << 0.4 << 0
+                                          << nbsp("Aucune ligne calculée, calcul arrêté à 0_m_: le calcul est devenu "
+                                                  "instable (traînée trop forte pour "
+                                                  "le pas de calcul).");
+        QTest::newRow("under 20 m/s before the first distance")
+            << int(TFinTable::VitesseMinimale) << 33.7 << 0
+            << nbsp("Aucune ligne calculée, calcul arrêté à 34_m_: la vitesse de la balle est tombée sous 20_m/s.");
+        QTest::newRow("complete without a row")
+            << int(TFinTable::Complete) << 0.0 << 0 << QStringLiteral("Aucune ligne calculée.");
+    }
+    void endOfTableMessages()
+    {
+        QFETCH(int, fin);
+        QFETCH(double, distance);
+        QFETCH(int, rows);
+        QFETCH(QString, message);
+        QCOMPARE(MessageFinTable(TResultatTable{TFinTable(fin), distance, rows}), message);
     }
 };
 
