@@ -40,8 +40,8 @@ const char *const Usage =
     "  --vitesse M/S          vitesse initiale en m/s                          obligatoire\n"
     "  --bc BC                coefficient balistique                           obligatoire\n"
     "Conditions de tir :\n"
-    "  --depart M             distance de départ en m                          50\n"
-    "  --finale M             distance finale en m                             600\n"
+    "  --depart M             distance de départ en m (nombre entier)          50\n"
+    "  --finale M             distance finale en m (nombre entier)             600\n"
     "  --pas M                pas des distances en m (entier supérieur à 0)    50\n"
     "  --temperature C        température en °C (peut être négative)           22\n"
     "  --pression HPA         pression atmosphérique en hPa                    1024\n"
@@ -97,8 +97,8 @@ const std::map<QString, TOption> &NumberOptions()
         {QStringLiteral("--bc"), {&S::CoefBalistique, TValeur::Decimal}},
         {QStringLiteral("--hauteur"), {&S::Hauteur, TValeur::Decimal}},
         {QStringLiteral("--zero"), {&S::Zerotage, TValeur::Decimal}},
-        {QStringLiteral("--depart"), {&S::DistanceDebut, TValeur::Decimal}},
-        {QStringLiteral("--finale"), {&S::DistanceFin, TValeur::Decimal}},
+        {QStringLiteral("--depart"), {&S::DistanceDebut, TValeur::Whole}},
+        {QStringLiteral("--finale"), {&S::DistanceFin, TValeur::Whole}},
         {QStringLiteral("--pas"), {&S::Pas, TValeur::WholePositive}},
         {QStringLiteral("--temperature"), {&S::Temperature, TValeur::DecimalSigned}},
         {QStringLiteral("--pression"), {&S::Pression, TValeur::Decimal}},

@@ -647,16 +647,24 @@ bool TFormBalistique::eventFilter(QObject *watched, QEvent *event)
     if (edit && event->type() == QEvent::FocusOut) {
         if (edit == EditPasRayures)
             EditPasRayuresExit();
+        else if (IsWholeNumberEdit(edit))
+            IntegerExit(edit);
         else
             EditHauteurExit(edit);
     } else if (edit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (IsTypedCharacter(key)) {
             const QChar typed = key->text().at(0);
-            return edit == EditPasRayures ? IntegerKeyRefused(typed) : DecimalKeyPress(edit, typed);
+            return IsWholeNumberEdit(edit) ? IntegerKeyRefused(typed) : DecimalKeyPress(edit, typed);
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool TFormBalistique::IsWholeNumberEdit(const QLineEdit *edit) const
+{
+    // The table labels its rows in whole metres: the first and final distances are whole too.
+    return edit == EditPasRayures || edit == EditDistanceD || edit == EditDistanceF;
 }
 
 TSaisieBalistique TFormBalistique::Saisie() const
