@@ -40,8 +40,8 @@ const char *const Usage =
     "  --vitesse M/S          vitesse initiale en m/s                          obligatoire\n"
     "  --bc BC                coefficient balistique                           obligatoire\n"
     "Conditions de tir :\n"
-    "  --depart M             distance de départ en m                          50\n"
-    "  --finale M             distance finale en m                             600\n"
+    "  --depart M             distance de départ en m (nombre entier)          50\n"
+    "  --finale M             distance finale en m (nombre entier)             600\n"
     "  --pas M                pas des distances en m (entier supérieur à 0)    50\n"
     "  --temperature C        température en °C (peut être négative)           22\n"
     "  --pression HPA         pression atmosphérique en hPa                    1024\n"
@@ -53,7 +53,10 @@ const char *const Usage =
     "  --help                 affiche cette aide\n"
     "  --version              affiche la version\n"
     "\n"
-    "Codes de sortie : 0 table écrite, 1 donnée manquante ou refusée, 2 mauvaise utilisation.\n";
+    "Une table arrêtée avant la distance finale dit où et pourquoi sur la sortie d'erreur.\n"
+    "\n"
+    "Codes de sortie : 0 table écrite, 1 donnée manquante ou refusée ou aucune ligne calculée,\n"
+    "2 mauvaise utilisation.\n";
 
 void Write(FILE *stream, const QByteArray &bytes)
 {
@@ -94,8 +97,8 @@ const std::map<QString, TOption> &NumberOptions()
         {QStringLiteral("--bc"), {&S::CoefBalistique, TValeur::Decimal}},
         {QStringLiteral("--hauteur"), {&S::Hauteur, TValeur::Decimal}},
         {QStringLiteral("--zero"), {&S::Zerotage, TValeur::Decimal}},
-        {QStringLiteral("--depart"), {&S::DistanceDebut, TValeur::Decimal}},
-        {QStringLiteral("--finale"), {&S::DistanceFin, TValeur::Decimal}},
+        {QStringLiteral("--depart"), {&S::DistanceDebut, TValeur::Whole}},
+        {QStringLiteral("--finale"), {&S::DistanceFin, TValeur::Whole}},
         {QStringLiteral("--pas"), {&S::Pas, TValeur::WholePositive}},
         {QStringLiteral("--temperature"), {&S::Temperature, TValeur::DecimalSigned}},
         {QStringLiteral("--pression"), {&S::Pression, TValeur::Decimal}},
@@ -211,11 +214,15 @@ int main(int argc, char *argv[])
         return Refused(lecture.Refus->Message);
     const TEntreesBalistique &e = *lecture.Entrees;
     TTableTexte table;
+    TResultatTable resultat;
     try {
-        CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
+        resultat = CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
     } catch (const TBalistiqueError &error) {
         return Refused(error.Message());
     }
+    const QString fin = MessageFinTable(resultat);
+    if (resultat.Lignes == 0)
+        return Refused(fin);
 
     QByteArray out;
     if (bom)
@@ -225,5 +232,7 @@ int main(int argc, char *argv[])
     for (const QString &line : lines)
         out += line.toUtf8() + QByteArray("\r\n");
     Write(stdout, out);
+    if (!fin.isEmpty())
+        Write(stderr, (fin + QLatin1Char('\n')).toUtf8());
     return 0;
 }

@@ -95,6 +95,7 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     layout->addWidget(PanelToolBar);
     layout->addLayout(inputs);
     layout->addWidget(GridBalistique, 1);
+    layout->addWidget(LabelFinTable);
 
     SetFocusChain();
     ConnectHandlers();
@@ -316,6 +317,10 @@ void TFormBalistique::BuildGrid()
     PopupMenuBalistique->addAction(ActionShowTrajectoire);
     connect(GridBalistique, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuBalistique->popup(GridBalistique->viewport()->mapToGlobal(pos)); });
+    LabelFinTable = new QLabel;
+    LabelFinTable->setObjectName(QStringLiteral("LabelFinTable"));
+    LabelFinTable->setWordWrap(true);
+    LabelFinTable->hide();
 }
 
 void TFormBalistique::SetFocusChain()
@@ -642,16 +647,24 @@ bool TFormBalistique::eventFilter(QObject *watched, QEvent *event)
     if (edit && event->type() == QEvent::FocusOut) {
         if (edit == EditPasRayures)
             EditPasRayuresExit();
+        else if (IsWholeNumberEdit(edit))
+            IntegerExit(edit);
         else
             EditHauteurExit(edit);
     } else if (edit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (IsTypedCharacter(key)) {
             const QChar typed = key->text().at(0);
-            return edit == EditPasRayures ? IntegerKeyRefused(typed) : DecimalKeyPress(edit, typed);
+            return IsWholeNumberEdit(edit) ? IntegerKeyRefused(typed) : DecimalKeyPress(edit, typed);
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool TFormBalistique::IsWholeNumberEdit(const QLineEdit *edit) const
+{
+    // The table labels its rows in whole metres: the first and final distances are whole too.
+    return edit == EditPasRayures || edit == EditDistanceD || edit == EditDistanceF;
 }
 
 TSaisieBalistique TFormBalistique::Saisie() const
@@ -737,9 +750,14 @@ void TFormBalistique::CalculerBalistiqueExecute()
     }
     const TEntreesBalistique &e = *lecture.Entrees;
     TGrilleResultat<TStringGrid> table(*GridBalistique);
-    // A refusal throws before the grid is touched: the previous table stays.
-    CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
+    // A refusal throws before the grid is touched: the previous table stays, with its line.
+    const TResultatTable resultat = CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
     m_zeroCalcule = e.Optique.DistanceZero;
+    const QString fin = MessageFinTable(resultat);
+    LabelFinTable->setText(fin);
+    LabelFinTable->setVisible(!fin.isEmpty());
+    if (resultat.Lignes == 0)
+        Prompts().Information(fin);
 }
 
 void TFormBalistique::ExportLignes(bool csv)

@@ -98,6 +98,7 @@ public:
     QLineEdit *EditVentOrientation = nullptr;
     QPushButton *SpeedBCalculBalistique = nullptr;
     TStringGrid *GridBalistique = nullptr;
+    QLabel *LabelFinTable = nullptr; // under the table: where and why it ended early
     QMenu *PopupMenuBalistique = nullptr;
 
     QAction *CalculerBalistique = nullptr;
@@ -123,6 +124,7 @@ private:
     void ConnectHandlers();
     QLineEdit *Edit(const char *name, int maxLength, const QString &text = QString());
     QWidget *ControlOf(TChampBalistique champ) const; // the control a refusal gives the focus to
+    bool IsWholeNumberEdit(const QLineEdit *edit) const;
     // Asks for a value until a number of 0 or more is typed or the box is cancelled.
     struct TConversion;
     void Convertir(const TConversion &conversion);

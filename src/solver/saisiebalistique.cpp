@@ -15,6 +15,60 @@ std::optional<double> Nombre(const QString &text)
     return value;
 }
 
+// The range a value must lie in; Min is excluded when MinExclu is set.
+struct TPlage {
+    TChampBalistique Champ;
+    const char *Libelle; // the field's label in the window
+    double Min;
+    double Max;
+    bool MinExclu;
+    const char *Unite; // nullptr: no unit
+};
+
+// In the order of the checks. Values the engine refuses (a coefficient, velocity or zero distance
+// of 0 or less) never reach these checks: the engine's own message comes first.
+constexpr TPlage Plages[] = {
+    {TChampBalistique::Calibre, "Calibre (mm)", 2, 25, false, "mm"},
+    {TChampBalistique::Zerotage, "Zérotage (m)", 1, 5000, false, "m"},
+    {TChampBalistique::Hauteur, "Hauteur (cm)", 0, 30, false, "cm"},
+    {TChampBalistique::VitesseBalle, "Velocité (ms)", 20, 2000, false, "m/s"},
+    {TChampBalistique::PoidsBalle, "Poids (grains)", 1, 1500, false, "grains"},
+    {TChampBalistique::LongueurBalle, "Longueur (mm)", 2, 100, false, "mm"},
+    {TChampBalistique::CoefBalistique, "Coef. balistique", 0, 2, true, nullptr},
+    {TChampBalistique::DistanceDebut, "Distance de départ (m)", 1, 5000, false, "m"},
+    {TChampBalistique::DistanceFin, "Distance finale (m)", 1, 5000, false, "m"},
+    {TChampBalistique::Temperature, "Température (°C)", -60, 60, false, "°C"},
+    {TChampBalistique::Pression, "Pression ATM (hPa)", 300, 1200, false, "hPa"},
+    {TChampBalistique::Humidite, "Humidité (%)", 0, 100, false, "%"},
+    {TChampBalistique::Vent, "Vent (m/s)", 0, 50, false, "m/s"},
+};
+
+// A bound as French prints it: groups of three digits joined by a no-break space, a decimal
+// comma whatever the user's settings (the messages are French).
+QString Borne(double value)
+{
+    QString texte = FormatGeneral(std::fabs(value));
+    texte.replace(DecimalSeparator(), QLatin1Char(','));
+    qsizetype fin = texte.indexOf(QLatin1Char(','));
+    if (fin < 0)
+        fin = texte.size();
+    for (qsizetype i = fin - 3; i > 0; i -= 3)
+        texte.insert(i, QChar(0x00A0));
+    return value < 0 ? QLatin1Char('-') + texte : texte;
+}
+
+QString MessagePlage(const TPlage &p)
+{
+    const QChar insecable(0x00A0);
+    const QString unite = p.Unite ? insecable + QString::fromUtf8(p.Unite) : QString();
+    const QString debut = QString::fromUtf8(p.Libelle) + insecable + QStringLiteral(": la valeur doit être ");
+    if (p.MinExclu)
+        return debut + QStringLiteral("supérieure à ") + Borne(p.Min) + unite +
+               QStringLiteral(" et inférieure ou égale à ") + Borne(p.Max) + unite + QLatin1Char('.');
+    return debut + QStringLiteral("comprise entre ") + Borne(p.Min) + QStringLiteral(" et ") + Borne(p.Max) + unite +
+           QLatin1Char('.');
+}
+
 } // namespace
 
 const QStringList &ClicsBalistique()
@@ -107,7 +161,10 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
         if (champs[i].first == C::DistanceDebut && saisie.ModeleTrainee < 0)
             return refus(C::ModeleTrainee, MessageChampRequis(C::ModeleTrainee));
         const std::optional<double> valeur = Nombre(*champs[i].second);
-        if (!valeur)
+        // The first and final distances are whole metres: the table labels its rows in whole
+        // metres, so a decimal one would put the figures of 1.5 m on the row "2".
+        const bool entier = champs[i].first == C::DistanceDebut || champs[i].first == C::DistanceFin;
+        if (!valeur || (entier && *valeur != std::floor(*valeur)))
             return refus(champs[i].first, MessageChampRequis(champs[i].first));
         valeurs[i] = *valeur;
     }
@@ -147,6 +204,15 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
                      QStringLiteral("La distance de départ doit être inférieure à la distance de tir."));
     if (!(e.Tir.DistanceFin > 0))
         return refus(C::DistanceFin, QStringLiteral("La distance finale doit être supérieure à 0."));
+
+    // Values no shooter meets gave tables of nonsense without a word.
+    if (!RefusCalcul(e.Munition, e.Optique)) {
+        for (const TPlage &p : Plages) {
+            const double v = valeur(p.Champ);
+            if (!(p.MinExclu ? v > p.Min : v >= p.Min) || !(v <= p.Max))
+                return refus(p.Champ, MessagePlage(p));
+        }
+    }
     lecture.Entrees = e;
     return lecture;
 }

@@ -75,8 +75,10 @@ double ValeurDuClic(int index); // no selection, or an unknown one, counts as th
 // The message of a field that is empty, or that holds no number.
 QString MessageChampRequis(TChampBalistique champ);
 
-// The records, or the first refusal: a field that is empty or not a number (the twist must be a
-// whole number), no drag model, then the distance checks.
+// The records, or the first refusal: a field that is empty or not a number (the twist and the
+// first and final distances must be whole numbers), no drag model, the distance checks, then the
+// physical range of each value, in the order of the fields. When the engine will refuse the
+// computation (RefusCalcul), the ranges are left unchecked so that its message comes first.
 struct TLectureSaisie {
     std::optional<TEntreesBalistique> Entrees;
     std::optional<TRefusSaisie> Refus;

@@ -24,8 +24,6 @@ constexpr double PasTemps = 0.001;
 constexpr double AngleMax = 0.08726646259971647; // 5°
 constexpr int EssaisMaxZero = 200000;
 constexpr int PasMaxTable = 500000;
-constexpr double TempsMaxVol = 60.0;
-constexpr double VitesseMinTable = 20.0;
 
 const TPointDrag DonneesG1[] = {
     {0, 0.2629},     {0.05, 0.2558},  {0.1, 0.2487},   {0.15, 0.2413},  {0.2, 0.2344},  {0.25, 0.2278},  {0.3, 0.2214},
@@ -316,18 +314,25 @@ TEtatBalle InterpolerEtat(const TEtatBalle &avant, const TEtatBalle &apres, doub
     return etat;
 }
 
-void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition, const TParamsOptique &optique,
-                             const TParamsTir &tir, TTableResultat &table)
+std::optional<QString> RefusCalcul(const TParamsMunition &munition, const TParamsOptique &optique)
 {
-    const TTableDrag drag = ChargerTableDrag(munition.ModeleTrainee);
-    if (drag.empty())
-        throw TBalistiqueError(QStringLiteral("Modèle de traînée non reconnu."));
+    if (munition.ModeleTrainee != ModeleG1 && munition.ModeleTrainee != ModeleG7)
+        return QStringLiteral("Modèle de traînée non reconnu.");
     if (!(munition.CoefBalistique > 0))
-        throw TBalistiqueError(QStringLiteral("Le coefficient balistique doit être strictement positif."));
+        return QStringLiteral("Le coefficient balistique doit être strictement positif.");
     if (!(munition.VitesseInitiale > 0))
-        throw TBalistiqueError(QStringLiteral("La vitesse initiale doit être strictement positive."));
+        return QStringLiteral("La vitesse initiale doit être strictement positive.");
     if (!(optique.DistanceZero > 0))
-        throw TBalistiqueError(QStringLiteral("La distance de zérotage doit être strictement positive."));
+        return QStringLiteral("La distance de zérotage doit être strictement positive.");
+    return std::nullopt;
+}
+
+TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition,
+                                       const TParamsOptique &optique, const TParamsTir &tir, TTableResultat &table)
+{
+    if (const std::optional<QString> refus = RefusCalcul(munition, optique))
+        throw TBalistiqueError(*refus);
+    const TTableDrag drag = ChargerTableDrag(munition.ModeleTrainee);
 
     const double coefSI = munition.CoefBalistique * LbIn2VersKgM2;
     const double rho = DensiteAir(tir.Pression, tir.Temperature, tir.Humidite);
@@ -410,6 +415,7 @@ void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &mun
     }
     table.SetRowCount(1);
 
+    TResultatTable resultat;
     bool rompue = false;
     for (int i = 0; fin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
         avant = etat;
@@ -431,10 +437,70 @@ void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &mun
             }
             prochaine += pas;
         }
-        if (rompue || Norme(etat.vx, etat.vy, etat.vz) < VitesseMinTable)
+        if (rompue)
             break;
+        if (Norme(etat.vx, etat.vy, etat.vz) < VitesseMinTable) {
+            resultat.Fin = TFinTable::VitesseMinimale;
+            break;
+        }
     }
 
-    if (!rompue && etat.x >= fin && fin > derniereDistance)
-        ajouterLigne(InterpolerEtat(avant, etat, fin), fin);
+    if (rompue) {
+        // The state of a step that broke down is meaningless: the last sound one says where.
+        resultat.Fin = TFinTable::CalculInstable;
+        resultat.DistanceArret = avant.x;
+    } else if (!(fin > etat.x)) {
+        resultat.Fin = TFinTable::Complete;
+        if (fin > derniereDistance && !ajouterLigne(InterpolerEtat(avant, etat, fin), fin)) {
+            resultat.Fin = TFinTable::CalculInstable;
+            resultat.DistanceArret = avant.x;
+        }
+    } else {
+        if (resultat.Fin != TFinTable::VitesseMinimale)
+            resultat.Fin = TFinTable::TempsMaximal;
+        resultat.DistanceArret = etat.x;
+    }
+    resultat.Lignes = lignes;
+    return resultat;
+}
+
+namespace {
+
+// Whole metres as French prints them: groups of three digits joined by a no-break space. The
+// bullet never stops behind the muzzle.
+QString MetresEntiers(double metres)
+{
+    QString chiffres = QString::number(std::llround(std::max(metres, 0.0)));
+    for (qsizetype i = chiffres.size() - 3; i > 0; i -= 3)
+        chiffres.insert(i, QChar(0x00A0));
+    return chiffres;
+}
+
+} // namespace
+
+QString MessageFinTable(const TResultatTable &resultat)
+{
+    const QChar insecable(0x00A0);
+    QString raison;
+    switch (resultat.Fin) {
+    case TFinTable::Complete:
+        return resultat.Lignes > 0 ? QString() : QStringLiteral("Aucune ligne calculée.");
+    case TFinTable::VitesseMinimale:
+        raison = QStringLiteral("la vitesse de la balle est tombée sous %1").arg(FormatGeneral(VitesseMinTable)) +
+                 insecable + QStringLiteral("m/s");
+        break;
+    case TFinTable::TempsMaximal:
+        raison = QStringLiteral("la balle a atteint %1").arg(FormatGeneral(TempsMaxVol)) + insecable +
+                 QStringLiteral("s de vol");
+        break;
+    case TFinTable::CalculInstable:
+        raison = QStringLiteral("le calcul est devenu instable (traînée trop forte pour le pas de calcul)");
+        break;
+    }
+    const QString ou = MetresEntiers(resultat.DistanceArret) + insecable + QStringLiteral("m");
+    if (resultat.Lignes == 0)
+        return QStringLiteral("Aucune ligne calculée, calcul arrêté à ") + ou + insecable + QStringLiteral(": ") +
+               raison + QLatin1Char('.');
+    return QStringLiteral("Table arrêtée à ") + ou + QStringLiteral(", avant la distance finale") + insecable +
+           QStringLiteral(": ") + raison + QLatin1Char('.');
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -161,8 +162,35 @@ QString FormatDecimales(double value, int decimales);
 QString FormatUD(double value, const QString &format);
 QString FormatLR(double value, const QString &format);
 
+// The table stops early below this speed (m/s) or after this time of flight (s).
+constexpr double VitesseMinTable = 20.0;
+constexpr double TempsMaxVol = 60.0;
+
+// Why a table ended.
+enum class TFinTable {
+    Complete,        // it reached the final distance
+    VitesseMinimale, // the bullet fell under VitesseMinTable
+    TempsMaximal,    // TempsMaxVol of flight
+    CalculInstable,  // a step broke down (drag too strong for the step), or a row would not be finite
+};
+
+struct TResultatTable {
+    TFinTable Fin = TFinTable::Complete;
+    double DistanceArret = 0.0; // m, where the bullet was when the table stopped early
+    int Lignes = 0;             // rows written, the header row not counted
+};
+
+// The message of a computation the engine refuses, in the order of its checks; nothing when it
+// can run. CalculerTableBalistique throws it.
+std::optional<QString> RefusCalcul(const TParamsMunition &munition, const TParamsOptique &optique);
+
 // Fills the table (rows 1 and beyond) or throws TBalistiqueError before touching it. Rows are
 // never written past the final distance nor before the muzzle, and every cell holds a finite
-// number: the table ends quietly at a step that breaks down or at a row that would not be finite.
-void CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition, const TParamsOptique &optique,
-                             const TParamsTir &tir, TTableResultat &table);
+// number: the table ends at a step that breaks down or at a row that would not be finite, and the
+// result says where and why.
+TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition,
+                                       const TParamsOptique &optique, const TParamsTir &tir, TTableResultat &table);
+
+// The French line that says where and why a table ended early, naming the final distance when
+// there are rows and saying there is none otherwise; empty for a complete table with rows.
+QString MessageFinTable(const TResultatTable &resultat);

@@ -153,6 +153,31 @@ private slots:
         QTest::newRow("zero distance 0") << (QStringList(Load308) << "--zero"
                                                                   << "0")
                                          << 1 << "La distance de zérotage doit être strictement positive.\n";
+        // Values out of their physical range: the window's message, status 1.
+        const auto with = [](const char *option, const char *value) { return QStringList(Load308) << option << value; };
+        const char *temperature = "Température (°C)\u00a0: la valeur doit être comprise entre -60 et 60\u00a0°C.\n";
+        QTest::newRow("temperature 1e300") << with("--temperature", "1e300") << 1 << temperature;
+        QTest::newRow("temperature -300") << with("--temperature", "-300") << 1 << temperature;
+        QTest::newRow("weight 1e300")
+            << with("--poids", "1e300") << 1
+            << "Poids (grains)\u00a0: la valeur doit être comprise entre 1 et 1\u00a0500\u00a0grains.\n";
+        QTest::newRow("sight height 1e300")
+            << with("--hauteur", "1e300") << 1
+            << "Hauteur (cm)\u00a0: la valeur doit être comprise entre 0 et 30\u00a0cm.\n";
+        QTest::newRow("humidity 1e300") << with("--humidite", "1e300") << 1
+                                        << "Humidité (%)\u00a0: la valeur doit être comprise entre 0 et 100\u00a0%.\n";
+        QTest::newRow("wind 1e300") << with("--vent", "1e300") << 1
+                                    << "Vent (m/s)\u00a0: la valeur doit être comprise entre 0 et 50\u00a0m/s.\n";
+        QTest::newRow("coefficient 2,5")
+            << with("--bc", "2,5") << 1
+            << "Coef. balistique\u00a0: la valeur doit être supérieure à 0 et inférieure ou égale à 2.\n";
+        QTest::newRow("pressure 1e300")
+            << with("--pression", "1e300") << 1
+            << "Pression ATM (hPa)\u00a0: la valeur doit être comprise entre 300 et 1\u00a0200\u00a0hPa.\n";
+        // Whole metres only for the first and final distances; the zero distance stays decimal.
+        QTest::newRow("first distance 0,5") << with("--depart", "0,5") << 2 << "valeur refusée pour --depart : 0,5";
+        QTest::newRow("final distance 600.5")
+            << with("--finale", "600.5") << 2 << "valeur refusée pour --finale : 600.5";
         QTest::newRow("unknown option") << (QStringList(Load308) << "--altitude"
                                                                  << "300")
                                         << 2 << "option inconnue : --altitude";
@@ -222,7 +247,8 @@ private slots:
         QVERIFY(speedAt600(cold.Out) < speedAt600(warm.Out));
     }
 
-    // The coefficient that used to hang the engine: an empty table, at once.
+    // The coefficient that used to hang the engine ends at once; without a single row there is no
+    // table to write: status 1 and the reason.
     void tinyCoefficient()
     {
         QElapsedTimer timer;
@@ -231,8 +257,44 @@ private slots:
         args.replaceInStrings(QStringLiteral("0.243"), QStringLiteral("1e-9"));
         const TRun run = Run(args);
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(run.Code, 1);
+        QVERIFY(run.Out.isEmpty());
+        QCOMPARE(run.Err, QStringLiteral("Aucune ligne calculée, calcul arrêté à 0\u00a0m\u00a0: le calcul est devenu "
+                                         "instable (traînée trop forte pour le pas de calcul).\n"));
+    }
+
+    // A table that stops before the final distance is written as far as it goes, and says on
+    // the error output where and why it stopped.
+    void endsEarly_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("under 20 m/s") << QStringList{"--bc",     "0,001", "--vitesse", "300",
+                                                     "--depart", "10",    "--finale",  "5000"}
+                                      << "la vitesse de la balle est tombée sous 20\u00a0m/s";
+        QTest::newRow("60 s of flight") << QStringList{"--bc", "2",        "--vitesse", "25",       "--zero",
+                                                       "5",    "--depart", "10",        "--finale", "5000"}
+                                        << "la balle a atteint 60\u00a0s de vol";
+    }
+    void endsEarly()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, reason);
+        const TRun run = Run(QStringList(Load308) << options << "--pas"
+                                                  << "10");
         QCOMPARE(run.Code, 0);
-        QCOMPARE(run.Out.count("\r\n"), 1);
+        const QList<QByteArray> lines = run.Out.trimmed().split('\n');
+        QVERIFY(lines.size() > 2);
+        const int last = lines.last().split(';').first().toInt();
+        QVERIFY(last > 0 && last < 5000);
+        static const QRegularExpression line(
+            QStringLiteral("^Table arrêtée à ([0-9\u00a0]+)\u00a0m, avant la distance finale\u00a0: (.*)\\.\n$"));
+        const QRegularExpressionMatch m = line.match(run.Err);
+        QVERIFY2(m.hasMatch(), qPrintable(run.Err));
+        QCOMPARE(m.captured(2), reason);
+        // It stopped past the last row, before the next one.
+        const int stop = m.captured(1).remove(QChar(0x00a0)).toInt();
+        QVERIFY2(stop >= last && stop <= last + 10, qPrintable(QString("%1 %2").arg(last).arg(stop)));
     }
 
     void helpAndVersion()

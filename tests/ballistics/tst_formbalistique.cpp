@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
@@ -262,6 +264,35 @@ private slots:
                                             << "40"
                                             << "La distance de départ doit être inférieure à la distance de tir."
                                             << "EditDistanceD";
+        // Values out of their physical range name the field as labelled, with the range.
+        QTest::newRow("humidity 150 %") << "EditHumidite"
+                                        << "150"
+                                        << "Humidité (%)\u00a0: la valeur doit être comprise entre 0 et 100\u00a0%."
+                                        << "EditHumidite";
+        QTest::newRow("pasted temperature -300 °C")
+            << "EditTemperature"
+            << "-300"
+            << "Température (°C)\u00a0: la valeur doit être comprise entre -60 et 60\u00a0°C."
+            << "EditTemperature";
+        QTest::newRow("weight 1e300") << "EditPoidsBalle"
+                                      << "1e300"
+                                      << "Poids (grains)\u00a0: la valeur doit être comprise entre 1 et "
+                                         "1\u00a0500\u00a0grains."
+                                      << "EditPoidsBalle";
+        QTest::newRow("wind 51 m/s") << "EditVent"
+                                     << "51"
+                                     << "Vent (m/s)\u00a0: la valeur doit être comprise entre 0 et 50\u00a0m/s."
+                                     << "EditVent";
+        QTest::newRow("final distance 6000 m")
+            << "EditDistanceF"
+            << "6000"
+            << "Distance finale (m)\u00a0: la valeur doit être comprise entre 1 et 5\u00a0000\u00a0m."
+            << "EditDistanceF";
+        // F2 pressed before the exit check ran: a pasted decimal distance is no distance.
+        QTest::newRow("first distance 0,5") << "EditDistanceD"
+                                            << "0,5"
+                                            << "La distance de départ est necessaire pour le calcul."
+                                            << "EditDistanceD";
         QTest::newRow("no list choice") << "ComboBoxOptics"
                                         << "-"
                                         << "Le choix de l'arme, de l'optique et de la munition sont necessaires pour "
@@ -323,13 +354,69 @@ private slots:
                  QStringList{QStringLiteral("La distance de zérotage doit être strictement positive.")});
         QCOMPARE(Rows(form->GridBalistique), table);
 
-        // A tiny coefficient (the smallest ten characters hold) used to hang: an empty table at once.
+        // A tiny coefficient (the smallest ten characters hold) used to hang: an empty table at
+        // once, and the window says why there is no row.
         prompts.Clear();
         form->EditZerotage->setText(QStringLiteral("100"));
         form->EditECoefBalistique->setText(QStringLiteral("0,00000001"));
         form->CalculerBalistique->trigger();
-        QVERIFY(prompts.Shown.empty());
+        const QString none = QStringLiteral("Aucune ligne calculée, calcul arrêté à 0\u00a0m\u00a0: le calcul est "
+                                            "devenu instable (traînée trop forte pour le pas de calcul).");
+        QCOMPARE(prompts.Texts(K::Information), QStringList{none});
         QCOMPARE(form->GridBalistique->RowCount(), 1);
+        QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelFinTable"))->text(), none);
+    }
+
+    // A table that stops before the final distance says where and why in one line under the
+    // table; a complete table has no such line.
+    void endOfTableLine()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto *line = form->findChild<QLabel *>(QStringLiteral("LabelFinTable"));
+        QVERIFY(line);
+        QVERIFY(line->isHidden());
+        form->EditECoefBalistique->setText(QStringLiteral("0,001"));
+        form->EditVitesseBalle->setText(QStringLiteral("300"));
+        form->EditDistanceD->setText(QStringLiteral("10"));
+        form->EditDistanceF->setText(QStringLiteral("5000"));
+        form->ComboBoxPas->setCurrentText(QStringLiteral("10"));
+        form->CalculerBalistique->trigger();
+        QVERIFY(prompts.Shown.empty());
+        const QStringList rows = Rows(form->GridBalistique);
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(!line->isHidden());
+        static const QRegularExpression text(QStringLiteral(
+            "^Table arrêtée à ([0-9]+)\u00a0m, avant la distance finale\u00a0: la vitesse de la balle est tombée "
+            "sous 20\u00a0m/s\\.$"));
+        const QRegularExpressionMatch m = text.match(line->text());
+        QVERIFY2(m.hasMatch(), qPrintable(line->text()));
+        const int last = rows.last().section('|', 0, 0).toInt();
+        QVERIFY(m.captured(1).toInt() >= last && m.captured(1).toInt() < last + 10);
+        // Under the table.
+        form->layout()->activate();
+        QVERIFY(line->geometry().top() >= form->GridBalistique->geometry().bottom());
+
+        form->EditECoefBalistique->setText(QStringLiteral("0,243"));
+        form->EditVitesseBalle->setText(QStringLiteral("790"));
+        form->EditDistanceF->setText(QStringLiteral("600"));
+        form->CalculerBalistique->trigger();
+        QVERIFY(line->isHidden());
+        QVERIFY(line->text().isEmpty());
+
+        // A refused input keeps the table on screen, and its line with it.
+        form->EditECoefBalistique->setText(QStringLiteral("0,001"));
+        form->EditVitesseBalle->setText(QStringLiteral("300"));
+        form->EditDistanceF->setText(QStringLiteral("5000"));
+        form->CalculerBalistique->trigger();
+        const QString stopped = line->text();
+        form->EditHumidite->setText(QStringLiteral("101"));
+        form->CalculerBalistique->trigger();
+        QCOMPARE(prompts.Texts(K::Information).size(), 1);
+        QCOMPARE(line->text(), stopped);
+        QVERIFY(!line->isHidden());
     }
 
     // A sight whose click value matches no item counts as 0.1.
@@ -366,6 +453,15 @@ private slots:
         QTest::newRow("no letters") << "EditECoefBalistique"
                                     << "0,2e4"
                                     << "0,24";
+        QTest::newRow("first distance takes digits only") << "EditDistanceD"
+                                                          << "1,5"
+                                                          << "15";
+        QTest::newRow("final distance takes digits only") << "EditDistanceF"
+                                                          << "6.5m"
+                                                          << "65";
+        QTest::newRow("zero distance stays decimal") << "EditZerotage"
+                                                     << "99.5"
+                                                     << "99,5";
         QTest::newRow("sight height holds five characters") << "EditHauteur"
                                                             << "1234567"
                                                             << "12345";
@@ -397,6 +493,12 @@ private slots:
         QTest::newRow("twist, whole") << "EditPasRayures"
                                       << "10"
                                       << "10";
+        QTest::newRow("final distance, decimal") << "EditDistanceF"
+                                                 << "600,5"
+                                                 << "";
+        QTest::newRow("first distance, whole") << "EditDistanceD"
+                                               << "100"
+                                               << "100";
         QTest::newRow("decimal, words") << "EditHumidite"
                                         << "beaucoup"
                                         << "";

@@ -5,12 +5,14 @@
 #include "testlogbook.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,39 @@ enum TColonne {
     ColDeriveMoa,
     ColDeriveClics
 };
+
+// One row of a reference table (tests/data/reference, README there).
+struct TReference {
+    double Distance = 0;   // m along the line of sight
+    double Chute = 0;      // cm across the line of sight, negative below
+    double Correction = 0; // MRAD, tan(correction) = -chute / distance
+    double Vitesse = 0;    // m/s
+    double Temps = 0;      // s
+};
+
+std::vector<TReference> LireReference(const QString &cas)
+{
+    QFile file(QStringLiteral(TAVELRIX_SOURCE_DIR "/tests/data/reference/") + cas + QStringLiteral(".csv"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    const QList<QByteArray> head = lines.first().trimmed().split(';');
+    const auto col = [&](const char *name) {
+        const int i = int(head.indexOf(QByteArray(name)));
+        if (i < 0)
+            qFatal("no column %s", name);
+        return i;
+    };
+    const int distance = col("range_m"), chute = col("drop_cm"), correction = col("corr_mrad"),
+              vitesse = col("velocity_mps"), temps = col("tof_s");
+    std::vector<TReference> rows;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].trimmed().split(';');
+        rows.push_back({f[distance].toDouble(), f[chute].toDouble(), f[correction].toDouble(), f[vitesse].toDouble(),
+                        f[temps].toDouble()});
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -782,20 +817,87 @@ private slots:
         }
     }
 
-    // A bullet that cannot reach the final distance ends the table quietly, with no final row.
+    // Case A of the reference tables: the .308 load computed by an independent library (fourth-
+    // order steps, its own air). Drop, correction, velocity and time of flight from 100 to 1000 m
+    // agree within the larger of 0.5 % and 0.5 cm, 0.01 MRAD, 0.5 m/s, 1 ms; the same comparison
+    // fails when the drag is 2 % off (the coefficient divided by 1.02 or 0.98), so it is tight
+    // enough to see an error in a drag table.
+    // How the reference's conventions become ours:
+    // - range_m runs along the line of sight; the shot is level, so it is our distance. Our line
+    //   of sight falls 4.5 cm over the 100 m zero (0.45 mrad), which changes distances and drops
+    //   by under a millionth.
+    // - drop_cm is the bullet across the line of sight, negative below; our elevation cell is the
+    //   correction, "U" (positive) when the bullet is below: drop = -(signed cell).
+    // - corr_mrad is an angle with tan(corr) = -drop / range; our MRAD cell is the ratio itself,
+    //   so the reference becomes 1000 tan(corr / 1000).
+    // - velocity_mps and tof_s are our speed and time of flight.
+    // - The air (15 °C, 1013.25 hPa, 0 %): no vapour, so the vapour formulas play no part; the
+    //   reference's density (CIPM, 1.22552 kg/m³) is 0.04 % above ours, and its change with
+    //   height starts 30 ft below the muzzle, past 850 m here, for under 0.1 %.
+    // - The twist (10 in, right) only moves the bullet sideways, which is not compared.
+    void referenceCaseA_data()
+    {
+        QTest::addColumn<double>("drag"); // drag factor, applied through the coefficient
+        QTest::addColumn<bool>("agrees");
+        QTest::newRow("our drag") << 1.0 << true;
+        QTest::newRow("drag 2 % higher") << 1.02 << false;
+        QTest::newRow("drag 2 % lower") << 0.98 << false;
+    }
+    void referenceCaseA()
+    {
+        QFETCH(double, drag);
+        QFETCH(bool, agrees);
+        const std::vector<TReference> reference = LireReference(QStringLiteral("A"));
+        QCOMPARE(int(reference.size()), 10);
+        TCas cas;
+        cas.Arme = TParamsArme{10.0, SensDroite, 7.82};
+        cas.Munition = TParamsMunition{ModeleG7, 175.0, 31.2, 790.0, 0.243 / drag};
+        cas.Optique = TParamsOptique{4.5, 100.0, QStringLiteral("MRAD"), 0.1};
+        cas.Tir = TParamsTir{100.0, 1000.0, 100, 15.0, 1013.25, 0.0, 0.0, 0.0};
+        const TTableTexte table = Calculer(cas);
+        QStringList ecarts;
+        const auto comparer = [&](const char *what, double distance, double ours, double theirs, double floor) {
+            const double tolerance = std::max(0.005 * std::fabs(theirs), floor);
+            if (!(std::fabs(ours - theirs) <= tolerance))
+                ecarts << QStringLiteral("%1 at %2 m: %3 against %4 (tolerance %5)")
+                              .arg(QLatin1String(what))
+                              .arg(distance)
+                              .arg(ours)
+                              .arg(theirs)
+                              .arg(tolerance);
+        };
+        for (const TReference &r : reference) {
+            const int row = Ligne(table, int(r.Distance));
+            QVERIFY2(row > 0, qPrintable(QString::number(r.Distance)));
+            comparer("drop (cm)", r.Distance, -Signe(table.Cells(ColElevCm, row)), r.Chute, 0.5);
+            comparer("correction (MRAD)", r.Distance, Signe(table.Cells(ColElevMrad, row)),
+                     1000.0 * std::tan(r.Correction / 1000.0), 0.01);
+            comparer("velocity (m/s)", r.Distance, Signe(table.Cells(ColVitesse, row)), r.Vitesse, 0.5);
+            comparer("time of flight (s)", r.Distance, Signe(table.Cells(ColTemps, row)), r.Temps, 0.001);
+        }
+        if (agrees)
+            QVERIFY2(ecarts.isEmpty(), qPrintable(ecarts.join(QLatin1Char('\n'))));
+        else
+            QVERIFY(!ecarts.isEmpty());
+    }
+
+    // A bullet that cannot reach the final distance ends the table with no final row, and the
+    // result says why and where the bullet was.
     void endsEarly_data()
     {
         QTest::addColumn<double>("v0");
         QTest::addColumn<double>("bc");
         QTest::addColumn<double>("final");
-        QTest::newRow("slows under 20 m/s") << 60.0 << 0.005 << 2000.0;
-        QTest::newRow("60 s of flight") << 100.0 << 1.0 << 100000.0;
+        QTest::addColumn<int>("fin");
+        QTest::newRow("slows under 20 m/s") << 60.0 << 0.005 << 2000.0 << int(TFinTable::VitesseMinimale);
+        QTest::newRow("60 s of flight") << 100.0 << 1.0 << 100000.0 << int(TFinTable::TempsMaximal);
     }
     void endsEarly()
     {
         QFETCH(double, v0);
         QFETCH(double, bc);
         QFETCH(double, final);
+        QFETCH(int, fin);
         TCas cas;
         cas.Munition.VitesseInitiale = v0;
         cas.Munition.CoefBalistique = bc;
@@ -803,13 +905,86 @@ private slots:
         cas.Tir.DistanceDebut = 5;
         cas.Tir.DistanceFin = final;
         cas.Tir.Pas = 5;
-        const TTableTexte table = Calculer(cas);
+        TTableTexte table;
+        const TResultatTable resultat = CalculerTableBalistique(cas.Arme, cas.Munition, cas.Optique, cas.Tir, table);
         QVERIFY(table.RowCount() > 2);
+        QCOMPARE(resultat.Lignes, table.RowCount() - 1);
+        QCOMPARE(int(resultat.Fin), fin);
         const int last = table.RowCount() - 1;
         const double distance = Signe(table.Cells(ColDistance, last));
         QVERIFY(distance < final);
         QCOMPARE(distance, Signe(table.Cells(ColDistance, last - 1)) + 5);
         QVERIFY(Signe(table.Cells(ColTemps, last)) <= 60.0);
+        // Past the last row, short of the next one.
+        QVERIFY2(resultat.DistanceArret >= distance && resultat.DistanceArret < distance + 5,
+                 qPrintable(QString::number(resultat.DistanceArret)));
+    }
+
+    // A table that reaches its final distance says so, whatever ends its last step; a step that
+    // breaks down at once leaves no row and says where.
+    void howTheTableEnded_data()
+    {
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<double>("final");
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("complete") << 790.0 << 0.505 << 600.0 << int(TFinTable::Complete) << 12;
+        QTest::newRow("complete, final between steps") << 790.0 << 0.505 << 620.0 << int(TFinTable::Complete) << 13;
+        QTest::newRow("unstable from the first step") << 790.0 << 1e-9 << 600.0 << int(TFinTable::CalculInstable) << 0;
+    }
+    void howTheTableEnded()
+    {
+        QFETCH(double, v0);
+        QFETCH(double, bc);
+        QFETCH(double, final);
+        QFETCH(int, fin);
+        QFETCH(int, rows);
+        TCas cas;
+        cas.Munition.VitesseInitiale = v0;
+        cas.Munition.CoefBalistique = bc;
+        cas.Tir.DistanceFin = final;
+        TTableTexte table;
+        const TResultatTable resultat = CalculerTableBalistique(cas.Arme, cas.Munition, cas.Optique, cas.Tir, table);
+        QCOMPARE(int(resultat.Fin), fin);
+        QCOMPARE(resultat.Lignes, rows);
+        QCOMPARE(table.RowCount(), rows + 1);
+        QCOMPARE(resultat.DistanceArret, 0.0);
+        if (rows > 0)
+            QCOMPARE(Signe(table.Cells(ColDistance, rows)), final);
+    }
+
+    void endOfTableMessages_data()
+    {
+        QTest::addColumn<int>("fin");
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("message");
+        const auto nbsp = [](const char *text) { return QString::fromUtf8(text).replace('_', QChar(0x00A0)); };
+        QTest::newRow("complete") << int(TFinTable::Complete) << 0.0 << 12 << QString();
+        QTest::newRow("under 20 m/s, thousands") << int(TFinTable::VitesseMinimale) << 1843.4 << 36
+                                                 << nbsp("Table arrêtée à 1_843_m, avant la distance finale_: la "
+                                                         "vitesse de la balle est tombée sous 20_m/s.");
+        QTest::newRow("60 s, rounded up to a new group")
+            << int(TFinTable::TempsMaximal) << 999.5 << 19
+            << nbsp("Table arrêtée à 1_000_m, avant la distance finale_: la balle a atteint 60_s de vol.");
+        QTest::newRow("unstable, no row") << int(TFinTable::CalculInstable) << 0.4 << 0
+                                          << nbsp("Aucune ligne calculée, calcul arrêté à 0_m_: le calcul est devenu "
+                                                  "instable (traînée trop forte pour "
+                                                  "le pas de calcul).");
+        QTest::newRow("under 20 m/s before the first distance")
+            << int(TFinTable::VitesseMinimale) << 33.7 << 0
+            << nbsp("Aucune ligne calculée, calcul arrêté à 34_m_: la vitesse de la balle est tombée sous 20_m/s.");
+        QTest::newRow("complete without a row")
+            << int(TFinTable::Complete) << 0.0 << 0 << QStringLiteral("Aucune ligne calculée.");
+    }
+    void endOfTableMessages()
+    {
+        QFETCH(int, fin);
+        QFETCH(double, distance);
+        QFETCH(int, rows);
+        QFETCH(QString, message);
+        QCOMPARE(MessageFinTable(TResultatTable{TFinTable(fin), distance, rows}), message);
     }
 };
 

@@ -20,6 +20,63 @@ TSaisieBalistique Remplie()
     return s;
 }
 
+// The text of a field, by the check that reads it.
+QString &Texte(TSaisieBalistique &s, TChampBalistique champ)
+{
+    using C = TChampBalistique;
+    switch (champ) {
+    case C::PasRayures:
+        return s.PasRayures;
+    case C::Calibre:
+        return s.Calibre;
+    case C::Zerotage:
+        return s.Zerotage;
+    case C::Hauteur:
+        return s.Hauteur;
+    case C::VitesseBalle:
+        return s.VitesseBalle;
+    case C::PoidsBalle:
+        return s.PoidsBalle;
+    case C::LongueurBalle:
+        return s.LongueurBalle;
+    case C::CoefBalistique:
+        return s.CoefBalistique;
+    case C::DistanceDebut:
+        return s.DistanceDebut;
+    case C::DistanceFin:
+        return s.DistanceFin;
+    case C::Temperature:
+        return s.Temperature;
+    case C::Pression:
+        return s.Pression;
+    case C::Humidite:
+        return s.Humidite;
+    case C::Vent:
+        return s.Vent;
+    case C::ModeleTrainee:
+    case C::VentOrientation:
+        break;
+    }
+    return s.VentOrientation;
+}
+
+// "Champ=texte" pairs applied to a filled input; the field is named by its enum value.
+using TChanges = QList<QPair<int, QString>>;
+
+TSaisieBalistique Avec(const TChanges &changes)
+{
+    TSaisieBalistique s = Remplie();
+    for (const auto &[champ, texte] : changes)
+        Texte(s, TChampBalistique(champ)) = texte;
+    return s;
+}
+
+// French numbers and units never split across lines: U+00A0 between groups and before a unit.
+QString Nbsp(const char *text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('_'), QChar(0x00A0));
+}
+
 } // namespace
 
 class TstSaisieBalistique : public QObject
@@ -99,6 +156,153 @@ private slots:
         s.ModeleTrainee = ModeleG1;
         s.CoefBalistique = QStringLiteral("abc");
         QCOMPARE(int(LireSaisieBalistique(s).Refus->Champ), int(TChampBalistique::CoefBalistique));
+    }
+
+    // Values no shooter meets are refused, each with the field's label and its range; the bounds
+    // themselves are accepted.
+    void ranges_data()
+    {
+        using C = TChampBalistique;
+        QTest::addColumn<TChanges>("changes");
+        QTest::addColumn<int>("champ"); // -1: accepted
+        QTest::addColumn<QString>("message");
+        const auto row = [](const char *name, C champ, const QString &text, const char *message) {
+            QTest::newRow(name) << TChanges{{int(champ), text}} << (message ? int(champ) : -1)
+                                << (message ? Nbsp(message) : QString());
+        };
+        const char *calibre = "Calibre (mm)_: la valeur doit être comprise entre 2 et 25_mm.";
+        row("diameter under 2 mm", C::Calibre, "1,99", calibre);
+        row("diameter 2 mm", C::Calibre, "2", nullptr);
+        row("diameter 25 mm", C::Calibre, "25", nullptr);
+        row("diameter over 25 mm", C::Calibre, "25,01", calibre);
+        const char *zero = "Zérotage (m)_: la valeur doit être comprise entre 1 et 5_000_m.";
+        row("zero under 1 m", C::Zerotage, "0,5", zero);
+        row("zero 1 m", C::Zerotage, "1", nullptr);
+        row("zero 5000 m", C::Zerotage, "5000", nullptr);
+        row("zero over 5000 m", C::Zerotage, "5000,5", zero);
+        const char *hauteur = "Hauteur (cm)_: la valeur doit être comprise entre 0 et 30_cm.";
+        row("sight height negative (pasted)", C::Hauteur, "-1", hauteur);
+        row("sight height 0", C::Hauteur, "0", nullptr);
+        row("sight height 30 cm", C::Hauteur, "30", nullptr);
+        row("sight height 1e300", C::Hauteur, "1e300", hauteur);
+        const char *vitesse = "Velocité (ms)_: la valeur doit être comprise entre 20 et 2_000_m/s.";
+        row("velocity under 20 m/s", C::VitesseBalle, "19,9", vitesse);
+        row("velocity 20 m/s", C::VitesseBalle, "20", nullptr);
+        row("velocity 2000 m/s", C::VitesseBalle, "2000", nullptr);
+        row("velocity over 2000 m/s", C::VitesseBalle, "2000,1", vitesse);
+        const char *poids = "Poids (grains)_: la valeur doit être comprise entre 1 et 1_500_grains.";
+        row("weight under 1 grain", C::PoidsBalle, "0,9", poids);
+        row("weight 1 grain", C::PoidsBalle, "1", nullptr);
+        row("weight 1500 grains", C::PoidsBalle, "1500", nullptr);
+        row("weight 1e300", C::PoidsBalle, "1e300", poids);
+        const char *longueur = "Longueur (mm)_: la valeur doit être comprise entre 2 et 100_mm.";
+        row("length under 2 mm", C::LongueurBalle, "1,9", longueur);
+        row("length 2 mm", C::LongueurBalle, "2", nullptr);
+        row("length 100 mm", C::LongueurBalle, "100", nullptr);
+        row("length over 100 mm", C::LongueurBalle, "100,1", longueur);
+        const char *bc = "Coef. balistique_: la valeur doit être supérieure à 0 et inférieure ou égale à 2.";
+        row("coefficient 1e-9", C::CoefBalistique, "1e-9", nullptr);
+        row("coefficient 2", C::CoefBalistique, "2", nullptr);
+        row("coefficient over 2", C::CoefBalistique, "2,001", bc);
+        const char *temperature = "Température (°C)_: la valeur doit être comprise entre -60 et 60_°C.";
+        row("temperature -60 °C", C::Temperature, "-60", nullptr);
+        row("temperature 60 °C", C::Temperature, "60", nullptr);
+        row("temperature under -60 °C", C::Temperature, "-60,1", temperature);
+        row("temperature -300 °C", C::Temperature, "-300", temperature);
+        row("temperature 1e300", C::Temperature, "1e300", temperature);
+        const char *pression = "Pression ATM (hPa)_: la valeur doit être comprise entre 300 et 1_200_hPa.";
+        row("pressure under 300 hPa", C::Pression, "299,9", pression);
+        row("pressure 300 hPa", C::Pression, "300", nullptr);
+        row("pressure 1200 hPa", C::Pression, "1200", nullptr);
+        row("pressure over 1200 hPa", C::Pression, "1200,1", pression);
+        const char *humidite = "Humidité (%)_: la valeur doit être comprise entre 0 et 100_%.";
+        row("humidity negative (pasted)", C::Humidite, "-1", humidite);
+        row("humidity 0 %", C::Humidite, "0", nullptr);
+        row("humidity 100 %", C::Humidite, "100", nullptr);
+        row("humidity 1e300", C::Humidite, "1e300", humidite);
+        const char *vent = "Vent (m/s)_: la valeur doit être comprise entre 0 et 50_m/s.";
+        row("wind 0", C::Vent, "0", nullptr);
+        row("wind 50 m/s", C::Vent, "50", nullptr);
+        row("wind over 50 m/s", C::Vent, "50,1", vent);
+        row("wind 1e300", C::Vent, "1e300", vent);
+        row("wind direction has no range", C::VentOrientation, "720", nullptr);
+        const char *fin = "Distance finale (m)_: la valeur doit être comprise entre 1 et 5_000_m.";
+        row("final distance 5000 m", C::DistanceFin, "5000", nullptr);
+        row("final distance over 5000 m", C::DistanceFin, "5001", fin);
+        QTest::newRow("first distance over 5000 m")
+            << TChanges{{int(C::DistanceDebut), "5001"}, {int(C::DistanceFin), "6000"}} << int(C::DistanceDebut)
+            << Nbsp("Distance de départ (m)_: la valeur doit être comprise entre 1 et 5_000_m.");
+        // The first and final distances are whole metres: a decimal is no distance, as a decimal
+        // twist is no twist (the labels round it, so the row "2" would hold the figures of 1.5 m).
+        QTest::newRow("first distance 0,5") << TChanges{{int(C::DistanceDebut), "0,5"}} << int(C::DistanceDebut)
+                                            << QStringLiteral("La distance de départ est necessaire pour le calcul.");
+        QTest::newRow("final distance 600,5") << TChanges{{int(C::DistanceFin), "600,5"}} << int(C::DistanceFin)
+                                              << QStringLiteral("La distance finale est necessaire pour le calcul.");
+        QTest::newRow("zero distance stays decimal") << TChanges{{int(C::Zerotage), "99,5"}} << -1 << QString();
+
+        // The checks of today come first and keep their messages.
+        QTest::newRow("an empty field before an earlier range")
+            << TChanges{{int(C::Calibre), "99"}, {int(C::Hauteur), ""}} << int(C::Hauteur)
+            << QStringLiteral("La hauteur de l'axe lunette/canon est necessaire pour le calcul.");
+        QTest::newRow("the distance order before a range")
+            << TChanges{{int(C::Humidite), "200"}, {int(C::DistanceDebut), "600"}} << int(C::DistanceDebut)
+            << QStringLiteral("La distance de départ doit être inférieure à la distance de tir.");
+        QTest::newRow("first distance 0 keeps its message")
+            << TChanges{{int(C::DistanceDebut), "0"}} << int(C::DistanceDebut)
+            << QStringLiteral("La distance de départ doit être supérieure à 0.");
+        QTest::newRow("two ranges: the first field in the order")
+            << TChanges{{int(C::Vent), "99"}, {int(C::Calibre), "99"}} << int(C::Calibre) << Nbsp(calibre);
+    }
+    void ranges()
+    {
+        QFETCH(TChanges, changes);
+        QFETCH(int, champ);
+        QFETCH(QString, message);
+        const TLectureSaisie l = LireSaisieBalistique(Avec(changes));
+        QCOMPARE(l.Entrees.has_value(), champ < 0);
+        QCOMPARE(l.Refus.has_value(), champ >= 0);
+        if (l.Refus) {
+            QCOMPARE(l.Refus->Message, message);
+            QCOMPARE(int(l.Refus->Champ), champ);
+        }
+    }
+
+    // What the engine refuses today (a coefficient, velocity or zero distance of 0 or less) is
+    // left to the engine, whose message comes before any range, as it did.
+    void engineRefusalsComeFirst_data()
+    {
+        using C = TChampBalistique;
+        QTest::addColumn<int>("champ");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("coefficient 0") << int(C::CoefBalistique) << "0"
+                                       << "Le coefficient balistique doit être strictement positif.";
+        QTest::newRow("coefficient negative") << int(C::CoefBalistique) << "-0,2"
+                                              << "Le coefficient balistique doit être strictement positif.";
+        QTest::newRow("velocity 0") << int(C::VitesseBalle) << "0"
+                                    << "La vitesse initiale doit être strictement positive.";
+        QTest::newRow("zero distance 0") << int(C::Zerotage) << "0,0"
+                                         << "La distance de zérotage doit être strictement positive.";
+    }
+    void engineRefusalsComeFirst()
+    {
+        QFETCH(int, champ);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        // Out of range as well: humidity, temperature and wind.
+        const TLectureSaisie l = LireSaisieBalistique(Avec({{int(TChampBalistique::Humidite), "200"},
+                                                            {int(TChampBalistique::Temperature), "-300"},
+                                                            {int(TChampBalistique::Vent), "1e300"},
+                                                            {champ, text}}));
+        QVERIFY(!l.Refus);
+        const TEntreesBalistique &e = *l.Entrees;
+        TTableTexte table;
+        try {
+            CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
+            QFAIL("no error raised");
+        } catch (const TBalistiqueError &error) {
+            QCOMPARE(error.Message(), message);
+        }
     }
 
     void csvLines()
