@@ -89,7 +89,7 @@ QList<THeading> Headings(QTextDocument &doc)
     return list;
 }
 
-void StyleHeadings(QTextDocument &doc, const QList<THeading> &headings)
+void StyleHeadings(const QList<THeading> &headings)
 {
     bool first = true;
     for (const THeading &h : headings) {
@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     if (!PlacePictures(doc, dirs, text.width() * 96.0 / kDpi))
         return 1;
     QList<THeading> headings = Headings(doc);
-    StyleHeadings(doc, headings);
+    StyleHeadings(headings);
 
     // The table of contents takes the place of its marker paragraph and lists the level 1 and 2
     // headings after it; its page numbers are filled once the document is laid out with it (its

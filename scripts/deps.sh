@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config ccache qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite
   qt6-translations-l10n libsqlite3-dev libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
   fonts-anonymous-pro fonts-noto-color-emoji poppler-utils xvfb xauth xdotool imagemagick
-  desktop-file-utils appstream dpkg-dev file)
+  desktop-file-utils appstream dpkg-dev file clang-format)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

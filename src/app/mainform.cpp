@@ -92,7 +92,6 @@ TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QS
     SetActionIcons();
     BuildMenus();
     BuildLayout();
-    DisableUnbuilt();
 
     CalculatorOpen = false;
     DatabaseOpen = false;
@@ -141,7 +140,6 @@ QAction *TMainForm::MakeAction(const char *name, const QString &caption, const Q
     QAction *action = MakeAction(name, caption, shortcut);
     connect(action, &QAction::triggered, this,
             [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
-    action->setProperty("built", true);
     return action;
 }
 
@@ -306,17 +304,6 @@ void TMainForm::SetActionIcons()
     };
     for (const auto &p : pictures)
         p.Action->setIcon(Picture(p.Picture));
-}
-
-void TMainForm::DisableUnbuilt()
-{
-    // Every action without a handler yet belongs to a window still to come.
-    for (QAction *a : findChildren<QAction *>()) {
-        if (a->objectName().startsWith(QLatin1String("Action")) && !a->property("built").toBool()) {
-            a->setEnabled(false);
-            m_unbuilt << a;
-        }
-    }
 }
 
 namespace {

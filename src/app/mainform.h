@@ -300,8 +300,6 @@ private:
     void RestoreWindowPreferences();
     void RestoreViewPreferences();
     void CloseConnection();
-    // Actions whose window is not part of the program yet stay visible and disabled.
-    void DisableUnbuilt();
 
     // What a catalogue's information shows.
     struct TLinesOut {
@@ -324,5 +322,4 @@ private:
     bool m_unreadableCountSaid = false;
     int m_sortColumn = -1; // clicked session column, -1: the query's order
     bool m_sortDescending = false;
-    QList<QAction *> m_unbuilt;
 };

@@ -56,11 +56,14 @@ inline void ShowMessage(IPrompts &prompts, TMessageKind kind, const QString &tex
     }
 }
 
-// The prompts in force; TQtPrompts unless a test installed its own.
+// The prompts in force: those a test installed, else the standard ones (the Qt dialogs, which
+// SetupApplication installs), else messages on standard error and every question cancelled.
 IPrompts &Prompts();
-// Installs prompts (not owned); nullptr goes back to the production ones. Returns the prompts
-// installed before (nullptr for the production ones), so a caller can put them back.
+// Installs prompts (not owned); nullptr goes back to the standard ones. Returns the prompts
+// installed before (nullptr for the standard ones), so a caller can put them back.
 IPrompts *SetPrompts(IPrompts *prompts);
+// The prompts SetPrompts(nullptr) goes back to (not owned). They live on a floor above this one.
+void SetStandardPrompts(IPrompts *prompts);
 
 // Title of every message box of the program.
 QString AppTitle();

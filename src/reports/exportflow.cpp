@@ -27,35 +27,35 @@ QString OverwriteQuestionText(TOverwriteQuestion question, const QString &path)
 
 TExportDialog PdfExportDialog(const QString &title, const QString &folder, const QString &proposedName)
 {
-    return {title,
-            QStringLiteral("Fichiers pdf(*.pdf),|*.pdf"),
-            QStringLiteral("pdf"),
-            folder,
-            proposedName,
-            true,
-            TOverwriteQuestion::Pdf};
+    return {.Title = title,
+            .Filter = QStringLiteral("Fichiers pdf(*.pdf),|*.pdf"),
+            .DefaultExt = QStringLiteral("pdf"),
+            .InitialDir = folder,
+            .ProposedName = proposedName,
+            .CleanName = true,
+            .Question = TOverwriteQuestion::Pdf};
 }
 
 TExportDialog TextExportDialog(const QString &title, const QString &folder, const QString &proposedName)
 {
-    return {title,
-            QStringLiteral("Fichiers txt(*.txt),|*.txt"),
-            QStringLiteral("txt"),
-            folder,
-            proposedName,
-            true,
-            TOverwriteQuestion::WithPath};
+    return {.Title = title,
+            .Filter = QStringLiteral("Fichiers txt(*.txt),|*.txt"),
+            .DefaultExt = QStringLiteral("txt"),
+            .InitialDir = folder,
+            .ProposedName = proposedName,
+            .CleanName = true,
+            .Question = TOverwriteQuestion::WithPath};
 }
 
 TExportDialog PngExportDialog(const QString &title, const QString &folder, const QString &proposedName)
 {
-    return {title,
-            QStringLiteral("Image PNG (*.png)|*.png"),
-            QStringLiteral("png"),
-            folder,
-            proposedName,
-            true,
-            TOverwriteQuestion::Chart};
+    return {.Title = title,
+            .Filter = QStringLiteral("Image PNG (*.png)|*.png"),
+            .DefaultExt = QStringLiteral("png"),
+            .InitialDir = folder,
+            .ProposedName = proposedName,
+            .CleanName = true,
+            .Question = TOverwriteQuestion::Chart};
 }
 
 bool ExportWidgetPng(const TExportDialog &dialog, QWidget *view)

@@ -27,7 +27,7 @@ struct TExportDialog {
     TOverwriteQuestion Question = TOverwriteQuestion::Pdf;
     // Shown when the written file cannot be opened with the default application; empty gives
     // OpenFailureMessage(path) in a warning box.
-    QString OpenFailureText;
+    QString OpenFailureText = {};
     TMessageKind OpenFailureBox = TMessageKind::Warning;
 };
 

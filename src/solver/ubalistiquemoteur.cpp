@@ -56,12 +56,26 @@ double Norme(double a, double b, double c)
     return std::sqrt(a * a + b * b + c * c);
 }
 
+// The letter tells which way to turn the sight; values under 0.1 of the column's unit need no turn.
+QString FormatSens(double value, int decimales, QChar separateur, QChar negatif, QChar positif)
+{
+    if (std::fabs(value) < 0.1)
+        return FormatDecimales(0.0, decimales, separateur);
+    if (value < 0)
+        return negatif + FormatDecimales(std::fabs(value), decimales, separateur);
+    return positif + FormatDecimales(value, decimales, separateur);
+}
+
+} // namespace
+
 // FormatFloat's "0", "0.0", "0.00" or "0.000" without its trip through text, which costs more than
 // the whole integration: away from a rounding tie, rounding the scaled binary value gives the same
 // digits as rounding its 15-significant-digit decimal form. Near a tie, or for large values, the
 // text route decides.
-QString Decimales(double value, int decimales, QChar separateur)
+QString FormatDecimales(double value, int decimales, QChar separateur)
 {
+    if (decimales < 0 || decimales > 3 || !std::isfinite(value))
+        return FormatFloat(QStringLiteral("0.") + QString(std::max(decimales, 0), QLatin1Char('0')), value);
     static const double puissances[] = {1.0, 10.0, 100.0, 1000.0};
     const double echelle = std::fabs(value) * puissances[decimales];
     const double fraction = echelle - std::floor(echelle);
@@ -79,63 +93,25 @@ QString Decimales(double value, int decimales, QChar separateur)
     n += std::snprintf(chiffres + n, sizeof chiffres - size_t(n), "%lld", static_cast<long long>(arrondi / diviseur));
     QString texte = QString::fromLatin1(chiffres, n);
     if (decimales > 0) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+        // False alarm: 1 to 3 decimals and 0 <= arrondi % diviseur < 10^decimales, so 3 digits at most.
         std::snprintf(chiffres, sizeof chiffres, "%0*lld", decimales, static_cast<long long>(arrondi % diviseur));
+#pragma GCC diagnostic pop
         texte += separateur;
         texte += QLatin1String(chiffres, decimales);
     }
     return texte;
 }
 
-// Decimals of a "0.0"-style pattern; -1 for any other pattern.
-int DecimalesDuFormat(const QString &format)
+QString FormatUD(double value, int decimales, QChar separateur)
 {
-    static const QString formats[] = {QStringLiteral("0"), QStringLiteral("0.0"), QStringLiteral("0.00"),
-                                      QStringLiteral("0.000")};
-    for (int i = 0; i < 4; ++i)
-        if (format == formats[i])
-            return i;
-    return -1;
+    return FormatSens(value, decimales, separateur, QLatin1Char('D'), QLatin1Char('U'));
 }
 
-// The letter tells which way to turn the sight; values under 0.1 of the column's unit need no turn.
-QString FormatSens(double value, int decimales, QChar separateur, QChar negatif, QChar positif)
+QString FormatLR(double value, int decimales, QChar separateur)
 {
-    if (std::fabs(value) < 0.1)
-        return Decimales(0.0, decimales, separateur);
-    if (value < 0)
-        return negatif + Decimales(std::fabs(value), decimales, separateur);
-    return positif + Decimales(value, decimales, separateur);
-}
-
-QString FormatSens(double value, const QString &format, QChar negatif, QChar positif)
-{
-    const int decimales = DecimalesDuFormat(format);
-    if (decimales >= 0)
-        return FormatSens(value, decimales, DecimalSeparator(), negatif, positif);
-    if (std::fabs(value) < 0.1)
-        return FormatFloat(format, 0.0);
-    if (value < 0)
-        return negatif + FormatFloat(format, std::fabs(value));
-    return positif + FormatFloat(format, value);
-}
-
-} // namespace
-
-QString FormatDecimales(double value, int decimales)
-{
-    if (decimales < 0 || decimales > 3 || !std::isfinite(value))
-        return FormatFloat(QStringLiteral("0.") + QString(std::max(decimales, 0), QLatin1Char('0')), value);
-    return Decimales(value, decimales, DecimalSeparator());
-}
-
-QString FormatUD(double value, const QString &format)
-{
-    return FormatSens(value, format, QLatin1Char('D'), QLatin1Char('U'));
-}
-
-QString FormatLR(double value, const QString &format)
-{
-    return FormatSens(value, format, QLatin1Char('L'), QLatin1Char('R'));
+    return FormatSens(value, decimales, separateur, QLatin1Char('L'), QLatin1Char('R'));
 }
 
 TTableTexte::TTableTexte() : m_rows(1, std::vector<QString>(ColonnesBalistique))
@@ -379,19 +355,18 @@ TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMun
 
         ++lignes;
         table.SetRowCount(lignes + 1);
-        const QChar U('U'), D('D'), L('L'), R('R');
-        table.SetCells(0, lignes, Decimales(x, 0, sep));
-        table.SetCells(1, lignes, Decimales(s.t, 3, sep));
-        table.SetCells(2, lignes, Decimales(v, 0, sep));
-        table.SetCells(3, lignes, Decimales(energie, 0, sep));
-        table.SetCells(4, lignes, FormatSens(e * 100.0, 1, sep, D, U));
-        table.SetCells(5, lignes, FormatSens(aE * RadiansVersMRAD, 2, sep, D, U));
-        table.SetCells(6, lignes, FormatSens(aE * RadiansVersMOA, 2, sep, D, U));
-        table.SetCells(7, lignes, FormatSens(clicsE, 1, sep, D, U));
-        table.SetCells(8, lignes, FormatSens(w * 100.0, 1, sep, L, R));
-        table.SetCells(9, lignes, FormatSens(aW * RadiansVersMRAD, 2, sep, L, R));
-        table.SetCells(10, lignes, FormatSens(aW * RadiansVersMOA, 2, sep, L, R));
-        table.SetCells(11, lignes, FormatSens(clicsW, 1, sep, L, R));
+        table.SetCells(0, lignes, FormatDecimales(x, 0, sep));
+        table.SetCells(1, lignes, FormatDecimales(s.t, 3, sep));
+        table.SetCells(2, lignes, FormatDecimales(v, 0, sep));
+        table.SetCells(3, lignes, FormatDecimales(energie, 0, sep));
+        table.SetCells(4, lignes, FormatUD(e * 100.0, 1, sep));
+        table.SetCells(5, lignes, FormatUD(aE * RadiansVersMRAD, 2, sep));
+        table.SetCells(6, lignes, FormatUD(aE * RadiansVersMOA, 2, sep));
+        table.SetCells(7, lignes, FormatUD(clicsE, 1, sep));
+        table.SetCells(8, lignes, FormatLR(w * 100.0, 1, sep));
+        table.SetCells(9, lignes, FormatLR(aW * RadiansVersMRAD, 2, sep));
+        table.SetCells(10, lignes, FormatLR(aW * RadiansVersMOA, 2, sep));
+        table.SetCells(11, lignes, FormatLR(clicsW, 1, sep));
         derniereDistance = x;
         return true;
     };

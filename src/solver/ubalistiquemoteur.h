@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numformat.h"
+
 #include <QString>
 
 #include <optional>
@@ -154,13 +156,15 @@ double AngleDeZero(const TTableDrag &table, double coefBalistiqueSI, double dens
 TEtatBalle InterpolerEtat(const TEtatBalle &avant, const TEtatBalle &apres, double x);
 
 // FormatFloat's "0", "0.0", "0.00" or "0.000" pattern (0 to 3 decimals), the same text at a
-// fraction of its cost: the table's cells are most of a computation's time.
-QString FormatDecimales(double value, int decimales);
+// fraction of its cost: the table's cells are most of a computation's time. The table reads the
+// locale's separator once and passes it.
+QString FormatDecimales(double value, int decimales, QChar separateur = DecimalSeparator());
 
-// A correction cell: under 0.1 in the column's unit, the format of 0 with no letter; otherwise
-// the direction to turn the sight ("U"/"D", "R"/"L") and the magnitude, e.g. "U12,5", "L0,35".
-QString FormatUD(double value, const QString &format);
-QString FormatLR(double value, const QString &format);
+// A correction cell with 0 to 3 decimals: under 0.1 in the column's unit, 0 with no letter;
+// otherwise the direction to turn the sight ("U"/"D", "R"/"L") and the magnitude, e.g. "U12,5",
+// "L0,35".
+QString FormatUD(double value, int decimales, QChar separateur = DecimalSeparator());
+QString FormatLR(double value, int decimales, QChar separateur = DecimalSeparator());
 
 // The table stops early below this speed (m/s) or after this time of flight (s).
 constexpr double VitesseMinTable = 20.0;

@@ -1,5 +1,7 @@
 #include "widgets/appsetup.h"
 
+#include "widgets/qtprompts.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -8,6 +10,9 @@
 
 void SetupApplication(QLocale locale, QTranslator &qtTexts)
 {
+    static TQtPrompts qtPrompts;
+    SetStandardPrompts(&qtPrompts);
+
     QFont font = QApplication::font();
     if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
         font.setFamily(QStringLiteral("Liberation Sans"));

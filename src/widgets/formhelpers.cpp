@@ -153,12 +153,6 @@ void GridSearchText(TStringGrid *grid, const QString &text)
     }
 }
 
-void AddInfoLine(QPlainTextEdit *memo, const QString &label, const QString &value, int width)
-{
-    if (memo)
-        memo->appendPlainText(InfoLine(label, value, width));
-}
-
 int GridSelectedCount(const TStringGrid *grid)
 {
     if (!grid)

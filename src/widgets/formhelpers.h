@@ -38,8 +38,6 @@ bool ComboSetId(QComboBox *combo, int key);
 
 void GridSearchText(TStringGrid *grid, const QString &text);
 
-void AddInfoLine(QPlainTextEdit *memo, const QString &label, const QString &value, int width);
-
 int GridSelectedCount(const TStringGrid *grid);
 
 // A dialog's OK with a required field missing: shows `message` in an information box and puts

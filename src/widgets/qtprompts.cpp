@@ -7,12 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include <utility>
-
 namespace {
-TQtPrompts g_qtPrompts;
-IPrompts *g_prompts = nullptr;
-
 QWidget *Owner()
 {
     if (QWidget *w = QApplication::activeModalWidget())
@@ -44,21 +39,6 @@ QString RunFileDialog(const TFileDialogRequest &r, QFileDialog::AcceptMode mode)
     return dialog.selectedFiles().constFirst();
 }
 } // namespace
-
-IPrompts &Prompts()
-{
-    return g_prompts ? *g_prompts : static_cast<IPrompts &>(g_qtPrompts);
-}
-
-IPrompts *SetPrompts(IPrompts *prompts)
-{
-    return std::exchange(g_prompts, prompts);
-}
-
-QString AppTitle()
-{
-    return QStringLiteral("Tavelrix");
-}
 
 void TQtPrompts::Information(const QString &text, const QString &title)
 {

@@ -251,38 +251,27 @@ private slots:
     {
         QTest::addColumn<bool>("vertical");
         QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("up") << true << 12.46 << "0.0"
-                            << "U12,5";
-        QTest::newRow("down") << true << -3.0 << "0.0"
-                              << "D3,0";
-        QTest::newRow("exactly minus 0.1") << true << -0.1 << "0.0"
-                                           << "D0,1";
-        QTest::newRow("exactly 0.1") << true << 0.1 << "0.0"
-                                     << "U0,1";
-        QTest::newRow("just under 0.1 shows no letter") << true << 0.0999 << "0.0"
-                                                        << "0,0";
-        QTest::newRow("small negative shows no letter") << true << -0.05 << "0.00"
-                                                        << "0,00";
-        QTest::newRow("zero") << true << 0.0 << "0.00"
-                              << "0,00";
-        QTest::newRow("left") << false << -0.35 << "0.00"
-                              << "L0,35";
-        QTest::newRow("right") << false << 0.347 << "0.00"
-                               << "R0,35";
-        QTest::newRow("under threshold in a 0.00 column") << false << 0.099 << "0.00"
-                                                          << "0,00";
-        QTest::newRow("large left") << false << -1234.56 << "0.0"
-                                    << "L1234,6";
+        QTest::newRow("up") << true << 12.46 << 1 << "U12,5";
+        QTest::newRow("down") << true << -3.0 << 1 << "D3,0";
+        QTest::newRow("exactly minus 0.1") << true << -0.1 << 1 << "D0,1";
+        QTest::newRow("exactly 0.1") << true << 0.1 << 1 << "U0,1";
+        QTest::newRow("just under 0.1 shows no letter") << true << 0.0999 << 1 << "0,0";
+        QTest::newRow("small negative shows no letter") << true << -0.05 << 2 << "0,00";
+        QTest::newRow("zero") << true << 0.0 << 2 << "0,00";
+        QTest::newRow("left") << false << -0.35 << 2 << "L0,35";
+        QTest::newRow("right") << false << 0.347 << 2 << "R0,35";
+        QTest::newRow("under threshold in a 0.00 column") << false << 0.099 << 2 << "0,00";
+        QTest::newRow("large left") << false << -1234.56 << 1 << "L1234,6";
     }
     void formatCorrections()
     {
         QFETCH(bool, vertical);
         QFETCH(double, value);
-        QFETCH(QString, format);
+        QFETCH(int, decimals);
         QFETCH(QString, expected);
-        QCOMPARE(vertical ? FormatUD(value, format) : FormatLR(value, format), expected);
+        QCOMPARE(vertical ? FormatUD(value, decimals) : FormatLR(value, decimals), expected);
     }
 
     // The table's own number format writes exactly what FormatFloat writes, ties and large

@@ -1,5 +1,6 @@
 #include "widgets/formhelpers.h"
 #include "widgets/stringgrid.h"
+#include "infolines.h"
 #include "testlogbook.h"
 
 #include <QComboBox>
