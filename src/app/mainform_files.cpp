@@ -25,11 +25,8 @@ const QString kDbFilter = QStringLiteral("Fichiers db(*.db),|*.db");
 void Enable(QMenu *menu, std::initializer_list<const char *> names, bool on)
 {
     for (const char *name : names)
-        if (QAction *item = menu->findChild<QAction *>(QLatin1String(name))) {
-            // An item whose window is not part of the program yet stays disabled.
-            const auto *source = qobject_cast<QAction *>(item->property("source").value<QObject *>());
-            item->setEnabled(on && (!source || source->isEnabled()));
-        }
+        if (QAction *item = menu->findChild<QAction *>(QLatin1String(name)))
+            item->setEnabled(on);
 }
 
 // By identity first: a hard link, a bind mount or another letter case reach the same file under
