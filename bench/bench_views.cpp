@@ -2,11 +2,11 @@
 // weapon click, and the time to open a logbook and show its first weapon. Each size runs in a
 // child process so its peak memory is its own.
 #include "app/mainform.h"
-#include "widgets/stringgrid.h"
+#include "core/juliandate.h"
 #include "data/datamodule.h"
 #include "data/samplelogbook.h"
 #include "data/weaponqueries.h"
-#include "core/juliandate.h"
+#include "widgets/stringgrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +30,7 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-template<class F> double TimeMs(F f, int runs)
+template <class F> double TimeMs(F f, int runs)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -109,7 +109,8 @@ int Child(const QString &path, int sessions)
     int rows = 0;
     const double bare = TimeMs([&] { rows = BareSelect(path, key); }, 7);
     const double click = TimeMs([&] { form.GridArmesClick(); }, 7);
-    struct rusage usage {};
+    struct rusage usage {
+    };
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%8d sessions | busiest weapon: %6d rows | bare SELECT %8.1f ms | GridArmesClick %8.1f ms | "
                 "ratio %5.2f | open and show %7.1f ms | peak memory %6.1f MB\n",

@@ -51,9 +51,7 @@ TFormMultiInfos::TFormMultiInfos(QWidget *parent) : QDialog(parent)
     col->addLayout(buttons);
     connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::reject);
     const auto guarded = [this](void (TFormMultiInfos::*handler)()) {
-        return [this, handler] {
-            GuardHandler([this, handler] { (this->*handler)(); });
-        };
+        return [this, handler] { GuardHandler([this, handler] { (this->*handler)(); }); };
     };
     connect(SpeedBSaveText, &QToolButton::clicked, this, guarded(&TFormMultiInfos::SpeedBSaveTextClick));
     connect(SpeedBSavePDF, &QToolButton::clicked, this, guarded(&TFormMultiInfos::SpeedBSavePDFClick));

@@ -44,8 +44,9 @@ TFormReplaceValue::TFormReplaceValue(QWidget *parent) : QDialog(parent)
     auto *col = new QVBoxLayout(this);
     PageControl = new QTabWidget;
     col->addWidget(PageControl, 1);
-    ComboBoxStands = ListTab(PageControl, QStringLiteral("Stands de tir"),
-                             QStringLiteral("Remplacer le stand ou le lieu de tirs de la sélection"), "ComboBoxStands", 30);
+    ComboBoxStands =
+        ListTab(PageControl, QStringLiteral("Stands de tir"),
+                QStringLiteral("Remplacer le stand ou le lieu de tirs de la sélection"), "ComboBoxStands", 30);
     ComboBoxEpreuves = ListTab(PageControl, QStringLiteral("Epreuves de tir"),
                                QStringLiteral("Remplacer l'épreuve de tirs de la sélection"), "ComboBoxEpreuves", 20);
     ComboBoxMunitions = ListTab(PageControl, QStringLiteral("Munition"),
@@ -68,8 +69,8 @@ TFormReplaceValue::TFormReplaceValue(QWidget *parent) : QDialog(parent)
          QStringLiteral("SELECT F_idx, F_fabriquant || ' - ' || F_reference AS Munition, F_calibre FROM T_MUNITIONS "
                         "ORDER BY F_fabriquant, F_calibre, F_reference"),
          [](TSqlQuery &q) {
-             return q.AsText(QStringLiteral("Munition")) + QStringLiteral(" [") + q.AsText(QStringLiteral("F_calibre"))
-                    + QStringLiteral("]");
+             return q.AsText(QStringLiteral("Munition")) + QStringLiteral(" [") +
+                    q.AsText(QStringLiteral("F_calibre")) + QStringLiteral("]");
          });
 }
 

@@ -640,8 +640,8 @@ QWidget *TMainForm::BuildRightPanel()
     titleRow->addWidget(TitleBarButton("SpeedButtonInfosSession",
                                        QStringLiteral("Afficher les informations de la session sélectionnée"),
                                        ActionShowLineSession));
-    titleRow->addWidget(TitleBarButton("SpeedButtonPhotoSession",
-                                       QStringLiteral("Afficher la photo liée à cette session"), ActionShowPhotoSeance));
+    titleRow->addWidget(TitleBarButton(
+        "SpeedButtonPhotoSession", QStringLiteral("Afficher la photo liée à cette session"), ActionShowPhotoSeance));
     LabelTitleSession = new QLabel;
     LabelTitleSession->setObjectName(QStringLiteral("LabelTitleSession"));
     LabelTitleSession->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 11pt;"));

@@ -31,7 +31,6 @@ class TIdSESSION;
 class TSqlQuery;
 enum class TInfoKind;
 
-
 // The main window: weapon list, session views, statistics, maintenance counters and every command.
 class TMainForm : public QMainWindow
 {

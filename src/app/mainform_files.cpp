@@ -130,8 +130,9 @@ void TMainForm::ActionNewDataBaseExecute()
     if (chosen.isEmpty())
         return;
     if (QFileInfo::exists(chosen)) {
-        Prompts().Warning(QStringLiteral("La base de données \" ") + QFileInfo(chosen).fileName()
-                          + QStringLiteral(" \" existe déjà,\r\nveuillez changer de nom pour la nouvelle base de données."));
+        Prompts().Warning(
+            QStringLiteral("La base de données \" ") + QFileInfo(chosen).fileName() +
+            QStringLiteral(" \" existe déjà,\r\nveuillez changer de nom pour la nouvelle base de données."));
         return;
     }
     CloseConnection();
@@ -176,7 +177,8 @@ void TMainForm::ActionOpenSampleExecute()
     const QString copy = m_settings.Datas + QStringLiteral("Exemple-Tavelrix.db");
     if (!QFileInfo::exists(copy)) {
         if (!QFileInfo(shipped).isFile() || CopyLogbook(shipped, copy, TReplace::Never) != TCopyResult::Ok) {
-            Prompts().Error(QStringLiteral("Impossible de copier la base de données d'exemple dans le dossier ") + m_settings.Datas);
+            Prompts().Error(QStringLiteral("Impossible de copier la base de données d'exemple dans le dossier ") +
+                            m_settings.Datas);
             return;
         }
     }
@@ -202,9 +204,9 @@ void TMainForm::ActionSaveDataBaseExecute()
         Prompts().Warning(QStringLiteral("Le nom et l'emplacement choisi est celui de la base de données ouverte !"));
         return;
     }
-    if (QFileInfo::exists(chosen)
-        && !Prompts().ConfirmYesCancel(QStringLiteral("La base de données \" ") + QFileInfo(chosen).fileName()
-                                       + QStringLiteral(" \" existe déjà !\r\nRemplacer la base de données existante ?")))
+    if (QFileInfo::exists(chosen) &&
+        !Prompts().ConfirmYesCancel(QStringLiteral("La base de données \" ") + QFileInfo(chosen).fileName() +
+                                    QStringLiteral(" \" existe déjà !\r\nRemplacer la base de données existante ?")))
         return;
     if (DataModule1->Connected()) {
         CloseConnection();
@@ -276,7 +278,8 @@ void TMainForm::ActionRestoreBackupExecute()
     }
     const QString crlf = QStringLiteral("\r\n");
     if (!Prompts().ConfirmYesCancel(
-            QStringLiteral("Remplacer le contenu du carnet « %1 » par la sauvegarde « %2 » ?").arg(name, QFileInfo(chosen).fileName()) +
+            QStringLiteral("Remplacer le contenu du carnet « %1 » par la sauvegarde « %2 » ?")
+                .arg(name, QFileInfo(chosen).fileName()) +
             crlf + crlf +
             QStringLiteral("L'état actuel du carnet sera d'abord sauvegardé : la restauration pourra être annulée en "
                            "restaurant cette nouvelle sauvegarde.")))
@@ -347,7 +350,10 @@ bool TMainForm::CondM() const
 
 void TMainForm::MenuFilesClick()
 {
-    Enable(MenuFiles, {"MenuSaveDataBase", "MenuOptimiseDataBase", "MenuRestoreBackup", "MenuCloseDataBase", "MenuExportStatsText", "MenuExportStatsPDF"}, CondO());
+    Enable(MenuFiles,
+           {"MenuSaveDataBase", "MenuOptimiseDataBase", "MenuRestoreBackup", "MenuCloseDataBase", "MenuExportStatsText",
+            "MenuExportStatsPDF"},
+           CondO());
     Enable(MenuFiles, {"MenuExportPDF", "MenuExportCSV"}, CondS());
 }
 
@@ -360,14 +366,17 @@ void TMainForm::MenuEditionClick()
 void TMainForm::MenuArmesClick()
 {
     Enable(MenuArmes, {"MenuAddArme"}, CondO());
-    Enable(MenuArmes, {"MenuEditArme", "MenuIDelArme", "MenuShowArmeInfos", "MenuExportArmePDF", "MenuShowPhotoArme"}, CondW());
+    Enable(MenuArmes, {"MenuEditArme", "MenuIDelArme", "MenuShowArmeInfos", "MenuExportArmePDF", "MenuShowPhotoArme"},
+           CondW());
 }
 
 void TMainForm::MenuSessionClick()
 {
     Enable(MenuSession, {"MenuAddSession", "MenuAddSessionLikeLast", "MenuShowLineArme"}, CondW());
-    Enable(MenuSession, {"MenuEditSession", "MenuDellSession", "MenuShowLineSession", "MenuShowLineMunition",
-                         "MenuShowLineEpreuve", "MenuShowLineOptique", "MenuShowLineStand", "MenuShowLinePhoto"}, CondS());
+    Enable(MenuSession,
+           {"MenuEditSession", "MenuDellSession", "MenuShowLineSession", "MenuShowLineMunition", "MenuShowLineEpreuve",
+            "MenuShowLineOptique", "MenuShowLineStand", "MenuShowLinePhoto"},
+           CondS());
     Enable(MenuSession, {"MenuDellMultiSessions"}, CondM());
 }
 
@@ -420,16 +429,20 @@ void TMainForm::MenuOutilsClick()
 void TMainForm::PopupMenuGridArmePopup()
 {
     Enable(PopupMenuGridArme, {"PopupMenuAddArme"}, CondO());
-    Enable(PopupMenuGridArme, {"PopupMenuEditArme", "PopupMenuDellArme", "PopupMenuInfosArme", "PopupMenuExportArmePDF", "PopupMenuPhotoArme"}, CondW());
+    Enable(PopupMenuGridArme,
+           {"PopupMenuEditArme", "PopupMenuDellArme", "PopupMenuInfosArme", "PopupMenuExportArmePDF",
+            "PopupMenuPhotoArme"},
+           CondW());
 }
 
 void TMainForm::PopupMenuSessionsPopup()
 {
     Enable(PopupMenuSessions, {"PopupMenuAddSession", "PopupMenuAddSessionLikeLast", "PopupMenuInfoArme"}, CondW());
-    Enable(PopupMenuSessions, {"PopupMenuEditSession", "PopupMenuDellSession", "PopupMenuSearchBestScore",
-                               "PopupMenuInfoMunitions", "PopupMenuInfoEpreuves", "PopupMenuInfosOptiques",
-                               "PopupMenuInfosStands", "PopupMenuShowLineSession", "PopupMenuExportAllSessionText",
-                               "PopupMenuExportAllSessionPdf", "PopupMenuShowPhoto"}, CondS());
+    Enable(PopupMenuSessions,
+           {"PopupMenuEditSession", "PopupMenuDellSession", "PopupMenuSearchBestScore", "PopupMenuInfoMunitions",
+            "PopupMenuInfoEpreuves", "PopupMenuInfosOptiques", "PopupMenuInfosStands", "PopupMenuShowLineSession",
+            "PopupMenuExportAllSessionText", "PopupMenuExportAllSessionPdf", "PopupMenuShowPhoto"},
+           CondS());
     Enable(PopupMenuSessions, {"PopupMenuReplaceValue"}, CondM());
 }
 

@@ -1,13 +1,13 @@
 // Information commands: everything known about the selected weapon, session and its catalogues.
-#include "core/textutil.h"
 #include "app/formmultiinfos.h"
 #include "app/mainform.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
-#include "widgets/stringgrid.h"
+#include "core/textutil.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
 #include "data/weaponqueries.h"
+#include "widgets/stringgrid.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -105,18 +105,23 @@ void TMainForm::ActionShowArmesInfosExecute()
         l.Add(QStringLiteral("Calibre"), q.AsText(QStringLiteral("F_calibre")));
         l.Add(QStringLiteral("Date d'achat"), ShortDate(q.AsDate(QStringLiteral("F_dateachat"))));
         l.Add(QStringLiteral("Longueur du canon"), QString::number(q.AsInt(QStringLiteral("F_longueurcanon"))));
-        l.Add(QStringLiteral("Pas de rayures"), QStringLiteral("1/") + QString::number(q.AsInt(QStringLiteral("F_pasrayures"))));
+        l.Add(QStringLiteral("Pas de rayures"),
+              QStringLiteral("1/") + QString::number(q.AsInt(QStringLiteral("F_pasrayures"))));
         l.Add(QStringLiteral("Sens de rotation"),
               q.AsInt(QStringLiteral("F_sensrayures")) != 0 ? QStringLiteral("Droite") : QStringLiteral("Gauche"));
         // The optic text is read after this row: keep the place.
-        l.Add(QStringLiteral("Optique de visée"), q.AsInt(QStringLiteral("F_optique")) == 1 ? QStringLiteral("OUI") : QStringLiteral("NON"));
+        l.Add(QStringLiteral("Optique de visée"),
+              q.AsInt(QStringLiteral("F_optique")) == 1 ? QStringLiteral("OUI") : QStringLiteral("NON"));
         l.Add(QStringLiteral("Modérateur de son"), YesNo(q.AsInt(QStringLiteral("F_mds"))));
         l.Empty();
         l.Rule();
         l.Text(QStringLiteral("PARAMÈTRES D'ENTRETIEN"));
-        l.Add(QStringLiteral("Tirs avant décuivrant/déplombant"), QString::number(q.AsInt(QStringLiteral("F_maxtirdecuivrant"))));
-        l.Add(QStringLiteral("Tirs avant décarbonant"), QString::number(q.AsInt(QStringLiteral("F_maxtirdecarbonant"))));
-        l.Add(QStringLiteral("Tirs avant nettoyage du modérateur"), QString::number(q.AsInt(QStringLiteral("F_maxtirmoderateur"))));
+        l.Add(QStringLiteral("Tirs avant décuivrant/déplombant"),
+              QString::number(q.AsInt(QStringLiteral("F_maxtirdecuivrant"))));
+        l.Add(QStringLiteral("Tirs avant décarbonant"),
+              QString::number(q.AsInt(QStringLiteral("F_maxtirdecarbonant"))));
+        l.Add(QStringLiteral("Tirs avant nettoyage du modérateur"),
+              QString::number(q.AsInt(QStringLiteral("F_maxtirmoderateur"))));
         l.Add(QStringLiteral("Tirs avant un grand entretien"), QString::number(maxEntretien));
         l.Empty();
         l.Rule();
@@ -130,8 +135,8 @@ void TMainForm::ActionShowArmesInfosExecute()
         QString optique;
         ReadRow(QStringLiteral("SELECT F_idx, F_marque, F_modele FROM T_OPTIQUES WHERE F_idx = :idx"),
                 static_cast<qint32>(optiqueDefaut), [&](TSqlQuery &q) {
-                    optique = QStringLiteral(" (") + q.AsText(QStringLiteral("F_marque")) + QStringLiteral(" - ")
-                              + q.AsText(QStringLiteral("F_modele")) + QStringLiteral(")");
+                    optique = QStringLiteral(" (") + q.AsText(QStringLiteral("F_marque")) + QStringLiteral(" - ") +
+                              q.AsText(QStringLiteral("F_modele")) + QStringLiteral(")");
                 });
         const QString yes = InfoLine(QStringLiteral("Optique de visée"), QStringLiteral("OUI"), 28);
         const int at = static_cast<int>(l.Lines.indexOf(yes));
@@ -242,9 +247,9 @@ bool TMainForm::ShowCatalogueInfos(const char *column, const char *table, const 
     ReadRow(QStringLiteral("SELECT %1 FROM T_SESSIONS WHERE F_idx = :idx").arg(QLatin1String(column)), session->Idx,
             [&](TSqlQuery &q) { ref = q.IsNull(0) ? -1 : q.AsInt(0); });
     TLinesOut out;
-    const bool found = ref != -1
-                       && ReadRow(QStringLiteral("SELECT * FROM %1 WHERE F_idx = :idx").arg(QLatin1String(table)),
-                                  static_cast<qint32>(ref), [&](TSqlQuery &q) { fill(q, out); });
+    const bool found =
+        ref != -1 && ReadRow(QStringLiteral("SELECT * FROM %1 WHERE F_idx = :idx").arg(QLatin1String(table)),
+                             static_cast<qint32>(ref), [&](TSqlQuery &q) { fill(q, out); });
     if (!found) {
         Prompts().Information(notFound);
         return false;
@@ -255,117 +260,121 @@ bool TMainForm::ShowCatalogueInfos(const char *column, const char *table, const 
 
 void TMainForm::ActionShowOptiquesInfosExecute()
 {
-    ShowCatalogueInfos("F_idoptique", "T_OPTIQUES", QStringLiteral("Aucune optique trouvée"),
-                       [](TSqlQuery &q, TLinesOut &out) {
-                           TLines l;
-                           l.Width = 22;
-                           const auto t = [&q](const char *c) { return q.AsText(QLatin1String(c)); };
-                           out.Title = t("F_marque") + QStringLiteral(" - ") + t("F_modele");
-                           l.Add(QStringLiteral("Marque"), t("F_marque"));
-                           l.Add(QStringLiteral("Modèle"), t("F_modele"));
-                           l.Add(QStringLiteral("Hauteur"), FormatGeneral(q.AsReal(QStringLiteral("F_hauteur"))));
-                           l.Add(QStringLiteral("Zoom"), t("F_zoom"));
-                           l.Add(QStringLiteral("Date d'achat"), ShortDate(q.AsDate(QStringLiteral("F_dateachat"))));
-                           l.Add(QStringLiteral("Réticule"), t("F_reticule"));
-                           l.Add(QStringLiteral("Plan Focal"), t("F_planfocal"));
-                           l.Add(QStringLiteral("Illumination"), YesNo(q.AsInt(QStringLiteral("F_illumination"))));
-                           l.Add(QStringLiteral("Type de réglage"), t("F_typereglage"));
-                           l.Add(QStringLiteral("Valeur de réglage"), t("F_valeurreglage100"));
-                           l.Empty();
-                           l.Rule();
-                           l.Text(QStringLiteral("Notes"));
-                           l.Block(t("F_notes"));
-                           out.Lines = l.Lines;
-                       },
-                       TInfoKind::Optique, QStringLiteral("Informations Optique"));
+    ShowCatalogueInfos(
+        "F_idoptique", "T_OPTIQUES", QStringLiteral("Aucune optique trouvée"),
+        [](TSqlQuery &q, TLinesOut &out) {
+            TLines l;
+            l.Width = 22;
+            const auto t = [&q](const char *c) { return q.AsText(QLatin1String(c)); };
+            out.Title = t("F_marque") + QStringLiteral(" - ") + t("F_modele");
+            l.Add(QStringLiteral("Marque"), t("F_marque"));
+            l.Add(QStringLiteral("Modèle"), t("F_modele"));
+            l.Add(QStringLiteral("Hauteur"), FormatGeneral(q.AsReal(QStringLiteral("F_hauteur"))));
+            l.Add(QStringLiteral("Zoom"), t("F_zoom"));
+            l.Add(QStringLiteral("Date d'achat"), ShortDate(q.AsDate(QStringLiteral("F_dateachat"))));
+            l.Add(QStringLiteral("Réticule"), t("F_reticule"));
+            l.Add(QStringLiteral("Plan Focal"), t("F_planfocal"));
+            l.Add(QStringLiteral("Illumination"), YesNo(q.AsInt(QStringLiteral("F_illumination"))));
+            l.Add(QStringLiteral("Type de réglage"), t("F_typereglage"));
+            l.Add(QStringLiteral("Valeur de réglage"), t("F_valeurreglage100"));
+            l.Empty();
+            l.Rule();
+            l.Text(QStringLiteral("Notes"));
+            l.Block(t("F_notes"));
+            out.Lines = l.Lines;
+        },
+        TInfoKind::Optique, QStringLiteral("Informations Optique"));
 }
 
 void TMainForm::ActionShowMunitionsInfosExecute()
 {
-    ShowCatalogueInfos("F_idmunition", "T_MUNITIONS", QStringLiteral("Aucune munition trouvée"),
-                       [](TSqlQuery &q, TLinesOut &out) {
-                           TLines l;
-                           const auto t = [&q](const char *c) { return q.AsText(QLatin1String(c)); };
-                           const auto r = [&q](const char *c) { return q.AsReal(QLatin1String(c)); };
-                           out.Title = t("F_fabriquant") + QStringLiteral(" - ") + t("F_reference");
-                           l.Add(QStringLiteral("Fabriquant"), t("F_fabriquant"));
-                           l.Add(QStringLiteral("Référence"), t("F_reference"));
-                           l.Add(QStringLiteral("Calibre"), t("F_calibre"));
-                           l.Add(QStringLiteral("Poids de la balle"), Fmt("0.##", r("F_poidsballe")));
-                           l.Add(QStringLiteral("Vélocité"), Fmt("0.##", r("F_velocite")));
-                           l.Add(QStringLiteral("Balistique"), Fmt("0.000", r("F_balistique")));
-                           l.Add(QStringLiteral("Fonction trainée"), t("F_fcttrainee"));
-                           l.Add(QStringLiteral("Energie"), QString::number(q.AsInt(QStringLiteral("F_energie"))));
-                           l.Rule();
-                           l.Add(QStringLiteral("Nom de la balle"), t("F_balle"));
-                           l.Add(QStringLiteral("Type de balle"), t("F_typeballe"));
-                           l.Add(QStringLiteral("Diamètre de balle"), Fmt("0.##", r("F_diametreballe")));
-                           l.Add(QStringLiteral("Longueur de balle"), Fmt("0.##", r("F_longueurballe")));
-                           l.Add(QStringLiteral("Nom de l'amorce"), t("F_amorce"));
-                           l.Add(QStringLiteral("Nom de la poudre"), t("F_poudre"));
-                           l.Add(QStringLiteral("Poids de la poudre"), Fmt("0.##", r("F_poidspoudre")));
-                           l.Add(QStringLiteral("Longueur totale"), Fmt("0.##", r("F_longueurtotale")));
-                           l.Add(QStringLiteral("Longueur de l'étui"), Fmt("0.##", r("F_longueuretui")));
-                           l.Add(QStringLiteral("Diamètre de l'étui"), Fmt("0.##", r("F_diametreetui")));
-                           l.Add(QStringLiteral("Diamètre du collet"), Fmt("0.##", r("F_diametrecollet")));
-                           l.Add(QStringLiteral("Prix unitaire"), Fmt("0.00", r("F_prixunitaire")));
-                           l.Empty();
-                           l.Rule();
-                           l.Text(QStringLiteral("Notes"));
-                           l.Block(t("F_notes"));
-                           out.Lines = l.Lines;
-                       },
-                       TInfoKind::Munition, QStringLiteral("Informations Munition"));
+    ShowCatalogueInfos(
+        "F_idmunition", "T_MUNITIONS", QStringLiteral("Aucune munition trouvée"),
+        [](TSqlQuery &q, TLinesOut &out) {
+            TLines l;
+            const auto t = [&q](const char *c) { return q.AsText(QLatin1String(c)); };
+            const auto r = [&q](const char *c) { return q.AsReal(QLatin1String(c)); };
+            out.Title = t("F_fabriquant") + QStringLiteral(" - ") + t("F_reference");
+            l.Add(QStringLiteral("Fabriquant"), t("F_fabriquant"));
+            l.Add(QStringLiteral("Référence"), t("F_reference"));
+            l.Add(QStringLiteral("Calibre"), t("F_calibre"));
+            l.Add(QStringLiteral("Poids de la balle"), Fmt("0.##", r("F_poidsballe")));
+            l.Add(QStringLiteral("Vélocité"), Fmt("0.##", r("F_velocite")));
+            l.Add(QStringLiteral("Balistique"), Fmt("0.000", r("F_balistique")));
+            l.Add(QStringLiteral("Fonction trainée"), t("F_fcttrainee"));
+            l.Add(QStringLiteral("Energie"), QString::number(q.AsInt(QStringLiteral("F_energie"))));
+            l.Rule();
+            l.Add(QStringLiteral("Nom de la balle"), t("F_balle"));
+            l.Add(QStringLiteral("Type de balle"), t("F_typeballe"));
+            l.Add(QStringLiteral("Diamètre de balle"), Fmt("0.##", r("F_diametreballe")));
+            l.Add(QStringLiteral("Longueur de balle"), Fmt("0.##", r("F_longueurballe")));
+            l.Add(QStringLiteral("Nom de l'amorce"), t("F_amorce"));
+            l.Add(QStringLiteral("Nom de la poudre"), t("F_poudre"));
+            l.Add(QStringLiteral("Poids de la poudre"), Fmt("0.##", r("F_poidspoudre")));
+            l.Add(QStringLiteral("Longueur totale"), Fmt("0.##", r("F_longueurtotale")));
+            l.Add(QStringLiteral("Longueur de l'étui"), Fmt("0.##", r("F_longueuretui")));
+            l.Add(QStringLiteral("Diamètre de l'étui"), Fmt("0.##", r("F_diametreetui")));
+            l.Add(QStringLiteral("Diamètre du collet"), Fmt("0.##", r("F_diametrecollet")));
+            l.Add(QStringLiteral("Prix unitaire"), Fmt("0.00", r("F_prixunitaire")));
+            l.Empty();
+            l.Rule();
+            l.Text(QStringLiteral("Notes"));
+            l.Block(t("F_notes"));
+            out.Lines = l.Lines;
+        },
+        TInfoKind::Munition, QStringLiteral("Informations Munition"));
 }
 
 void TMainForm::ActionShowEpreuvesInfosExecute()
 {
-    ShowCatalogueInfos("F_idepreuve", "T_EPREUVES", QStringLiteral("Aucune épreuve trouvée"),
-                       [](TSqlQuery &q, TLinesOut &out) {
-                           TLines l;
-                           const auto t = [&q](const char *c) { return q.AsText(QLatin1String(c)); };
-                           out.Title = t("F_epreuve");
-                           l.Add(QStringLiteral("Epreuve"), t("F_epreuve"));
-                           l.Add(QStringLiteral("Catégorie"), t("F_categorie"));
-                           l.Add(QStringLiteral("Distance"), QString::number(q.AsInt(QStringLiteral("F_distance"))));
-                           l.Add(QStringLiteral("Calibre"), t("F_calibre"));
-                           l.Add(QStringLiteral("Position de tir"), t("F_positiontir"));
-                           l.Add(QStringLiteral("Règlement officiel"), t("F_url"));
-                           l.Rule();
-                           l.Text(QStringLiteral("Descriptif"));
-                           l.Block(t("F_descriptif"));
-                           out.Lines = l.Lines;
-                       },
-                       TInfoKind::Epreuve, QStringLiteral("Informations Epreuve"));
+    ShowCatalogueInfos(
+        "F_idepreuve", "T_EPREUVES", QStringLiteral("Aucune épreuve trouvée"),
+        [](TSqlQuery &q, TLinesOut &out) {
+            TLines l;
+            const auto t = [&q](const char *c) { return q.AsText(QLatin1String(c)); };
+            out.Title = t("F_epreuve");
+            l.Add(QStringLiteral("Epreuve"), t("F_epreuve"));
+            l.Add(QStringLiteral("Catégorie"), t("F_categorie"));
+            l.Add(QStringLiteral("Distance"), QString::number(q.AsInt(QStringLiteral("F_distance"))));
+            l.Add(QStringLiteral("Calibre"), t("F_calibre"));
+            l.Add(QStringLiteral("Position de tir"), t("F_positiontir"));
+            l.Add(QStringLiteral("Règlement officiel"), t("F_url"));
+            l.Rule();
+            l.Text(QStringLiteral("Descriptif"));
+            l.Block(t("F_descriptif"));
+            out.Lines = l.Lines;
+        },
+        TInfoKind::Epreuve, QStringLiteral("Informations Epreuve"));
 }
 
 void TMainForm::ActionShowStandsInfosExecute()
 {
-    ShowCatalogueInfos("F_idstand", "T_STANDS", QStringLiteral("Aucun stand de tir trouvé"),
-                       [](TSqlQuery &q, TLinesOut &out) {
-                           TLines l;
-                           l.Width = 20;
-                           const auto t = [&q](const char *c) { return q.AsText(QLatin1String(c)); };
-                           out.Title = t("F_name");
-                           l.Add(QStringLiteral("Nom du stand"), t("F_name"));
-                           l.Add(QStringLiteral("Adresse"), t("F_adresse"));
-                           l.Add(QStringLiteral("Département"), QString::number(q.AsInt(QStringLiteral("F_departement"))));
-                           l.Add(QStringLiteral("Ville"), t("F_ville"));
-                           l.Add(QStringLiteral("Pays"), t("F_pays"));
-                           l.Add(QStringLiteral("Téléphone"), t("F_telephone"));
-                           l.Add(QStringLiteral("Email"), t("F_mail"));
-                           l.Add(QStringLiteral("Site web"), t("F_url"));
-                           l.Empty();
-                           l.Rule();
-                           l.Text(QStringLiteral("Notes"));
-                           l.Empty();
-                           l.Block(t("F_notes"));
-                           if (q.AsInt(QStringLiteral("F_favori")) > 0) {
-                               l.Empty();
-                               l.Rule();
-                               l.Text(QStringLiteral("Ce stand est classé comme favori"));
-                           }
-                           out.Lines = l.Lines;
-                       },
-                       TInfoKind::Stand, QStringLiteral("Informations Stand de tir"));
+    ShowCatalogueInfos(
+        "F_idstand", "T_STANDS", QStringLiteral("Aucun stand de tir trouvé"),
+        [](TSqlQuery &q, TLinesOut &out) {
+            TLines l;
+            l.Width = 20;
+            const auto t = [&q](const char *c) { return q.AsText(QLatin1String(c)); };
+            out.Title = t("F_name");
+            l.Add(QStringLiteral("Nom du stand"), t("F_name"));
+            l.Add(QStringLiteral("Adresse"), t("F_adresse"));
+            l.Add(QStringLiteral("Département"), QString::number(q.AsInt(QStringLiteral("F_departement"))));
+            l.Add(QStringLiteral("Ville"), t("F_ville"));
+            l.Add(QStringLiteral("Pays"), t("F_pays"));
+            l.Add(QStringLiteral("Téléphone"), t("F_telephone"));
+            l.Add(QStringLiteral("Email"), t("F_mail"));
+            l.Add(QStringLiteral("Site web"), t("F_url"));
+            l.Empty();
+            l.Rule();
+            l.Text(QStringLiteral("Notes"));
+            l.Empty();
+            l.Block(t("F_notes"));
+            if (q.AsInt(QStringLiteral("F_favori")) > 0) {
+                l.Empty();
+                l.Rule();
+                l.Text(QStringLiteral("Ce stand est classé comme favori"));
+            }
+            out.Lines = l.Lines;
+        },
+        TInfoKind::Stand, QStringLiteral("Informations Stand de tir"));
 }

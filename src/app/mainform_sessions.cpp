@@ -1,15 +1,15 @@
 // Session commands: add, modify, delete one or several, replace a value in a selection, select
 // the best score.
-#include "widgets/formhelpers.h"
 #include "app/formreplacevalue.h"
 #include "app/mainform.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
-#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
 #include "editors/formaddsessions.h"
 #include "tools/formcalc.h"
+#include "widgets/formhelpers.h"
+#include "widgets/stringgrid.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -182,8 +182,8 @@ void TMainForm::ActionDellSessionExecute()
     if (!session)
         return;
     const qint32 key = session->Idx;
-    if (!Prompts().ConfirmYesCancel(QStringLiteral("Etes-vous sûr(e) de vouloir supprimer la session du ")
-                                    + GridSessions->Cells(0, GridSessions->Row()) + QStringLiteral(" ?")))
+    if (!Prompts().ConfirmYesCancel(QStringLiteral("Etes-vous sûr(e) de vouloir supprimer la session du ") +
+                                    GridSessions->Cells(0, GridSessions->Row()) + QStringLiteral(" ?")))
         return;
     DataModule1->Write(
         TWriteKind::Delete, QStringLiteral("DELETE FROM T_SESSIONS WHERE F_idx = :idx"),
@@ -206,7 +206,8 @@ void TMainForm::ActionDellMultiSessionsExecute()
     if (!Prompts().ConfirmYesCancel(
             QStringLiteral("Etes-vous sûr(e) de vouloir supprimer les Sessions de tir sélectionnées ?")))
         return;
-    ForEachSelectedSession(GridSessions, sel.Top, sel.Bottom, QStringLiteral("DELETE FROM T_SESSIONS WHERE F_idx = :idx"),
+    ForEachSelectedSession(GridSessions, sel.Top, sel.Bottom,
+                           QStringLiteral("DELETE FROM T_SESSIONS WHERE F_idx = :idx"),
                            [](TSqlQuery &q, qint32 key) { q.BindInt(QStringLiteral(":idx"), key); });
     GridArmesClick();
 }
@@ -242,8 +243,8 @@ void TMainForm::ActionReplaceValueExecute()
     }
     const int value = ComboGetId(list);
     ForEachSelectedSession(GridSessions, sel.Top, sel.Bottom,
-                           QStringLiteral("UPDATE T_SESSIONS SET ") + QLatin1String(column)
-                               + QStringLiteral(" = :val WHERE F_idx = :idx"),
+                           QStringLiteral("UPDATE T_SESSIONS SET ") + QLatin1String(column) +
+                               QStringLiteral(" = :val WHERE F_idx = :idx"),
                            [value](TSqlQuery &q, qint32 key) {
                                q.BindInt(QStringLiteral(":val"), value);
                                q.BindInt(QStringLiteral(":idx"), key);

@@ -1,12 +1,12 @@
 // Weapon commands: add, modify, delete.
-#include "core/clock.h"
 #include "app/mainform.h"
+#include "core/clock.h"
 #include "core/prompts.h"
-#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
-#include "widgets/dateedit.h"
 #include "editors/formarm.h"
+#include "widgets/dateedit.h"
+#include "widgets/stringgrid.h"
 
 namespace {
 const QString kAddRequired = QStringLiteral(
@@ -58,7 +58,9 @@ std::optional<TArmValues> ReadWeapon(qint32 key)
     v.PasRayures = static_cast<qint32>(q.AsInt(QStringLiteral("F_pasrayures")));
     v.SensRayures = static_cast<qint32>(q.AsInt(QStringLiteral("F_sensrayures")));
     v.Optique = static_cast<qint32>(q.AsInt(QStringLiteral("F_optique")));
-    v.OptiqueDefaut = q.IsNull(QStringLiteral("F_optiquedefaut")) ? -1 : static_cast<qint32>(q.AsInt(QStringLiteral("F_optiquedefaut")));
+    v.OptiqueDefaut = q.IsNull(QStringLiteral("F_optiquedefaut"))
+                          ? -1
+                          : static_cast<qint32>(q.AsInt(QStringLiteral("F_optiquedefaut")));
     v.Mds = static_cast<qint32>(q.AsInt(QStringLiteral("F_mds")));
     v.MaxDecuivrant = static_cast<qint32>(q.AsInt(QStringLiteral("F_maxtirdecuivrant")));
     v.MaxDecarbonant = static_cast<qint32>(q.AsInt(QStringLiteral("F_maxtirdecarbonant")));
@@ -169,8 +171,8 @@ void TMainForm::ActionDellArmeExecute()
     if (!Prompts().ConfirmYesCancel(
             QStringLiteral("La suppression d'une arme entraine la suppression de toutes les données associées à cette "
                            "arme ainsi que toutes les séances réalisées avec celle-ci !\r\nEtes-vous sûr(e) de vouloir "
-                           "supprimer l'arme : ")
-            + GridArmes->Cells(0, GridArmes->Row()) + QStringLiteral(" ?")))
+                           "supprimer l'arme : ") +
+            GridArmes->Cells(0, GridArmes->Row()) + QStringLiteral(" ?")))
         return;
     DataModule1->Write(
         TWriteKind::Delete, QStringLiteral("DELETE FROM T_ARMES WHERE F_idx = :idx"),

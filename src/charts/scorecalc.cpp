@@ -1,7 +1,7 @@
 #include "charts/scorecalc.h"
 
-#include "core/textutil.h"
 #include "core/numformat.h"
+#include "core/textutil.h"
 
 namespace ScoreCalc {
 

@@ -61,8 +61,7 @@ namespace {
 // is ("\u202Efdp.exe" shows as "exe.pdf").
 bool IsDirectionControl(char16_t c)
 {
-    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
-           c == 0x061C;
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C;
 }
 } // namespace
 

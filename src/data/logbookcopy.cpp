@@ -255,7 +255,8 @@ QString LogbookIdentity(const QString &logbook)
     const QFileInfo info(logbook);
     const QString canonical = info.canonicalFilePath();
     const QString path = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-    return QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha1).toHex().left(8));
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha1).toHex().left(8));
 }
 
 QList<TBackupFile> BackupsOf(const QString &logbook, const QString &folder, TLegacyBackups legacy)

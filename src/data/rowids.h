@@ -31,7 +31,7 @@ public:
     qint32 Idx = -1;
     QDate Date;         // for sorting the grid by date
     int QueryOrder = 0; // the row's place in the query's order, which breaks sorting ties
-    QString Optique; // make - model
+    QString Optique;    // make - model
     QString Notes;
     QString Image; // trimmed
     QString Meteo; // weather line

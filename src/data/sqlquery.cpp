@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
-TSqlQuery::TSqlQuery(sqlite3 *const &connection) : m_db(connection) {}
+TSqlQuery::TSqlQuery(sqlite3 *const &connection) : m_db(connection)
+{
+}
 
 TSqlQuery::~TSqlQuery()
 {

@@ -60,7 +60,7 @@ public:
     qint64 AsInt(int index) const;
     double AsReal(int index) const;
     std::optional<double> AsDateTime(int index) const; // reading rules of the schema
-    QDate AsDate(int index) const;                      // invalid when there is no date
+    QDate AsDate(int index) const;                     // invalid when there is no date
 
     bool IsNull(const QString &name) const { return IsNull(FieldIndex(name)); }
     QString AsText(const QString &name) const { return AsText(FieldIndex(name)); }

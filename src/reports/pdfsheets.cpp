@@ -1,9 +1,9 @@
 #include "reports/pdfsheets.h"
 
 #include "core/numformat.h"
-#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "reports/pdfengine.h"
+#include "widgets/stringgrid.h"
 
 #include <QLocale>
 
@@ -156,114 +156,114 @@ bool BuildSheet(const TSheetLayout &layout, const TSheetData &data, const QStrin
 const TSheetLayout &ArmeSpec()
 {
     static const TSheetLayout layout{"SELECT * FROM T_ARMES WHERE F_idx = :idx",
-                                 {"F_marque", "F_modele"},
-                                 {
-                                     {{{"Marque", "F_marque"},
-                                       {"Modèle", "F_modele"},
-                                       {"Type", "F_type"},
-                                       {"Calibre", "F_calibre"},
-                                       {"Date d'achat", "F_dateachat", TForm::Date}}},
-                                     {{{"Longueur du canon", "F_longueurcanon", TForm::Integer},
-                                       {"Pas de rayures", "F_pasrayures", TForm::Twist},
-                                       {"Sens de rotation", "F_sensrayures", TForm::Direction},
-                                       {"Optique de visée", "F_optique", TForm::Optic},
-                                       {"Modérateur de son", "F_mds", TForm::YesNo}}},
-                                     {{{"Tirs avant décuivrant", "F_maxtirdecuivrant", TForm::Integer},
-                                       {"Tirs avant Décarbonant", "F_maxtirdecarbonant", TForm::Integer},
-                                       {"Tirs avant Nettoyage MDS", "F_maxtirmoderateur", TForm::Integer},
-                                       {"Tirs avant Grand Entretien", "F_maxtirentretien", TForm::Integer}},
-                                      28},
-                                 },
-                                 "Notes",
-                                 "F_notes"};
+                                     {"F_marque", "F_modele"},
+                                     {
+                                         {{{"Marque", "F_marque"},
+                                           {"Modèle", "F_modele"},
+                                           {"Type", "F_type"},
+                                           {"Calibre", "F_calibre"},
+                                           {"Date d'achat", "F_dateachat", TForm::Date}}},
+                                         {{{"Longueur du canon", "F_longueurcanon", TForm::Integer},
+                                           {"Pas de rayures", "F_pasrayures", TForm::Twist},
+                                           {"Sens de rotation", "F_sensrayures", TForm::Direction},
+                                           {"Optique de visée", "F_optique", TForm::Optic},
+                                           {"Modérateur de son", "F_mds", TForm::YesNo}}},
+                                         {{{"Tirs avant décuivrant", "F_maxtirdecuivrant", TForm::Integer},
+                                           {"Tirs avant Décarbonant", "F_maxtirdecarbonant", TForm::Integer},
+                                           {"Tirs avant Nettoyage MDS", "F_maxtirmoderateur", TForm::Integer},
+                                           {"Tirs avant Grand Entretien", "F_maxtirentretien", TForm::Integer}},
+                                          28},
+                                     },
+                                     "Notes",
+                                     "F_notes"};
     return layout;
 }
 
 const TSheetLayout &MunitionSpec()
 {
     static const TSheetLayout layout{"SELECT * FROM T_MUNITIONS WHERE F_idx = :idx",
-                                 {"F_fabriquant", "F_reference"},
-                                 {
-                                     {{{"Fabriquant", "F_fabriquant"},
-                                       {"Référence", "F_reference"},
-                                       {"Calibre", "F_calibre"},
-                                       {"Poids de la balle", "F_poidsballe", TForm::Amount, "0.##"},
-                                       {"Vélocité", "F_velocite", TForm::Amount, "0.##"},
-                                       {"Balistique", "F_balistique", TForm::Amount, "0.000"},
-                                       {"Fonction de trainée", "F_fcttrainee"},
-                                       {"Energie", "F_energie", TForm::Integer}}},
-                                     {{{"Nom  de la balle", "F_balle"},
-                                       {"Type de balle", "F_typeballe"},
-                                       {"Diamètre de la balle", "F_diametreballe", TForm::Amount, "0.##"},
-                                       {"Longueur de la balle", "F_longueurballe", TForm::Amount, "0.##"},
-                                       {"Nom de l'Amorce", "F_amorce"},
-                                       {"Nom de la poudre", "F_poudre"},
-                                       {"Poids de la poudre", "F_poidspoudre", TForm::Amount, "0.##"},
-                                       {"Longueur totale", "F_longueurtotale", TForm::Amount, "0.##"},
-                                       {"Longueur de l'étui", "F_longueuretui", TForm::Amount, "0.##"},
-                                       {"Diamètre de l'étui", "F_diametreetui", TForm::Amount, "0.##"},
-                                       {"Diamètre du collet", "F_diametrecollet", TForm::Amount, "0.##"},
-                                       {"Prix unitaire", "F_prixunitaire", TForm::Amount, "0.00"}}},
-                                 },
-                                 "Notes",
-                                 "F_notes"};
+                                     {"F_fabriquant", "F_reference"},
+                                     {
+                                         {{{"Fabriquant", "F_fabriquant"},
+                                           {"Référence", "F_reference"},
+                                           {"Calibre", "F_calibre"},
+                                           {"Poids de la balle", "F_poidsballe", TForm::Amount, "0.##"},
+                                           {"Vélocité", "F_velocite", TForm::Amount, "0.##"},
+                                           {"Balistique", "F_balistique", TForm::Amount, "0.000"},
+                                           {"Fonction de trainée", "F_fcttrainee"},
+                                           {"Energie", "F_energie", TForm::Integer}}},
+                                         {{{"Nom  de la balle", "F_balle"},
+                                           {"Type de balle", "F_typeballe"},
+                                           {"Diamètre de la balle", "F_diametreballe", TForm::Amount, "0.##"},
+                                           {"Longueur de la balle", "F_longueurballe", TForm::Amount, "0.##"},
+                                           {"Nom de l'Amorce", "F_amorce"},
+                                           {"Nom de la poudre", "F_poudre"},
+                                           {"Poids de la poudre", "F_poidspoudre", TForm::Amount, "0.##"},
+                                           {"Longueur totale", "F_longueurtotale", TForm::Amount, "0.##"},
+                                           {"Longueur de l'étui", "F_longueuretui", TForm::Amount, "0.##"},
+                                           {"Diamètre de l'étui", "F_diametreetui", TForm::Amount, "0.##"},
+                                           {"Diamètre du collet", "F_diametrecollet", TForm::Amount, "0.##"},
+                                           {"Prix unitaire", "F_prixunitaire", TForm::Amount, "0.00"}}},
+                                     },
+                                     "Notes",
+                                     "F_notes"};
     return layout;
 }
 
 const TSheetLayout &OptiqueSpec()
 {
     static const TSheetLayout layout{"SELECT * FROM T_OPTIQUES WHERE F_idx = :idx",
-                                 {"F_marque", "F_modele"},
-                                 {
-                                     {{{"Marque", "F_marque"},
-                                       {"Modèle", "F_modele"},
-                                       {"Hauteur", "F_hauteur", TForm::Plain},
-                                       {"Zoom", "F_zoom"},
-                                       {"Date d'achat", "F_dateachat", TForm::Date}}},
-                                     {{{"Réticule", "F_reticule"},
-                                       {"Plan focal", "F_planfocal"},
-                                       {"Illumination réticule", "F_illumination", TForm::YesNo},
-                                       {"Système de mesure", "F_typereglage"},
-                                       {"Valeur de clic", "F_valeurreglage100"}}},
-                                 },
-                                 "Notes",
-                                 "F_notes"};
+                                     {"F_marque", "F_modele"},
+                                     {
+                                         {{{"Marque", "F_marque"},
+                                           {"Modèle", "F_modele"},
+                                           {"Hauteur", "F_hauteur", TForm::Plain},
+                                           {"Zoom", "F_zoom"},
+                                           {"Date d'achat", "F_dateachat", TForm::Date}}},
+                                         {{{"Réticule", "F_reticule"},
+                                           {"Plan focal", "F_planfocal"},
+                                           {"Illumination réticule", "F_illumination", TForm::YesNo},
+                                           {"Système de mesure", "F_typereglage"},
+                                           {"Valeur de clic", "F_valeurreglage100"}}},
+                                     },
+                                     "Notes",
+                                     "F_notes"};
     return layout;
 }
 
 const TSheetLayout &StandSpec()
 {
     static const TSheetLayout layout{"SELECT * FROM T_STANDS WHERE F_idx = :idx",
-                                 {"F_name"},
-                                 {
-                                     {{{"Nom du stand", "F_name"},
-                                       {"Adresse", "F_adresse"},
-                                       {"Département", "F_departement", TForm::Integer},
-                                       {"Ville", "F_ville"},
-                                       {"Pays", "F_pays"},
-                                       {"Téléphone", "F_telephone"},
-                                       {"Email", "F_mail"},
-                                       {"Site web", "F_url"}}},
-                                 },
-                                 "Notes",
-                                 "F_notes"};
+                                     {"F_name"},
+                                     {
+                                         {{{"Nom du stand", "F_name"},
+                                           {"Adresse", "F_adresse"},
+                                           {"Département", "F_departement", TForm::Integer},
+                                           {"Ville", "F_ville"},
+                                           {"Pays", "F_pays"},
+                                           {"Téléphone", "F_telephone"},
+                                           {"Email", "F_mail"},
+                                           {"Site web", "F_url"}}},
+                                     },
+                                     "Notes",
+                                     "F_notes"};
     return layout;
 }
 
 const TSheetLayout &EpreuveSpec()
 {
     static const TSheetLayout layout{"SELECT * FROM T_EPREUVES WHERE F_idx = :idx",
-                                 {"F_epreuve"},
-                                 {
-                                     {{{"Nom de l'épreuve", "F_epreuve"},
-                                       {"Catégorie", "F_categorie"},
-                                       {"Distance", "F_distance", TForm::Integer},
-                                       {"Calibre", "F_calibre"},
-                                       {"Position de tir", "F_positiontir"},
-                                       {"Règlement officiel", "F_url"}}},
-                                 },
-                                 "Descriptif",
-                                 "F_descriptif"};
+                                     {"F_epreuve"},
+                                     {
+                                         {{{"Nom de l'épreuve", "F_epreuve"},
+                                           {"Catégorie", "F_categorie"},
+                                           {"Distance", "F_distance", TForm::Integer},
+                                           {"Calibre", "F_calibre"},
+                                           {"Position de tir", "F_positiontir"},
+                                           {"Règlement officiel", "F_url"}}},
+                                     },
+                                     "Descriptif",
+                                     "F_descriptif"};
     return layout;
 }
 

@@ -1,7 +1,7 @@
 #include "reports/pdftables.h"
 
-#include "widgets/stringgrid.h"
 #include "reports/pdfengine.h"
+#include "widgets/stringgrid.h"
 
 #include <algorithm>
 #include <iterator>

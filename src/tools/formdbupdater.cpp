@@ -133,9 +133,7 @@ TFormDbUpdater::TFormDbUpdater(const QString &dataFolder, QWidget *parent) : QDi
     col->addLayout(buttons);
 
     const auto guarded = [this](void (TFormDbUpdater::*handler)()) {
-        return [this, handler] {
-            GuardHandler([this, handler] { (this->*handler)(); });
-        };
+        return [this, handler] { GuardHandler([this, handler] { (this->*handler)(); }); };
     };
     connect(BtnDB, &QPushButton::clicked, this, guarded(&TFormDbUpdater::BtnDBClick));
     connect(ButtonUpdate, &QPushButton::clicked, this, guarded(&TFormDbUpdater::ButtonUpdateClick));
@@ -152,15 +150,17 @@ void TFormDbUpdater::showEvent(QShowEvent *event)
 void TFormDbUpdater::FormShow()
 {
     ButtonUpdate->setEnabled(false);
-    LabelVersion->setText(QStringLiteral("Version des base de données actuelles : ")
-                          + QLatin1String(TDataModule1::kSchemaVersion));
+    LabelVersion->setText(QStringLiteral("Version des base de données actuelles : ") +
+                          QLatin1String(TDataModule1::kSchemaVersion));
 }
 
 void TFormDbUpdater::BtnDBClick()
 {
-    const QString chosen = Prompts().OpenFileName(
-        {QStringLiteral("Ouvrir une base de données"), QStringLiteral("Fichiers db(*.db),|*.db"), QStringLiteral("db"),
-         m_dataFolder, {}});
+    const QString chosen = Prompts().OpenFileName({QStringLiteral("Ouvrir une base de données"),
+                                                   QStringLiteral("Fichiers db(*.db),|*.db"),
+                                                   QStringLiteral("db"),
+                                                   m_dataFolder,
+                                                   {}});
     if (chosen.isEmpty())
         return;
     EdDB->setText(chosen);
@@ -177,8 +177,8 @@ void TFormDbUpdater::BtnDBClick()
             QStringLiteral("Cette base de données est déjà en version 1.5.\r\nAucune mise à jour n'est nécessaire."));
     } else {
         ButtonUpdate->setEnabled(false);
-        Prompts().Warning(QStringLiteral("Version de base non reconnue (") + version + QStringLiteral(").\r\n")
-                          + QStringLiteral("Cette version de la base ne peut pas être mise à jour."));
+        Prompts().Warning(QStringLiteral("Version de base non reconnue (") + version + QStringLiteral(").\r\n") +
+                          QStringLiteral("Cette version de la base ne peut pas être mise à jour."));
     }
 }
 
@@ -215,9 +215,9 @@ void TFormDbUpdater::ButtonUpdateClick()
         Prompts().Information(QStringLiteral("Mise à jour terminée avec succès.\r\n\r\nSauvegarde :\r\n") + backup);
     } catch (const TDbError &e) {
         dm.EndTransaction();
-        Prompts().Error(QStringLiteral("Impossible d'enregistrer les modifications.\r\n\r\nDétail : ") + e.Message()
-                        + QStringLiteral("\r\n\r\nUne sauvegarde de la base avant modification est disponible ici :\r\n")
-                        + backup);
+        Prompts().Error(
+            QStringLiteral("Impossible d'enregistrer les modifications.\r\n\r\nDétail : ") + e.Message() +
+            QStringLiteral("\r\n\r\nUne sauvegarde de la base avant modification est disponible ici :\r\n") + backup);
     }
     CloseConnection(dm);
     ButtonUpdate->setEnabled(true);

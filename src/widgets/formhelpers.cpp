@@ -5,9 +5,9 @@
 #include "widgets/stringgrid.h"
 
 #include <QComboBox>
-#include <QLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "core/clock.h"
-#include "widgets/stringgrid.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +33,8 @@ struct TExportFixture : TMainFixture {
                  "(1, 'Tikka', 'T3x', '.308 Winchester', 'A', ''), (2, 'CZ', '457', '.22 LR', 'B', '../Club.db');"
                  "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Stand; des \"Pins\"');"
                  "INSERT INTO T_SESSIONS (F_idarme, F_date, F_idstand, F_tirs, F_score, F_image) VALUES "
-                 "(1, " + Jd(QDate(2026, 3, 2)) + ", 1, 20, 95.5, 'cible.png');");
+                 "(1, " +
+                     Jd(QDate(2026, 3, 2)) + ", 1, 20, 95.5, 'cible.png');");
         WriteSettings(db);
     }
 };
@@ -56,7 +57,8 @@ private slots:
         const QString path = form.Settings().Rapports_Statistiques + QStringLiteral("stats.txt");
         fx.prompts.AnswerFile(path);
         form.ActionExportStatsTexte->trigger();
-        QCOMPARE(fx.prompts.Shown.front().request.FileName, QStringLiteral("Statistiques Tikka - T3x-L'année en cours"));
+        QCOMPARE(fx.prompts.Shown.front().request.FileName,
+                 QStringLiteral("Statistiques Tikka - T3x-L'année en cours"));
         QCOMPARE(fx.prompts.Shown.front().request.Filter, QStringLiteral("Fichiers txt(*.txt),|*.txt"));
         const QByteArray text = Bytes(path);
         QVERIFY(!text.startsWith("\xEF\xBB\xBF"));
@@ -80,7 +82,8 @@ private slots:
         fx.prompts.AnswerNo();
         form.ActionExportStatsTexte->trigger();
         QCOMPARE(fx.prompts.Texts(K::ConfirmYesCancel),
-                 QStringList{QStringLiteral("Le fichier ") + path + QStringLiteral(" existe déjà !\r\nRemplacer le fichier existant ?")});
+                 QStringList{QStringLiteral("Le fichier ") + path +
+                             QStringLiteral(" existe déjà !\r\nRemplacer le fichier existant ?")});
         QCOMPARE(Bytes(path), QByteArray("ancien"));
         QVERIFY(fx.prompts.Opened.isEmpty());
     }
@@ -95,7 +98,8 @@ private slots:
         fx.prompts.AnswerFile(path);
         form.ActionExportSessionsCSV->trigger();
         QCOMPARE(fx.prompts.Shown.front().request.FileName, QStringLiteral("Tikka - T3x_L'année en cours"));
-        QCOMPARE(Bytes(path), QByteArray("\xEF\xBB\xBF" "Date;Lieu;Epreuve;Munitions;Nb. Tirs;Scores\r\n"
+        QCOMPARE(Bytes(path), QByteArray("\xEF\xBB\xBF"
+                                         "Date;Lieu;Epreuve;Munitions;Nb. Tirs;Scores\r\n"
                                          "02/03/2026;\"Stand des \"\"Pins\"\" *\";;;20;95,5\r\n"));
         QVERIFY(fx.prompts.Opened.isEmpty()); // the CSV is not opened
     }
@@ -181,8 +185,10 @@ private slots:
         const struct {
             QAction *action;
             const char *cls;
-        } windows[] = {{form.ActionShowOptique, "TFormOptic"}, {form.ActionShowEpreuves, "TFormEpreuves"},
-                       {form.ActionShowMunitions, "TFormMunitions"}, {form.ActionShowStands, "TFormStands"},
+        } windows[] = {{form.ActionShowOptique, "TFormOptic"},
+                       {form.ActionShowEpreuves, "TFormEpreuves"},
+                       {form.ActionShowMunitions, "TFormMunitions"},
+                       {form.ActionShowStands, "TFormStands"},
                        {form.ActionShowNotes, "TFormBlocNotes"}};
         // A main window off the screen's middle: the catalogues still open in the middle of the screen.
         form.showNormal();
@@ -234,7 +240,8 @@ private slots:
         TMainForm &form = fx.Start();
         form.ExeDir = fx.dir.filePath(QStringLiteral("programme/"));
         form.ActionHelp->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("Fichier de la documentation introuvable")});
+        QCOMPARE(fx.prompts.Texts(K::Information),
+                 QStringList{QStringLiteral("Fichier de la documentation introuvable")});
     }
 };
 

@@ -1,23 +1,23 @@
 #include "core/clock.h"
 #include "data/logbookcopy.h"
-#include "tools/formrestaurer.h"
 #include "filesizelimit.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "tools/formrestaurer.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -596,13 +596,15 @@ private slots:
         QDir().mkpath(backups);
         const QString id = LogbookIdentity(open);
         for (int day = 1; day <= 12; ++day)
-            CopyTemplate(backups, QStringLiteral("Club_%1_2020-01-%2_10-00-00.db").arg(id).arg(day, 2, 10, QLatin1Char('0')));
+            CopyTemplate(backups,
+                         QStringLiteral("Club_%1_2020-01-%2_10-00-00.db").arg(id).arg(day, 2, 10, QLatin1Char('0')));
 
         TMainForm &form = fx.Start();
         QVERIFY(form.DatabaseOpen);
         QCOMPARE(ClubBackups(backups, id).size(), 13);
         const QString said = form.statusBar()->currentMessage();
-        QVERIFY2(said.contains(QStringLiteral("« ") + QString::fromLatin1(count) + QStringLiteral(" »")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("« ") + QString::fromLatin1(count) + QStringLiteral(" »")),
+                 qPrintable(said));
         QVERIFY(said.contains(QStringLiteral("aucune ancienne sauvegarde n'a été supprimée")));
         // Said once: opening again makes one more backup, silently.
         form.statusBar()->clearMessage();
@@ -743,7 +745,8 @@ private slots:
         fx.prompts.Clear();
         form.ActionRestoreBackup->trigger();
         QCOMPARE(fx.prompts.Texts(K::Information).size(), 1);
-        QVERIFY(fx.prompts.Texts(K::Information)[0].startsWith(QStringLiteral("Aucune sauvegarde du carnet « Club.db »")));
+        QVERIFY(
+            fx.prompts.Texts(K::Information)[0].startsWith(QStringLiteral("Aucune sauvegarde du carnet « Club.db »")));
     }
 
     // With another program reading, "Optimiser" fails; afterwards the logbook holds no lock once
@@ -762,8 +765,9 @@ private slots:
         QCOMPARE(sqlite3_open(QFile::encodeName(open).constData(), &reader), SQLITE_OK);
         QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM T_ARMES;", nullptr, nullptr, nullptr), SQLITE_OK);
         form.ActionOptimiseDataBase->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Error),
-                 QStringList{QStringLiteral("Une erreur s'est produite lors de l'optimisation de la base de données !")});
+        QCOMPARE(
+            fx.prompts.Texts(K::Error),
+            QStringList{QStringLiteral("Une erreur s'est produite lors de l'optimisation de la base de données !")});
         form.GridArmesClick();
         form.GridSessionsClick();
         QCOMPARE(form.GridSessions->RowCount(), 2);

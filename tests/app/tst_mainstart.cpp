@@ -53,7 +53,8 @@ private slots:
         fx.Stop();
         const QString cfg = ReadAll(fx.Cfg());
         QVERIFY(cfg.startsWith(QStringLiteral("[Application]\nDBName=\nDatas=") + fx.Docs()));
-        QVERIFY(cfg.contains(QStringLiteral("Rapports_Stands=") + fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Rapports/Stands de tir/\n")));
+        QVERIFY(cfg.contains(QStringLiteral("Rapports_Stands=") + fx.Docs() +
+                             QStringLiteral("/Fichiers-Tavelrix/Rapports/Stands de tir/\n")));
         QVERIFY(cfg.endsWith(QStringLiteral("TriSesssionsAsc=1\nExitAppli=1\nSizeNotes=9\n")));
         QVERIFY(fx.prompts.Shown.empty());
     }
@@ -62,8 +63,10 @@ private slots:
     {
         TMainFixture fx;
         const QString db = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
-        Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_rang) VALUES (1,'Tikka','T3x','B'),(2,'CZ','457','A');"
-                 "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (2, " + Jd(QDate(2026, 2, 1)) + ", 30);");
+        Exec(db,
+             "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_rang) VALUES (1,'Tikka','T3x','B'),(2,'CZ','457','A');"
+             "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (2, " +
+                 Jd(QDate(2026, 2, 1)) + ", 30);");
         fx.WriteSettings(db);
         TMainForm &form = fx.Start();
         QVERIFY(form.DatabaseOpen);

@@ -1,8 +1,8 @@
 #include "core/clock.h"
-#include "widgets/stringgrid.h"
 #include "editors/formarm.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -61,8 +61,9 @@ struct TWeaponFixture : TMainFixture {
         db = CopyTemplate(Logbooks(), QStringLiteral("Armes.db"));
         Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_calibre, F_rang, F_maxtirdecuivrant) VALUES "
                  "(1, 'Anschütz', '1907', '.22 LR', 'A', 0), (2, 'Tikka', 'T3x', 'Calibre maison', 'C', 150);"
-                 "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (2, " + Jd(QDate(2026, 1, 2)) + ", 10), (2, "
-                 + Jd(QDate(2026, 1, 3)) + ", 20), (1, " + Jd(QDate(2026, 1, 4)) + ", 5);");
+                 "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (2, " +
+                     Jd(QDate(2026, 1, 2)) + ", 10), (2, " + Jd(QDate(2026, 1, 3)) + ", 20), (1, " +
+                     Jd(QDate(2026, 1, 4)) + ", 5);");
         WriteSettings(db);
     }
 };
@@ -83,16 +84,21 @@ private slots:
         TWeaponFixture fx;
         TMainForm &form = fx.Start();
         QString caption;
-        AnswerEditor([](TFormArm &f) { Fill(f, QStringLiteral(" Sako "), QStringLiteral("TRG 22"), QStringLiteral("6.5 Creedmoor"), QStringLiteral("B")); },
-                     true, &caption);
+        AnswerEditor(
+            [](TFormArm &f) {
+                Fill(f, QStringLiteral(" Sako "), QStringLiteral("TRG 22"), QStringLiteral("6.5 Creedmoor"),
+                     QStringLiteral("B"));
+            },
+            true, &caption);
         form.ActionAddArme->trigger();
         QCOMPARE(caption, QStringLiteral("Ajouter une arme"));
         QCOMPARE(form.GridArmes->RowCount(), 4);
         QCOMPARE(form.GridArmes->Row(), 2); // sorted between rank A and rank C
         QCOMPARE(form.GridArmes->Cells(0, 2), QStringLiteral("Sako - TRG 22"));
         QCOMPARE(form.LabelTitleSession->text(), QStringLiteral("Sako - TRG 22"));
-        QCOMPARE(ScalarText(fx.db, "SELECT F_marque || '|' || F_calibre || '|' || F_rang || '|' || F_dateachat || '|' || "
-                                   "F_optiquedefaut FROM T_ARMES WHERE F_idx = 3"),
+        QCOMPARE(ScalarText(fx.db,
+                            "SELECT F_marque || '|' || F_calibre || '|' || F_rang || '|' || F_dateachat || '|' || "
+                            "F_optiquedefaut FROM T_ARMES WHERE F_idx = 3"),
                  QStringLiteral("Sako|6.5 Creedmoor|B|") + Jd(QDate(2026, 3, 15)) + QStringLiteral("|-1"));
         QVERIFY(fx.prompts.Shown.empty());
     }
@@ -197,11 +203,13 @@ private slots:
         TMainForm &form = fx.Start();
         QVERIFY(form.SelectWeapon(1));
         QString caption;
-        AnswerEditor([](TFormArm &f) {
-            QCOMPARE(f.LabeledEditMarque->text(), QStringLiteral("Anschütz"));
-            f.LabeledEditModele->setText(QStringLiteral("1913"));
-            f.ComboBoxRang->setCurrentIndex(f.ComboBoxRang->findText(QStringLiteral("Z")));
-        }, true, &caption);
+        AnswerEditor(
+            [](TFormArm &f) {
+                QCOMPARE(f.LabeledEditMarque->text(), QStringLiteral("Anschütz"));
+                f.LabeledEditModele->setText(QStringLiteral("1913"));
+                f.ComboBoxRang->setCurrentIndex(f.ComboBoxRang->findText(QStringLiteral("Z")));
+            },
+            true, &caption);
         form.ActionEditArme->trigger();
         QCOMPARE(caption, QStringLiteral("Modifier une arme"));
         QCOMPARE(form.GridArmes->Cells(0, form.GridArmes->Row()), QStringLiteral("Anschütz - 1913"));
@@ -237,10 +245,11 @@ private slots:
         QVERIFY(form.SelectWeapon(2));
         fx.prompts.AnswerNo();
         form.ActionDellArme->trigger();
-        QCOMPARE(fx.prompts.Texts(K::ConfirmYesCancel),
-                 QStringList{QStringLiteral("La suppression d'une arme entraine la suppression de toutes les données "
-                                            "associées à cette arme ainsi que toutes les séances réalisées avec celle-ci !"
-                                            "\r\nEtes-vous sûr(e) de vouloir supprimer l'arme : Tikka - T3x ?")});
+        QCOMPARE(
+            fx.prompts.Texts(K::ConfirmYesCancel),
+            QStringList{QStringLiteral("La suppression d'une arme entraine la suppression de toutes les données "
+                                       "associées à cette arme ainsi que toutes les séances réalisées avec celle-ci !"
+                                       "\r\nEtes-vous sûr(e) de vouloir supprimer l'arme : Tikka - T3x ?")});
         QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_ARMES"), 2);
         fx.prompts.AnswerYes();
         form.ActionDellArme->trigger();

@@ -3,13 +3,13 @@
 // Shared by the catalogue tests: a logbook opened through the data module, scripted prompts,
 // photo and report folders, and the driving of modal dialogs.
 
-#include "core/clock.h"
-#include "widgets/stringgrid.h"
 #include "catalogs/formcatalogue.h"
+#include "core/clock.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>

@@ -328,7 +328,8 @@ private slots:
         fx.Open();
         auto form = fx.Show<TFormBlocNotes>();
         QVERIFY(form->SelectKey(1));
-        ExportTextNobodyOpens(fx, *form, QStringLiteral("note.txt"), QStringLiteral("Impossible d'enregistrer le fichier !"));
+        ExportTextNobodyOpens(fx, *form, QStringLiteral("note.txt"),
+                              QStringLiteral("Impossible d'enregistrer le fichier !"));
         QCOMPARE(fx.Prompts.Texts(K::Warning).size(), 1);
     }
 

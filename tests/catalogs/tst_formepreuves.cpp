@@ -237,7 +237,8 @@ private slots:
         fx.Open();
         auto form = fx.Show<TFormEpreuves>();
         QVERIFY(form->SelectKey(1));
-        ExportTextNobodyOpens(fx, *form, QStringLiteral("e.txt"), QStringLiteral("Impossible d'enregistrer le fichier !"));
+        ExportTextNobodyOpens(fx, *form, QStringLiteral("e.txt"),
+                              QStringLiteral("Impossible d'enregistrer le fichier !"));
         QCOMPARE(fx.Prompts.Texts(K::Warning).size(), 1);
     }
 

@@ -35,8 +35,7 @@ private slots:
         QTest::newRow("parent folder") << QStringLiteral("..") << QStringLiteral("Sans nom");
         QTest::newRow("current folder") << QStringLiteral(".") << QStringLiteral("Sans nom");
         QTest::newRow("dots and blanks") << QStringLiteral(" . .. ") << QStringLiteral("Sans nom");
-        QTest::newRow("right-to-left override")
-            << QString::fromUtf16(u"\u202Efdp.exe") << QStringLiteral("fdp.exe");
+        QTest::newRow("right-to-left override") << QString::fromUtf16(u"\u202Efdp.exe") << QStringLiteral("fdp.exe");
         QTest::newRow("every direction mark")
             << QString::fromUtf16(u"a\u200Eb\u200Fc\u202Ad\u202Be\u202Cf\u202Dg\u2066h\u2067i\u2068j\u2069k\u061Cl")
             << QStringLiteral("abcdefghijkl");
@@ -57,8 +56,8 @@ private slots:
         QTest::addColumn<int>("bytes");
         QTest::newRow("300 accented letters") << QString(300, QChar(0xE9)) << QStringLiteral("pdf") << 196;
         QTest::newRow("ASCII, no extension") << QString(300, QLatin1Char('a')) << QString() << 200;
-        QTest::newRow("four-byte characters") << QString::fromUtf16(u"\U0001F3AF").repeated(80) << QStringLiteral("csv")
-                                              << 196;
+        QTest::newRow("four-byte characters")
+            << QString::fromUtf16(u"\U0001F3AF").repeated(80) << QStringLiteral("csv") << 196;
         QTest::newRow("short stays whole") << QStringLiteral("Tikka T3x") << QStringLiteral("pdf") << 9;
     }
     void safeFileNameLength()

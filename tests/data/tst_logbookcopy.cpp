@@ -265,9 +265,9 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
         }
-        const QStringList others = {QStringLiteral(".Copie.db.a1B2c3"), QStringLiteral("notes.tmp"),
-                                    QStringLiteral(".tavelrix-copie-abc.tmp"), QStringLiteral("tavelrix-copie-abcdef.tmp"),
-                                    QStringLiteral(".tavelrix-copie-abcdef.tmp.bak")};
+        const QStringList others = {
+            QStringLiteral(".Copie.db.a1B2c3"), QStringLiteral("notes.tmp"), QStringLiteral(".tavelrix-copie-abc.tmp"),
+            QStringLiteral("tavelrix-copie-abcdef.tmp"), QStringLiteral(".tavelrix-copie-abcdef.tmp.bak")};
         for (const QString &name : others) {
             WriteBytes(copies + QLatin1Char('/') + name, "x");
             QFile f(copies + QLatin1Char('/') + name);

@@ -1,3 +1,4 @@
+#include "catalogs/formaddblocnotes.h"
 #include "catalogs/formaddepreuve.h"
 #include "catalogs/formaddmunitions.h"
 #include "catalogs/formaddoptic.h"
@@ -7,9 +8,6 @@
 #include "data/datamodule.h"
 #include "editors/formaddsessions.h"
 #include "editors/formarm.h"
-#include "catalogs/formaddblocnotes.h"
-#include "catalogs/formaddepreuve.h"
-#include "catalogs/formaddoptic.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "widgets/dateedit.h"
@@ -317,7 +315,7 @@ private slots:
         QCOMPARE(r.VitesseSD, 6.1);
         QCOMPARE(r.VitesseES, 18.0);
         QCOMPARE(r.EnergieMoyenne, 3250.5);
-        QCOMPARE(r.Meteo, v.Meteo); // as they stand, not trimmed
+        QCOMPARE(r.Meteo, v.Meteo);                               // as they stand, not trimmed
         QCOMPARE(r.Notes, QStringLiteral("Ligne 1\r\nLigne 2 ")); // the logbook's line breaks
         QCOMPARE(r.Image, v.Image);
 
@@ -860,26 +858,26 @@ private slots:
         // buttons and disabled controls are no stops.
         QTest::newRow("weapon") << "FormArm"
                                 << words("LabeledEditMarque LabeledEditModele ComboBoxRang ComboBoxCalibre "
-                                         "LabeledEditType DateEditAchat ColorBox MemoNotes")
-                                       + photoRow
-                                       + words("ButtonConvertisseur ComboBoxOptique ComboBoxMDS "
-                                               "LabeledEditCanonLength LabeledEditRayures ComboBoxSensRotation "
-                                               "LabeledEditdecuivrant LabeledEditDecarbonant LabeledEditCleanMDS "
-                                               "LabeledEditEntretien")
-                                       + okCancel;
+                                         "LabeledEditType DateEditAchat ColorBox MemoNotes") +
+                                       photoRow +
+                                       words("ButtonConvertisseur ComboBoxOptique ComboBoxMDS "
+                                             "LabeledEditCanonLength LabeledEditRayures ComboBoxSensRotation "
+                                             "LabeledEditdecuivrant LabeledEditDecarbonant LabeledEditCleanMDS "
+                                             "LabeledEditEntretien") +
+                                       okCancel;
         QTest::newRow("session") << "FormAddSessions"
                                  << words("DateEditSession ComboBoxStands ComboBoxEpreuves CheckBoxCalibre "
                                           "ComboBoxMunitions ComboBoxOptics LabeledEditTirs CheckBoxMDS EditScore "
                                           "ButtonCalculScore MemoNotes EditMeteo EditTemperature EditVent "
                                           "EditPressionatm EditHumidite EditVitesseMoyenne EditVitesseSD "
                                           "EditVitesseES EditEnergieMoyenne CheckBoxDecuivrant CheckBoxDecarbonant "
-                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien")
-                                        + photoRow + words("ButtonOpenImg ButtonConvertisseur") + okCancel;
+                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien") +
+                                        photoRow + words("ButtonOpenImg ButtonConvertisseur") + okCancel;
         QTest::newRow("optic") << "FormAddOptic"
                                << words("LabeledEditMarque LabeledEditModele LabeledEditZoom LabeledEditHauteur "
                                         "DateEditAchat LabeledEditReticule ComboBoxPlanFocal ComboBoxIllumination "
-                                        "ComboBoxSystMesure ComboBoValeurClic MemoNotes")
-                                      + photoRow + words("ButtonConvertisseur") + okCancel;
+                                        "ComboBoxSystMesure ComboBoValeurClic MemoNotes") +
+                                      photoRow + words("ButtonConvertisseur") + okCancel;
         QTest::newRow("ammunition")
             << "FormAddMunitions"
             << words("LabeledEditFabriquant LabeledEditreference ComboBoxCalibre LabeledEditPoidsBalle "
@@ -887,20 +885,21 @@ private slots:
                      "LabeledEditPrixUnit LabeledEditNomBalle LabeledEditTypeBalle LabeledEditDiametreBalle "
                      "LabeledEditLongueurBalle LabeledEditAmorce LabeledEditPoudre LabeledEditPoidsPoudre "
                      "LabeledEditLongueurTotale LabeledEditLongueurEtui LabeledEditDiametreEtui "
-                     "LabeledEditDiametreCollet MemoNotes")
-                   + photoRow + words("ButtonConvertisseur") + okCancel;
+                     "LabeledEditDiametreCollet MemoNotes") +
+                   photoRow + words("ButtonConvertisseur") + okCancel;
         QTest::newRow("event") << "FormAddEpreuve"
                                << words("LabeledEditEpreuve ComboBoxCategorie LabeledEditDistance ComboBoxCalibre "
-                                        "ComboBoxPosition LabeledEditUrl MemoNotes")
-                                      + photoRow + okCancel;
+                                        "ComboBoxPosition LabeledEditUrl MemoNotes") +
+                                      photoRow + okCancel;
         QTest::newRow("range") << "FormAddStands"
                                << words("LabeledEditNom LabeledEditAdresse LabeledEditCodePostal LabeledEditVille "
                                         "LabeledEditPays LabeledEditTelephone LabeledEditMail LabeledEditUrl "
-                                        "MemoNotes CheckBoxFavori")
-                                      + photoRow + okCancel;
+                                        "MemoNotes CheckBoxFavori") +
+                                      photoRow + okCancel;
         QTest::newRow("note") << "FormAddBlocNotes"
-                              << words("LabeledEditNotes DateEditNotes ComboBoxCategorie CheckBoxEpingle MemoNotesAdd")
-                                     + photoRow + okCancel;
+                              << words(
+                                     "LabeledEditNotes DateEditNotes ComboBoxCategorie CheckBoxEpingle MemoNotesAdd") +
+                                     photoRow + okCancel;
     }
     void focusChains()
     {

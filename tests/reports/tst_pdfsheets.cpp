@@ -1,5 +1,4 @@
 #include "core/clock.h"
-#include "widgets/stringgrid.h"
 #include "data/datamodule.h"
 #include "pdfprobe.h"
 #include "reports/exportflow.h"
@@ -9,6 +8,7 @@
 #include "reports/sheetexports.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "core/clock.h"
-#include "widgets/stringgrid.h"
 #include "pdfprobe.h"
 #include "reports/pdfengine.h"
 #include "reports/pdftables.h"
 #include "reports/tableexports.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QDir>
 #include <QFile>
@@ -551,12 +551,18 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("dot in a model name") << "Tikka - Mod. 1907" << "Tikka - Mod. 1907.pdf";
-        QTest::newRow("calibre with a leading dot") << ".22 LR" << ".22 LR.pdf";
-        QTest::newRow("no dot") << "sessions" << "sessions.pdf";
-        QTest::newRow("extension given") << "sessions.pdf" << "sessions.pdf";
-        QTest::newRow("extension in capitals") << "SESSIONS.PDF" << "SESSIONS.PDF";
-        QTest::newRow("another extension") << "sessions.txt" << "sessions.txt.pdf";
+        QTest::newRow("dot in a model name") << "Tikka - Mod. 1907"
+                                             << "Tikka - Mod. 1907.pdf";
+        QTest::newRow("calibre with a leading dot") << ".22 LR"
+                                                    << ".22 LR.pdf";
+        QTest::newRow("no dot") << "sessions"
+                                << "sessions.pdf";
+        QTest::newRow("extension given") << "sessions.pdf"
+                                         << "sessions.pdf";
+        QTest::newRow("extension in capitals") << "SESSIONS.PDF"
+                                               << "SESSIONS.PDF";
+        QTest::newRow("another extension") << "sessions.txt"
+                                           << "sessions.txt.pdf";
     }
     void exportAddsTheExtension()
     {
@@ -598,8 +604,9 @@ private slots:
         prompts.OpenAppSucceeds = false;
         prompts.AnswerFile(dir.filePath("sessions.pdf"));
         QVERIFY(ExportSessionsPdf(grid.get(), "Arme", "Tout", dir.path()));
-        QCOMPARE(prompts.Texts(K::Information) + prompts.Texts(K::Warning) + prompts.Texts(K::Error),
-                 QStringList{"Le fichier a été enregistré mais n'a pas pu être ouvert : " + dir.filePath("sessions.pdf")});
+        QCOMPARE(
+            prompts.Texts(K::Information) + prompts.Texts(K::Warning) + prompts.Texts(K::Error),
+            QStringList{"Le fichier a été enregistré mais n'a pas pu être ouvert : " + dir.filePath("sessions.pdf")});
         QVERIFY(QFileInfo(dir.filePath("sessions.pdf")).size() > 0);
     }
 

@@ -1,6 +1,8 @@
 #include "scriptedprompts.h"
 
-TScriptedPrompts::TScriptedPrompts() : m_previous(SetPrompts(this)) {}
+TScriptedPrompts::TScriptedPrompts() : m_previous(SetPrompts(this))
+{
+}
 
 TScriptedPrompts::~TScriptedPrompts()
 {

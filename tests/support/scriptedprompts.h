@@ -12,10 +12,21 @@
 class TScriptedPrompts : public IPrompts
 {
 public:
-    enum class Kind { Information, Warning, Error, ConfirmYesCancel, ConfirmOkCancel, OpenFile, SaveFile, Folder, Input, OpenApp };
+    enum class Kind {
+        Information,
+        Warning,
+        Error,
+        ConfirmYesCancel,
+        ConfirmOkCancel,
+        OpenFile,
+        SaveFile,
+        Folder,
+        Input,
+        OpenApp
+    };
     struct TShown {
         Kind kind;
-        QString text;  // message, or dialog title
+        QString text; // message, or dialog title
         QString title;
         TFileDialogRequest request; // for file dialogs
     };
@@ -32,12 +43,16 @@ public:
     int Unanswered() const { return m_unanswered; }
 
     std::vector<TShown> Shown;
-    QStringList Opened; // paths given to OpenWithDefaultApp
+    QStringList Opened;          // paths given to OpenWithDefaultApp
     bool OpenAppSucceeds = true; // false: a machine where no default application starts
     QStringList Texts() const;
     // Texts of the shown messages of one kind.
     QStringList Texts(Kind kind) const;
-    void Clear() { Shown.clear(); Opened.clear(); }
+    void Clear()
+    {
+        Shown.clear();
+        Opened.clear();
+    }
 
     void Information(const QString &text, const QString &title) override;
     void Warning(const QString &text, const QString &title) override;

@@ -57,7 +57,7 @@ void Exec(const QString &path, const QString &sql)
 }
 
 namespace {
-template<class F> void Scalar(const QString &path, const QString &sql, F read)
+template <class F> void Scalar(const QString &path, const QString &sql, F read)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -10,7 +10,7 @@
 // Test fixtures: logbooks copied from the built template, written with plain SQLite.
 namespace TestLogbook {
 
-QString TemplatePath();       // Scripts/DataBaseScript.db of the build
+QString TemplatePath(); // Scripts/DataBaseScript.db of the build
 QString ScriptsDir();
 
 // Copies the template into `dir` under `name` and returns the path.

@@ -144,7 +144,8 @@ private slots:
         QTest::newRow("result of 30 characters fits") << e26 + "+0=" << e26 + "|+|0|=|" + e26 + ",00|_" << none;
         const QString big = QStringLiteral("999999999999890000000000000,00");
         QTest::newRow("big product shows 15 significant digits")
-            << "9999999999999x99999999999999=" << "9999999999999|x|99999999999999|=|" + big + "|_" << none;
+            << "9999999999999x99999999999999="
+            << "9999999999999|x|99999999999999|=|" + big + "|_" << none;
         QTest::newRow("result of 31 characters does not")
             << e26 + "x10=" << e26 + "|x|10|=|0,00|_"
             << QStringList{QStringLiteral("Ce nombre dépasse la capacité de la calculatrice")};
@@ -260,15 +261,17 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         const QString done = QStringLiteral("12+30=");
         const QString doneTape = QStringLiteral("12|+|30|=|42,00|_");
-        QTest::newRow("Ctrl+C copies the result") << done << int(Qt::Key_C) << int(Qt::ControlModifier) << doneTape << "42,00";
+        QTest::newRow("Ctrl+C copies the result")
+            << done << int(Qt::Key_C) << int(Qt::ControlModifier) << doneTape << "42,00";
         QTest::newRow("Ctrl+C copies the last of two")
             << done + "x2=" << int(Qt::Key_C) << int(Qt::ControlModifier) << doneTape + "|42,00|x|2|=|84,00|_"
             << "84,00";
-        QTest::newRow("Ctrl+C before any result") << "12+3" << int(Qt::Key_C) << int(Qt::ControlModifier)
-                                                  << "12|+|3"
+        QTest::newRow("Ctrl+C before any result") << "12+3" << int(Qt::Key_C) << int(Qt::ControlModifier) << "12|+|3"
                                                   << "avant";
-        QTest::newRow("C clears") << done << int(Qt::Key_C) << int(Qt::NoModifier) << "" << "avant";
-        QTest::newRow("Escape clears") << done << int(Qt::Key_Escape) << int(Qt::NoModifier) << "" << "avant";
+        QTest::newRow("C clears") << done << int(Qt::Key_C) << int(Qt::NoModifier) << ""
+                                  << "avant";
+        QTest::newRow("Escape clears") << done << int(Qt::Key_Escape) << int(Qt::NoModifier) << ""
+                                       << "avant";
     }
     void copyAndClearKeys()
     {

@@ -39,7 +39,8 @@ private slots:
 
     void backupName()
     {
-        QCOMPARE(BackupPathOf(QStringLiteral("/home/u/Tir/Club.db")), QStringLiteral("/home/u/Tir/Club_backup_13-03-2025.db"));
+        QCOMPARE(BackupPathOf(QStringLiteral("/home/u/Tir/Club.db")),
+                 QStringLiteral("/home/u/Tir/Club_backup_13-03-2025.db"));
         QCOMPARE(BackupPathOf(QStringLiteral("/t/Club.v2.db")), QStringLiteral("/t/Club.v2_backup_13-03-2025.db"));
     }
 
@@ -52,15 +53,21 @@ private slots:
         QTest::newRow("1.4") << "UPDATE T_SYSTEM SET F_versiondatabase = '1.4'" << -1 << "" << true;
         QTest::newRow("1.4 with blanks") << "UPDATE T_SYSTEM SET F_versiondatabase = ' 1.4 '" << -1 << "" << true;
         QTest::newRow("1.5") << "" << int(K::Information)
-                             << "Cette base de données est déjà en version 1.5.\r\nAucune mise à jour n'est nécessaire." << false;
-        QTest::newRow("other") << "UPDATE T_SYSTEM SET F_versiondatabase = '1.3'" << int(K::Warning)
-                               << "Version de base non reconnue (1.3).\r\nCette version de la base ne peut pas être mise à jour." << false;
-        QTest::newRow("no row") << "DELETE FROM T_SYSTEM" << int(K::Error)
-                                << "Impossible de lire la version de cette base de données.\r\n\r\nVérifier qu'il s'agit bien "
-                                   "d'une base de données valide pour Tavelrix." << false;
-        QTest::newRow("text file") << "TEXT" << int(K::Error)
-                                   << "Impossible de lire la version de cette base de données.\r\n\r\nVérifier qu'il s'agit bien "
-                                      "d'une base de données valide pour Tavelrix." << false;
+                             << "Cette base de données est déjà en version 1.5.\r\nAucune mise à jour n'est nécessaire."
+                             << false;
+        QTest::newRow("other")
+            << "UPDATE T_SYSTEM SET F_versiondatabase = '1.3'" << int(K::Warning)
+            << "Version de base non reconnue (1.3).\r\nCette version de la base ne peut pas être mise à jour." << false;
+        QTest::newRow("no row")
+            << "DELETE FROM T_SYSTEM" << int(K::Error)
+            << "Impossible de lire la version de cette base de données.\r\n\r\nVérifier qu'il s'agit bien "
+               "d'une base de données valide pour Tavelrix."
+            << false;
+        QTest::newRow("text file")
+            << "TEXT" << int(K::Error)
+            << "Impossible de lire la version de cette base de données.\r\n\r\nVérifier qu'il s'agit bien "
+               "d'une base de données valide pour Tavelrix."
+            << false;
     }
     void versionReading()
     {
@@ -115,7 +122,8 @@ private slots:
         form.ButtonUpdate->click();
         QVERIFY(!QFile::exists(backup));
         QCOMPARE(prompts.Texts(K::ConfirmOkCancel),
-                 QStringList{QStringLiteral("Une sauvegarde de la base sera créée avant la mise à jour.\r\n\r\nContinuer ?")});
+                 QStringList{
+                     QStringLiteral("Une sauvegarde de la base sera créée avant la mise à jour.\r\n\r\nContinuer ?")});
 
         prompts.Clear();
         prompts.AnswerYes();
@@ -127,7 +135,8 @@ private slots:
         QVERIFY(!dm.Connected());
         QCOMPARE(ScalarText(path, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.5"));
         QCOMPARE(ScalarInt(path, "SELECT COUNT(F_vitesse_moyenne) + COUNT(F_vitesse_sd) + COUNT(F_vitesse_es) "
-                                 "+ COUNT(F_energie_moyenne) + COUNT(*) FROM T_SESSIONS"), 1);
+                                 "+ COUNT(F_energie_moyenne) + COUNT(*) FROM T_SESSIONS"),
+                 1);
         QCOMPARE(ScalarText(backup, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.4"));
         QCOMPARE(ScalarInt(backup, "SELECT SUM(F_tirs) FROM T_SESSIONS"), 42);
         // The upgraded file now opens in the program.
@@ -144,7 +153,8 @@ private slots:
         QCOMPARE(ScalarText(backup, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.4"));
         const QStringList errors = prompts.Texts(K::Error);
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors[0].startsWith(QStringLiteral("Impossible d'enregistrer les modifications.\r\n\r\nDétail : duplicate column name: F_vitesse_moyenne")));
+        QVERIFY(errors[0].startsWith(QStringLiteral(
+            "Impossible d'enregistrer les modifications.\r\n\r\nDétail : duplicate column name: F_vitesse_moyenne")));
         QVERIFY(errors[0].endsWith(
             QStringLiteral("Une sauvegarde de la base avant modification est disponible ici :\r\n") + second));
         QCOMPARE(ScalarInt(backup, "SELECT SUM(F_tirs) FROM T_SESSIONS"), 42);
@@ -188,7 +198,8 @@ private slots:
             QVERIFY(limit.Active());
             form.ButtonUpdate->click();
         }
-        QCOMPARE(prompts.Texts(K::Error), QStringList{QStringLiteral("La sauvegarde a échoué. La mise à jour est annulée.")});
+        QCOMPARE(prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("La sauvegarde a échoué. La mise à jour est annulée.")});
         QCOMPARE(ScalarText(path, "SELECT F_versiondatabase FROM T_SYSTEM"), QStringLiteral("1.4"));
         QCOMPARE(Entries(m_dir.path()), entries);
 

@@ -1,7 +1,7 @@
-#include "widgets/formhelpers.h"
-#include "widgets/stringgrid.h"
 #include "infolines.h"
 #include "testlogbook.h"
+#include "widgets/formhelpers.h"
+#include "widgets/stringgrid.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -53,7 +53,8 @@ private slots:
 
     void infoLines()
     {
-        QCOMPARE(InfoLine(QStringLiteral("Marque"), QStringLiteral("X"), 28), QStringLiteral("Marque") + QString(22, ' ') + "X");
+        QCOMPARE(InfoLine(QStringLiteral("Marque"), QStringLiteral("X"), 28),
+                 QStringLiteral("Marque") + QString(22, ' ') + "X");
         // Counted in characters, not bytes.
         QCOMPARE(InfoLine(QStringLiteral("Modèle"), QStringLiteral("X"), 28).indexOf('X'), 28);
         QCOMPARE(InfoLine(QString(28, 'a'), QStringLiteral("X"), 28), QString(28, 'a') + " X");
@@ -73,21 +74,28 @@ private slots:
         QCOMPARE(SafeFileName(QStringLiteral("../../etc")), QStringLiteral("_..-..-etc"));
     }
 
-    void normalize()
-    {
-        QCOMPARE(NormalizeSearchText(QStringLiteral("  abc\r\ndéf\t")), QStringLiteral("ABC DéF"));
-    }
+    void normalize() { QCOMPARE(NormalizeSearchText(QStringLiteral("  abc\r\ndéf\t")), QStringLiteral("ABC DéF")); }
 
     void lineBreaks_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("CR LF") << "a\r\nb" << "a\nb" << "a\r\nb";
-        QTest::newRow("LF of an older file") << "a\nb\n" << "a\nb\n" << "a\r\nb\r\n";
-        QTest::newRow("lone CR") << "a\rb" << "a\nb" << "a\r\nb";
-        QTest::newRow("blank line kept") << "a\r\n\r\nb" << "a\n\nb" << "a\r\n\r\nb";
-        QTest::newRow("no break") << "abc" << "abc" << "abc";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a\nb"
+                               << "a\r\nb";
+        QTest::newRow("LF of an older file") << "a\nb\n"
+                                             << "a\nb\n"
+                                             << "a\r\nb\r\n";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a\nb"
+                                 << "a\r\nb";
+        QTest::newRow("blank line kept") << "a\r\n\r\nb"
+                                         << "a\n\nb"
+                                         << "a\r\n\r\nb";
+        QTest::newRow("no break") << "abc"
+                                  << "abc"
+                                  << "abc";
     }
     void lineBreaks()
     {
