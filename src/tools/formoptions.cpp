@@ -87,23 +87,30 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     PageControlOptions->setObjectName(QStringLiteral("PageControlOptions"));
     col->addWidget(PageControlOptions, 1);
 
-    // A folder row: label above a read-only edit with its "Changer" button.
-    const auto folderRow = [this](QGridLayout *grid, int row, const QString &label, const QString &name,
-                                  const QString &title) {
-        grid->addWidget(new QLabel(label), row * 2, 0, 1, 2);
-        QLineEdit *edit = ReadOnlyEdit(QStringLiteral("EditDir") + name);
-        edit->setFixedWidth(432);
-        auto *button = new QPushButton(QStringLiteral("Changer"));
-        button->setObjectName(QStringLiteral("ButtonDir") + name);
-        button->setFixedSize(85, 25);
-        button->setToolTip(QStringLiteral("Parcourir à la recherche d'un dossier"));
-        grid->addWidget(edit, row * 2 + 1, 0);
-        grid->addWidget(button, row * 2 + 1, 1);
-        connect(button, &QPushButton::clicked, this, [this, edit, title] { ChooseFolder(edit, title); });
-        return std::pair{edit, button};
-    };
+    BuildGeneralTab();
+    BuildFolderTabs();
+    BuildButtons(col);
+}
 
-    // General tab.
+// A folder row: label above a read-only edit with its "Changer" button.
+std::pair<QLineEdit *, QPushButton *> TFormOptions::FolderRow(QGridLayout *grid, int row, const QString &label,
+                                                              const QString &name, const QString &title)
+{
+    grid->addWidget(new QLabel(label), row * 2, 0, 1, 2);
+    QLineEdit *edit = ReadOnlyEdit(QStringLiteral("EditDir") + name);
+    edit->setFixedWidth(432);
+    auto *button = new QPushButton(QStringLiteral("Changer"));
+    button->setObjectName(QStringLiteral("ButtonDir") + name);
+    button->setFixedSize(85, 25);
+    button->setToolTip(QStringLiteral("Parcourir à la recherche d'un dossier"));
+    grid->addWidget(edit, row * 2 + 1, 0);
+    grid->addWidget(button, row * 2 + 1, 1);
+    connect(button, &QPushButton::clicked, this, [this, edit, title] { ChooseFolder(edit, title); });
+    return std::pair{edit, button};
+}
+
+void TFormOptions::BuildGeneralTab()
+{
     auto *general = new QWidget;
     general->setObjectName(QStringLiteral("TabGeneral"));
     auto *g = new QGridLayout(general);
@@ -118,7 +125,7 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     g->addWidget(ButtonGoDirDB, 1, 1);
     auto *dataGrid = new QGridLayout;
     std::tie(EditDirDataBase, ButtonDirDataBase) =
-        folderRow(dataGrid, 0, QStringLiteral("Dossier des bases de données"), QStringLiteral("DataBase"),
+        FolderRow(dataGrid, 0, QStringLiteral("Dossier des bases de données"), QStringLiteral("DataBase"),
                   QStringLiteral("Sélectionner le dossier des bases de données"));
     g->addLayout(dataGrid, 2, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Version de la base de données ouverte")), 3, 0, 1, 2);
@@ -167,8 +174,10 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     g->setRowStretch(12, 1);
     PageControlOptions->addTab(general, QStringLiteral("Général"));
     m_rows.push_back({"Datas", &TAppSettings::Datas, EditDirDataBase, ButtonDirDataBase});
+}
 
-    // Report and photo folder tabs.
+void TFormOptions::BuildFolderTabs()
+{
     const auto folderTab = [&](const char *name, const QString &caption, const auto &rows) {
         auto *tab = new QWidget;
         tab->setObjectName(QLatin1String(name));
@@ -183,7 +192,7 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
             auto *grid = new QGridLayout(rowBox);
             grid->setContentsMargins(0, 0, 0, 0);
             grid->setVerticalSpacing(2);
-            auto [edit, button] = folderRow(grid, 0, QString::fromUtf8(text.Label), QLatin1String(text.Name),
+            auto [edit, button] = FolderRow(grid, 0, QString::fromUtf8(text.Label), QLatin1String(text.Name),
                                             QString::fromUtf8(text.DialogTitle));
             grid->setRowStretch(2, 1); // the label and the edit at the top of their row
             column->addWidget(rowBox);
@@ -194,7 +203,10 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     };
     folderTab("TabDirRapports", QStringLiteral("Dossiers des rapports"), kReports);
     folderTab("TabDirPhotos", QStringLiteral("Dossiers des photos"), kPhotos);
+}
 
+void TFormOptions::BuildButtons(QVBoxLayout *col)
+{
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     col->addWidget(line);

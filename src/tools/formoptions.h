@@ -5,9 +5,12 @@
 
 #include <QDialog>
 
+#include <utility>
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -66,6 +69,12 @@ private:
         QPushButton *Button;
     };
     void ChooseFolder(QLineEdit *edit, const QString &title);
+    // The constructor's parts: the general tab, the report and photo folder tabs, OK and Cancel.
+    void BuildGeneralTab();
+    void BuildFolderTabs();
+    void BuildButtons(QVBoxLayout *col);
+    std::pair<QLineEdit *, QPushButton *> FolderRow(QGridLayout *grid, int row, const QString &label,
+                                                    const QString &name, const QString &title);
 
     std::vector<TFolderRow> m_rows;
     QString m_dbName;
