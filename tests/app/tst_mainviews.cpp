@@ -157,10 +157,40 @@ private slots:
         QCOMPARE(form.MemoNotes->toPlainText(), QStringLiteral("Vent de travers"));
         g->SetRow(2);
         form.GridSessionsClick();
-        QCOMPARE(form.EditMeteo->text(), QStringLiteral(" | Temp. 0 °C | Vent 0 m/s | Pression 0 hPa | Humidité 0 %"));
+        QCOMPARE(form.EditMeteo->text(), QString()); // nothing entered, nothing said
         QCOMPARE(form.EditOptique->text(), QString());
         QCOMPARE(form.PanelTitleSession->palette().color(QPalette::Window), QColor(255, 0, 0));
         QCOMPARE(form.LabelTitleSession->text(), QStringLiteral("Tikka - T3x"));
+    }
+
+    // A figure never entered is 0 in the file: wind, pressure and humidity are left out when 0,
+    // the temperature only when all four are 0 (0 °C is a real reading on a windy day).
+    void weatherLine_data()
+    {
+        QTest::addColumn<QString>("meteo");
+        QTest::addColumn<double>("temperature");
+        QTest::addColumn<double>("vent");
+        QTest::addColumn<int>("pression");
+        QTest::addColumn<int>("humidite");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("everything") << "Soleil" << 12.5 << 3.0 << 1013 << 60
+                                    << "Soleil | Temp. 12,5 °C | Vent 3 m/s | Pression 1013 hPa | Humidité 60 %";
+        QTest::newRow("text only") << "Soleil" << 0.0 << 0.0 << 0 << 0 << "Soleil";
+        QTest::newRow("nothing") << "" << 0.0 << 0.0 << 0 << 0 << "";
+        QTest::newRow("freezing wind") << "Neige" << 0.0 << 4.5 << 0 << 0 << "Neige | Temp. 0 °C | Vent 4,5 m/s";
+        QTest::newRow("pressure without text") << "" << 0.0 << 0.0 << 1013 << 0 << "Temp. 0 °C | Pression 1013 hPa";
+        QTest::newRow("below zero alone") << "Gel" << -3.0 << 0.0 << 0 << 0 << "Gel | Temp. -3 °C";
+        QTest::newRow("temperature and humidity") << "" << 18.0 << 0.0 << 0 << 55 << "Temp. 18 °C | Humidité 55 %";
+    }
+    void weatherLine()
+    {
+        QFETCH(QString, meteo);
+        QFETCH(double, temperature);
+        QFETCH(double, vent);
+        QFETCH(int, pression);
+        QFETCH(int, humidite);
+        QFETCH(QString, line);
+        QCOMPARE(WeaponQueries::WeatherLine(meteo, temperature, vent, pression, humidite), line);
     }
 
     void totalsAndCosts()
