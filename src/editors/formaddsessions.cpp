@@ -575,7 +575,8 @@ void TFormAddSessions::LoadValues(const TSessionValues &v)
     DateEditSession->SetDate(v.Date);
     ComboSetId(ComboBoxStands, v.IdStand);
     ComboSetId(ComboBoxEpreuves, v.IdEpreuve);
-    ComboSetId(ComboBoxMunitions, v.IdMunition);
+    // The stored ammunition shows even of another calibre, so OK keeps it as it is.
+    SelectMunition(v.IdMunition);
     ComboSetId(ComboBoxOptics, v.IdOptique);
     LabeledEditTirs->setText(QString::number(v.Tirs));
     SetStoredNumber(EditScore, v.Score, v.Score > 0 ? FormatFloat(QStringLiteral("0.##"), v.Score) : QString());
@@ -663,7 +664,11 @@ void TFormAddSessions::SelectMunition(qint32 key)
     if (!ComboSetId(ComboBoxMunitions, key) && CheckBoxCalibre->isChecked()) {
         CheckBoxCalibre->setChecked(false);
         FillMunitions();
-        ComboSetId(ComboBoxMunitions, key);
+        // Deleted since: nothing to show, the filter comes back.
+        if (!ComboSetId(ComboBoxMunitions, key)) {
+            CheckBoxCalibre->setChecked(true);
+            FillMunitions();
+        }
     }
 }
 

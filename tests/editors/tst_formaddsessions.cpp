@@ -334,13 +334,14 @@ private slots:
     {
         TSessionValues v; // every figure 0
         v.Date = QDate(2024, 1, 1);
-        v.IdStand = 99;   // deleted range
-        v.IdMunition = 7; // another calibre: not in the filtered list
+        v.IdStand = 99;    // deleted range
+        v.IdMunition = 99; // deleted ammunition
         v.IdOptique = -1;
         TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
         f.LoadValues(v);
         QCOMPARE(f.ComboBoxStands->currentIndex(), -1);
         QCOMPARE(f.ComboBoxMunitions->currentIndex(), -1);
+        QVERIFY(f.CheckBoxCalibre->isChecked());
         QCOMPARE(f.LabeledEditTirs->text(), QStringLiteral("0"));
         for (QLineEdit *e : {f.EditScore, f.EditTemperature, f.EditVent, f.EditPressionatm, f.EditHumidite,
                              f.EditVitesseMoyenne, f.EditVitesseSD, f.EditVitesseES, f.EditEnergieMoyenne})
@@ -353,6 +354,37 @@ private slots:
         // The empty first optic item stores -1.
         f.ComboBoxOptics->setCurrentIndex(0);
         QCOMPARE(f.ReadValues().IdOptique, -1);
+    }
+
+    // A stored session shows its ammunition whatever its calibre: the filter is dropped for one
+    // of another calibre (as for a session like the last), so OK keeps it without a touch.
+    void loadShowsTheStoredAmmunition_data()
+    {
+        QTest::addColumn<qint32>("munition");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("same calibre") << 8 << true << "Lapua - Scenar  (.308 Winchester)";
+        QTest::newRow("another calibre") << 7 << false << "Geco - Target  (9 mm Luger)";
+        QTest::newRow("deleted ammunition") << 99 << true << "";
+        QTest::newRow("none") << -1 << true << "";
+    }
+    void loadShowsTheStoredAmmunition()
+    {
+        QFETCH(qint32, munition);
+        QFETCH(bool, filtered);
+        QFETCH(QString, shown);
+        TSessionValues v;
+        v.Date = QDate(2024, 1, 1);
+        v.IdStand = 2;
+        v.IdEpreuve = 5;
+        v.IdMunition = munition;
+        v.Tirs = 30;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.LoadValues(v);
+        QCOMPARE(f.CheckBoxCalibre->isChecked(), filtered);
+        QCOMPARE(f.ComboBoxMunitions->currentText(), shown);
+        QCOMPARE(f.HasRequiredFields(), !shown.isEmpty());
+        QCOMPARE(f.ReadValues().IdMunition, shown.isEmpty() ? -1 : munition);
     }
 
     // The statements and the binding match the table: insert, read back, update.
