@@ -851,9 +851,9 @@ bool TFormAddSessions::EditScoreKeyPress(QLineEdit *edit, const QString &typed)
     return typed.size() == 1 && DecimalKeyPress(edit, typed[0]);
 }
 
-bool TFormAddSessions::LabeledEditTirsKeyPress(const QString &typed)
+bool TFormAddSessions::LabeledEditTirsKeyPress(QLineEdit *edit, const QString &typed)
 {
-    return typed.size() == 1 && IntegerKeyRefused(typed[0]);
+    return typed.size() == 1 && IntegerKeyPress(edit, typed[0]);
 }
 
 void TFormAddSessions::EditScoreExit(QLineEdit *edit)
@@ -909,7 +909,7 @@ bool TFormAddSessions::eventFilter(QObject *watched, QEvent *event)
         if (typed) {
             if (IsDecimalEdit(watched))
                 return EditScoreKeyPress(static_cast<QLineEdit *>(watched), text);
-            return LabeledEditTirsKeyPress(text);
+            return LabeledEditTirsKeyPress(static_cast<QLineEdit *>(watched), text);
         }
     }
     return QDialog::eventFilter(watched, event);

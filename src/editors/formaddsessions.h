@@ -108,7 +108,7 @@ public:
     void EditMeteoExit();
     // Key rules: true when the key is dropped (or replaced by the decimal separator).
     bool EditScoreKeyPress(QLineEdit *edit, const QString &typed);
-    bool LabeledEditTirsKeyPress(const QString &typed);
+    bool LabeledEditTirsKeyPress(QLineEdit *edit, const QString &typed);
     void EditScoreExit(QLineEdit *edit);       // decimal edits
     void LabeledEditTirsExit(QLineEdit *edit); // integer edits
 

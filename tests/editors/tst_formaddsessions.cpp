@@ -10,6 +10,7 @@
 #include "catalogs/formaddblocnotes.h"
 #include "catalogs/formaddepreuve.h"
 #include "catalogs/formaddoptic.h"
+#include "refusedkeyhint.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "widgets/dateedit.h"
@@ -530,6 +531,38 @@ private slots:
             TypeAndLeave(e, QStringLiteral("1a2-3,4"), f.MemoNotes);
             QCOMPARE(e->text(), QStringLiteral("1234"));
         }
+    }
+
+    // A refused key says why beside its field; digits and one separator say nothing.
+    void refusedKeyHints_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter in the score") << "EditScore" << "9a" << "Nombre décimal attendu" << "9";
+        QTest::newRow("second separator") << "EditVent" << "1,5," << "Nombre décimal attendu" << "1,5";
+        QTest::newRow("minus in the temperature") << "EditTemperature" << "-" << "Nombre décimal attendu" << "";
+        QTest::newRow("comma in the shots") << "LabeledEditTirs" << "3," << "Nombre entier attendu" << "3";
+        QTest::newRow("point in the pressure") << "EditPressionatm" << "1013." << "Nombre entier attendu" << "1013";
+        QTest::newRow("decimal typed well") << "EditScore" << "95.5" << "" << "95,5";
+        QTest::newRow("integer typed well") << "EditHumidite" << "55" << "" << "55";
+    }
+    void refusedKeyHints()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, keys);
+        QFETCH(QString, hint);
+        QFETCH(QString, text);
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(ShowActive(f));
+        auto *e = f.findChild<QLineEdit *>(edit);
+        QVERIFY(e);
+        e->clear();
+        e->setFocus();
+        QTest::keyClicks(e, keys);
+        QCOMPARE(ShownRefusedKeyHint(), hint);
+        QCOMPARE(e->text(), text);
     }
 
     void weatherFirstLetter()
