@@ -837,8 +837,8 @@ void TFormAddSessions::ButtonOpenImgClick()
     const QString path = PhotoPathInFolder(m_photoFolder, LabeledEditDirPhotos->text());
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    if (!Prompts().OpenWithDefaultApp(path))
-        Prompts().Warning(QStringLiteral("Tavelrix n'a pas trouvé d'application par défaut pour ouvrir cette image ?"));
+    OpenOrSay(path, TMessageKind::Warning,
+              QStringLiteral("Tavelrix n'a pas trouvé d'application par défaut pour ouvrir cette image ?"));
 }
 
 void TFormAddSessions::EditMeteoExit()
