@@ -320,8 +320,7 @@ void TFormCalc::keyReleaseEvent(QKeyEvent *event)
 
 bool TFormCalc::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parentWidget() &&
-        !m_owners.isEmpty()) {
+    if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parentWidget() && !m_owners.isEmpty()) {
         watched->removeEventFilter(this);
         // An owner gone meanwhile hands it to the one before.
         QPointer<QWidget> back;

@@ -76,7 +76,7 @@ private:
 
     TCalcProcessor m_processor;
     std::map<QPushButton *, int> m_codes; // each button's key code, from its tag
-    QList<QPointer<QWidget>> m_owners;     // the owners it left for modal windows, latest last
+    QList<QPointer<QWidget>> m_owners;    // the owners it left for modal windows, latest last
 };
 
 // Opens a calculator owned by `owner`, centred on the screen, unless `calculatorOpen` says one is

@@ -29,25 +29,42 @@ constexpr int kFolderRowPitch = 52;
 
 // In the order of the tabs.
 const TFolderRowText kReports[] = {
-    {"Rapports_Armes", "RapportsArmes", "Dossier des Rapports-Armes", "Sélectionner le dossier des rapports-Armes", &TAppSettings::Rapports_Armes},
-    {"Rapports_Sessions", "RapportsSessions", "Dossier des Rapports-Sessions", "Sélectionner le dossier des rapports-Sessions", &TAppSettings::Rapports_Sessions},
-    {"Rapports_Optiques", "RapportsOptiques", "Dossier des Rapports-Optiques", "Sélectionner le dossier des rapports-Optiques", &TAppSettings::Rapports_Optiques},
-    {"Rapports_Munitions", "RapportsMunitions", "Dossier des Rapports-Munitions", "Sélectionner le dossier des rapports-Munitions", &TAppSettings::Rapports_Munitions},
-    {"Rapports_Epreuves", "RapportsEpreuves", "Dossier des Rapports-Epreuves", "Sélectionner le dossier des rapports-Epreuves", &TAppSettings::Rapports_Epreuves},
-    {"Rapports_Stands", "RapportsStands", "Dossier des Rapports-Stands de tir", "Sélectionner le dossier des rapports-Stands", &TAppSettings::Rapports_Stands},
-    {"Rapports_Notes", "RapportsNotes", "Dossier des Rapports-Notes", "Sélectionner le dossier des rapports-Notes", &TAppSettings::Rapports_Notes},
-    {"Rapports_Balistiques", "RapportsBalistiques", "Dossier des Rapports-Balistiques", "Sélectionner le dossier des rapports-Balistiques", &TAppSettings::Rapports_Balistiques},
-    {"Rapports_Statistiques", "RapportsStatistiques", "Dossier des Rapports-Statistiques", "Sélectionner le dossier des rapports-Statistiques", &TAppSettings::Rapports_Statistiques},
+    {"Rapports_Armes", "RapportsArmes", "Dossier des Rapports-Armes", "Sélectionner le dossier des rapports-Armes",
+     &TAppSettings::Rapports_Armes},
+    {"Rapports_Sessions", "RapportsSessions", "Dossier des Rapports-Sessions",
+     "Sélectionner le dossier des rapports-Sessions", &TAppSettings::Rapports_Sessions},
+    {"Rapports_Optiques", "RapportsOptiques", "Dossier des Rapports-Optiques",
+     "Sélectionner le dossier des rapports-Optiques", &TAppSettings::Rapports_Optiques},
+    {"Rapports_Munitions", "RapportsMunitions", "Dossier des Rapports-Munitions",
+     "Sélectionner le dossier des rapports-Munitions", &TAppSettings::Rapports_Munitions},
+    {"Rapports_Epreuves", "RapportsEpreuves", "Dossier des Rapports-Epreuves",
+     "Sélectionner le dossier des rapports-Epreuves", &TAppSettings::Rapports_Epreuves},
+    {"Rapports_Stands", "RapportsStands", "Dossier des Rapports-Stands de tir",
+     "Sélectionner le dossier des rapports-Stands", &TAppSettings::Rapports_Stands},
+    {"Rapports_Notes", "RapportsNotes", "Dossier des Rapports-Notes", "Sélectionner le dossier des rapports-Notes",
+     &TAppSettings::Rapports_Notes},
+    {"Rapports_Balistiques", "RapportsBalistiques", "Dossier des Rapports-Balistiques",
+     "Sélectionner le dossier des rapports-Balistiques", &TAppSettings::Rapports_Balistiques},
+    {"Rapports_Statistiques", "RapportsStatistiques", "Dossier des Rapports-Statistiques",
+     "Sélectionner le dossier des rapports-Statistiques", &TAppSettings::Rapports_Statistiques},
 };
 const TFolderRowText kPhotos[] = {
-    {"Photos_Armes", "PhotosArmes", "Dossier des Photos-Armes", "Sélectionner le dossier des photos-Armes", &TAppSettings::Photos_Armes},
-    {"Photos_Sessions", "PhotosSessions", "Dossier des Photos-Sessions", "Sélectionner le dossier des photos-Sessions", &TAppSettings::Photos_Sessions},
-    {"Photos_Optiques", "PhotosOptiques", "Dossier des Photos-Optiques", "Sélectionner le dossier des photos-Optiques", &TAppSettings::Photos_Optiques},
-    {"Photos_Munitions", "PhotosMunitions", "Dossier des Photos-Munitions", "Sélectionner le dossier des photos-Munitions", &TAppSettings::Photos_Munitions},
-    {"Photos_Epreuves", "PhotosEpreuves", "Dossier des Photoss-Epreuves", "Sélectionner le dossier des photos-Epreuves", &TAppSettings::Photos_Epreuves},
-    {"Photos_Stands", "PhotosStands", "Dossier des Photos-Stands de tir", "Sélectionner le dossier des photos-Stands", &TAppSettings::Photos_Stands},
-    {"Photos_Notes", "PhotosNotes", "Dossier des Photos-Notes", "Sélectionner le dossier des photos-Notes", &TAppSettings::Photos_Notes},
-    {"Photos_Graphiques", "PhotosGraphiques", "Dossier des Photos-Graphiques", "Sélectionner le dossier des photos-Graphiques", &TAppSettings::Photos_Graphiques},
+    {"Photos_Armes", "PhotosArmes", "Dossier des Photos-Armes", "Sélectionner le dossier des photos-Armes",
+     &TAppSettings::Photos_Armes},
+    {"Photos_Sessions", "PhotosSessions", "Dossier des Photos-Sessions", "Sélectionner le dossier des photos-Sessions",
+     &TAppSettings::Photos_Sessions},
+    {"Photos_Optiques", "PhotosOptiques", "Dossier des Photos-Optiques", "Sélectionner le dossier des photos-Optiques",
+     &TAppSettings::Photos_Optiques},
+    {"Photos_Munitions", "PhotosMunitions", "Dossier des Photos-Munitions",
+     "Sélectionner le dossier des photos-Munitions", &TAppSettings::Photos_Munitions},
+    {"Photos_Epreuves", "PhotosEpreuves", "Dossier des Photoss-Epreuves", "Sélectionner le dossier des photos-Epreuves",
+     &TAppSettings::Photos_Epreuves},
+    {"Photos_Stands", "PhotosStands", "Dossier des Photos-Stands de tir", "Sélectionner le dossier des photos-Stands",
+     &TAppSettings::Photos_Stands},
+    {"Photos_Notes", "PhotosNotes", "Dossier des Photos-Notes", "Sélectionner le dossier des photos-Notes",
+     &TAppSettings::Photos_Notes},
+    {"Photos_Graphiques", "PhotosGraphiques", "Dossier des Photos-Graphiques",
+     "Sélectionner le dossier des photos-Graphiques", &TAppSettings::Photos_Graphiques},
 };
 
 QLineEdit *ReadOnlyEdit(const QString &name)
@@ -90,7 +107,8 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     auto *general = new QWidget;
     general->setObjectName(QStringLiteral("TabGeneral"));
     auto *g = new QGridLayout(general);
-    g->addWidget(new QLabel(QStringLiteral("Nom et emplacement de la base de données actuellement ouverte")), 0, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Nom et emplacement de la base de données actuellement ouverte")), 0, 0, 1,
+                 2);
     EditDataBaseName = ReadOnlyEdit(QStringLiteral("EditDataBaseName"));
     ButtonGoDirDB = new QPushButton(QStringLiteral("Aller à"));
     ButtonGoDirDB->setObjectName(QStringLiteral("ButtonGoDirDB"));
@@ -117,7 +135,8 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
     SpinEditSizeNotes->setObjectName(QStringLiteral("SpinEditSizeNotes"));
     SpinEditSizeNotes->setRange(9, 12);
     sizeRow->addWidget(SpinEditSizeNotes);
-    sizeRow->addWidget(new QLabel(QStringLiteral("Taille de la police du texte des notes et des fiches informations")), 1);
+    sizeRow->addWidget(new QLabel(QStringLiteral("Taille de la police du texte des notes et des fiches informations")),
+                       1);
     g->addLayout(sizeRow, 8, 0, 1, 2);
     CheckExitAppli = new QCheckBox(QStringLiteral("Demander confirmation avant de quitter le programme"));
     CheckExitAppli->setObjectName(QStringLiteral("CheckExitAppli"));

@@ -1,8 +1,8 @@
 #include "core/clock.h"
-#include "widgets/stringgrid.h"
 #include "data/weaponqueries.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "widgets/stringgrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,13 +28,15 @@ struct TViewFixture : TMainFixture {
     {
         db = CopyTemplate(Logbooks(), QStringLiteral("Vues.db"));
         Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_rang, F_Color, F_maxtirdecuivrant, "
-                 "F_maxtirdecarbonant, F_maxtirmoderateur, F_maxtirentretien) VALUES (1, 'Tikka', 'T3x', 'A', 255, 100, 0, 50, 1000);"
+                 "F_maxtirdecarbonant, F_maxtirmoderateur, F_maxtirentretien) VALUES (1, 'Tikka', 'T3x', 'A', 255, "
+                 "100, 0, 50, 1000);"
                  "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_rang) VALUES (2, 'Vide', 'Sans sessions', 'B');"
                  "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Stand A'), (2, 'Stand B');"
                  "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, 'Carabine 50 m');"
-                 "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_prixunitaire) VALUES (1, 'Lapua', 'Scenar', 1.5), (2, 'RWS', 'R50', 0);"
-                 "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele) VALUES (1, 'Zeiss', 'V4');"
-                 + weaponExtra + sessionsSql);
+                 "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_prixunitaire) VALUES (1, 'Lapua', "
+                 "'Scenar', 1.5), (2, 'RWS', 'R50', 0);"
+                 "INSERT INTO T_OPTIQUES (F_idx, F_marque, F_modele) VALUES (1, 'Zeiss', 'V4');" +
+                     weaponExtra + sessionsSql);
         WriteSettings(db);
     }
     void Period(TPeriod p)
@@ -93,7 +95,8 @@ private slots:
 
     void currentMonthIncludesBothEnds()
     {
-        TViewFixture fx(Session(28, 2, 2026, 1) + Session(1, 3, 2026, 2) + Session(15, 3, 2026, 3) + Session(16, 3, 2026, 4));
+        TViewFixture fx(Session(28, 2, 2026, 1) + Session(1, 3, 2026, 2) + Session(15, 3, 2026, 3) +
+                        Session(16, 3, 2026, 4));
         fx.Start();
         fx.Period(TPeriod::MoisEnCours);
         QCOMPARE(fx.Column(4), (QStringList{"2", "3"}));
@@ -114,8 +117,8 @@ private slots:
     void sortOrders()
     {
         const QString more = QStringLiteral(", F_score");
-        TViewFixture fx(Session(1, 1, 2026, 1, more, ", 90") + Session(2, 1, 2026, 2, more, ", 95.5")
-                        + Session(3, 1, 2026, 3, more, ", 90") + Session(4, 1, 2026, 4, more, ", 0"));
+        TViewFixture fx(Session(1, 1, 2026, 1, more, ", 90") + Session(2, 1, 2026, 2, more, ", 95.5") +
+                        Session(3, 1, 2026, 3, more, ", 90") + Session(4, 1, 2026, 4, more, ", 0"));
         fx.Start();
         QCOMPARE(fx.Column(4), (QStringList{"1", "2", "3", "4"})); // ascending dates by default
         QCOMPARE(fx.Column(5), (QStringList{"90", "95,5", "90", ""}));
@@ -133,16 +136,20 @@ private slots:
     void rowsShowTheirCells()
     {
         TViewFixture fx(
-            "INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idepreuve, F_idmunition, F_idoptique, F_tirs, "
+            "INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_idstand, F_idepreuve, F_idmunition, F_idoptique, "
+            "F_tirs, "
             "F_score, F_mds, F_decuivrant, F_decarbonnant, F_cleanemds, F_meteo, F_temperature, F_vent, F_pressionatm, "
             "F_humidite, F_notes, F_image) VALUES "
-            "(1, 1, " + Jd(QDate(2026, 1, 5)) + ", 1, 1, 1, 1, 20, 48.25, 1, 1, 0, 1, 'Soleil', 12.5, 3, 1013, 60, "
+            "(1, 1, " +
+            Jd(QDate(2026, 1, 5)) +
+            ", 1, 1, 1, 1, 20, 48.25, 1, 1, 0, 1, 'Soleil', 12.5, 3, 1013, 60, "
             "'Vent de travers', ' photo.jpg '),"
             "(2, 1, '2026-01-06', 99, 99, 99, 99, 10, 0, 0, 0, 1, 0, NULL, NULL, NULL, NULL, NULL, NULL, '  ');");
         TMainForm &form = fx.Start();
         fx.Period(TPeriod::Tout);
         TStringGrid *g = form.GridSessions;
-        const QStringList first = {"05/01/2026", "Stand A *", "Carabine 50 m", "Lapua - Scenar", "20", "48,25", "x", "x", "", "x"};
+        const QStringList first = {
+            "05/01/2026", "Stand A *", "Carabine 50 m", "Lapua - Scenar", "20", "48,25", "x", "x", "", "x"};
         const QStringList second = {"06/01/2026", "", "", "", "10", "", "", "", "x", ""};
         for (int c = 0; c < 10; ++c) {
             QCOMPARE(g->Cells(c, 1), first[c]);
@@ -152,7 +159,8 @@ private slots:
         QCOMPARE(g->ObjectAs<TIdSESSION>(2)->PrixUnitaire, 0.0);
         g->SetRow(1);
         form.GridSessionsClick();
-        QCOMPARE(form.EditMeteo->text(), QStringLiteral("Soleil | Temp. 12,5 °C | Vent 3 m/s | Pression 1013 hPa | Humidité 60 %"));
+        QCOMPARE(form.EditMeteo->text(),
+                 QStringLiteral("Soleil | Temp. 12,5 °C | Vent 3 m/s | Pression 1013 hPa | Humidité 60 %"));
         QCOMPARE(form.EditOptique->text(), QStringLiteral("Zeiss - V4"));
         QCOMPARE(form.MemoNotes->toPlainText(), QStringLiteral("Vent de travers"));
         g->SetRow(2);
@@ -196,8 +204,8 @@ private slots:
     void totalsAndCosts()
     {
         const QString more = QStringLiteral(", F_mds, F_idmunition");
-        TViewFixture fx(Session(1, 1, 2026, 10, more, ", 0, 1") + Session(2, 1, 2026, 15, more, ", 1, 2")
-                        + Session(3, 2, 2025, 20, more, ", 1, 1"));
+        TViewFixture fx(Session(1, 1, 2026, 10, more, ", 0, 1") + Session(2, 1, 2026, 15, more, ", 1, 2") +
+                        Session(3, 2, 2025, 20, more, ", 1, 1"));
         TMainForm &form = fx.Start();
         fx.Period(TPeriod::AnneeEnCours);
         // Weapon: 45 shots in 3 sessions; view: 25 shots in 2.
@@ -305,8 +313,8 @@ private slots:
 
     void lastCleanings()
     {
-        TViewFixture fx(Session(1, 3, 2026, 10, ", F_decuivrant, F_entretien", ", 1, 1") + Session(5, 3, 2026, 20)
-                        + Session(9, 3, 2026, 5, ", F_entretien", ", 1"));
+        TViewFixture fx(Session(1, 3, 2026, 10, ", F_decuivrant, F_entretien", ", 1, 1") + Session(5, 3, 2026, 20) +
+                        Session(9, 3, 2026, 5, ", F_entretien", ", 1"));
         fx.Start();
         const auto c = WeaponQueries::LastCleanings(fx.dm, 1);
         QCOMPARE(c.Decuivrant, QDate(2026, 3, 1));
@@ -419,8 +427,8 @@ private slots:
             menu->close(); // Escape
         }
         QTest::mouseRelease(viewport, Qt::RightButton, {}, cell.center());
-        QCOMPARE(menuName, QString::fromLatin1(grid == QLatin1String("GridArmes") ? "PopupMenuGridArme"
-                                                                                   : "PopupMenuSessions"));
+        QCOMPARE(menuName,
+                 QString::fromLatin1(grid == QLatin1String("GridArmes") ? "PopupMenuGridArme" : "PopupMenuSessions"));
         QCOMPARE(g->Row(), row);
         QVERIFY(inMenu != before);
         // What a left click on that row shows.
@@ -433,7 +441,8 @@ private slots:
     // and shows the row under the pointer.
     void rightClickInsideARangeKeepsIt()
     {
-        TViewFixture fx(Session(1, 1, 2026, 10, ", F_notes", ", 'un'") + Session(2, 1, 2026, 20, ", F_notes", ", 'deux'") +
+        TViewFixture fx(Session(1, 1, 2026, 10, ", F_notes", ", 'un'") +
+                        Session(2, 1, 2026, 20, ", F_notes", ", 'deux'") +
                         Session(3, 1, 2026, 30, ", F_notes", ", 'trois'"));
         TMainForm &form = fx.Start();
         fx.Period(TPeriod::Tout);

@@ -634,16 +634,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents();
         QCOMPARE(form->size(), form->minimumSize());
-        const QList<QWidget *> controls = {form->SpeedBExportPNG,    form->LabelAffiche,          form->ComboBoxPeriode,
-                                           form->Label1,             form->ComboBoxEtiquette,     form->CheckBoxProportionnel,
-                                           form->CheckBoxMoyenne,    form->CheckBoxTendance,      form->ButtonClose};
+        const QList<QWidget *> controls = {form->SpeedBExportPNG, form->LabelAffiche,      form->ComboBoxPeriode,
+                                           form->Label1,          form->ComboBoxEtiquette, form->CheckBoxProportionnel,
+                                           form->CheckBoxMoyenne, form->CheckBoxTendance,  form->ButtonClose};
         QList<QRect> places;
         for (QWidget *w : controls) {
             const QString name = w->objectName();
             QVERIFY2(w->isVisible(), qPrintable(name));
             // The picture button has its fixed square, around its picture; texts need their size.
-            const QSize needed =
-                w == form->SpeedBExportPNG ? form->SpeedBExportPNG->iconSize() : w->sizeHint();
+            const QSize needed = w == form->SpeedBExportPNG ? form->SpeedBExportPNG->iconSize() : w->sizeHint();
             QVERIFY2(w->width() >= needed.width() && w->height() >= needed.height(), qPrintable(name));
             const QRect place(w->mapTo(form.get(), QPoint()), w->size());
             QVERIFY2(form->rect().contains(place), qPrintable(name));

@@ -215,9 +215,15 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("text");
-        QTest::newRow("comma in the shots") << true << "6," << "Nombre entier attendu" << "6";
-        QTest::newRow("letter in an impact") << false << "9x" << "Nombre décimal attendu" << "9";
-        QTest::newRow("impact typed well") << false << "9,5" << "" << "9,5";
+        QTest::newRow("comma in the shots") << true << "6,"
+                                            << "Nombre entier attendu"
+                                            << "6";
+        QTest::newRow("letter in an impact") << false << "9x"
+                                             << "Nombre décimal attendu"
+                                             << "9";
+        QTest::newRow("impact typed well") << false << "9,5"
+                                           << ""
+                                           << "9,5";
     }
     void refusedKeyIsExplained()
     {

@@ -1,3 +1,4 @@
+#include "catalogs/formaddblocnotes.h"
 #include "catalogs/formaddepreuve.h"
 #include "catalogs/formaddmunitions.h"
 #include "catalogs/formaddoptic.h"
@@ -7,9 +8,6 @@
 #include "data/datamodule.h"
 #include "editors/formaddsessions.h"
 #include "editors/formarm.h"
-#include "catalogs/formaddblocnotes.h"
-#include "catalogs/formaddepreuve.h"
-#include "catalogs/formaddoptic.h"
 #include "refusedkeyhint.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
@@ -318,7 +316,7 @@ private slots:
         QCOMPARE(r.VitesseSD, 6.1);
         QCOMPARE(r.VitesseES, 18.0);
         QCOMPARE(r.EnergieMoyenne, 3250.5);
-        QCOMPARE(r.Meteo, v.Meteo); // as they stand, not trimmed
+        QCOMPARE(r.Meteo, v.Meteo);                               // as they stand, not trimmed
         QCOMPARE(r.Notes, QStringLiteral("Ligne 1\r\nLigne 2 ")); // the logbook's line breaks
         QCOMPARE(r.Image, v.Image);
 
@@ -540,13 +538,34 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter in the score") << "EditScore" << "9a" << "Nombre décimal attendu" << "9";
-        QTest::newRow("second separator") << "EditVent" << "1,5," << "Nombre décimal attendu" << "1,5";
-        QTest::newRow("minus in the temperature") << "EditTemperature" << "-" << "Nombre décimal attendu" << "";
-        QTest::newRow("comma in the shots") << "LabeledEditTirs" << "3," << "Nombre entier attendu" << "3";
-        QTest::newRow("point in the pressure") << "EditPressionatm" << "1013." << "Nombre entier attendu" << "1013";
-        QTest::newRow("decimal typed well") << "EditScore" << "95.5" << "" << "95,5";
-        QTest::newRow("integer typed well") << "EditHumidite" << "55" << "" << "55";
+        QTest::newRow("letter in the score") << "EditScore"
+                                             << "9a"
+                                             << "Nombre décimal attendu"
+                                             << "9";
+        QTest::newRow("second separator") << "EditVent"
+                                          << "1,5,"
+                                          << "Nombre décimal attendu"
+                                          << "1,5";
+        QTest::newRow("minus in the temperature") << "EditTemperature"
+                                                  << "-"
+                                                  << "Nombre décimal attendu"
+                                                  << "";
+        QTest::newRow("comma in the shots") << "LabeledEditTirs"
+                                            << "3,"
+                                            << "Nombre entier attendu"
+                                            << "3";
+        QTest::newRow("point in the pressure") << "EditPressionatm"
+                                               << "1013."
+                                               << "Nombre entier attendu"
+                                               << "1013";
+        QTest::newRow("decimal typed well") << "EditScore"
+                                            << "95.5"
+                                            << ""
+                                            << "95,5";
+        QTest::newRow("integer typed well") << "EditHumidite"
+                                            << "55"
+                                            << ""
+                                            << "55";
     }
     void refusedKeyHints()
     {
@@ -925,26 +944,26 @@ private slots:
         // buttons and disabled controls are no stops.
         QTest::newRow("weapon") << "FormArm"
                                 << words("LabeledEditMarque LabeledEditModele ComboBoxRang ComboBoxCalibre "
-                                         "LabeledEditType DateEditAchat ColorBox MemoNotes")
-                                       + photoRow
-                                       + words("ButtonConvertisseur ComboBoxOptique ComboBoxMDS "
-                                               "LabeledEditCanonLength LabeledEditRayures ComboBoxSensRotation "
-                                               "LabeledEditdecuivrant LabeledEditDecarbonant LabeledEditCleanMDS "
-                                               "LabeledEditEntretien")
-                                       + okCancel;
+                                         "LabeledEditType DateEditAchat ColorBox MemoNotes") +
+                                       photoRow +
+                                       words("ButtonConvertisseur ComboBoxOptique ComboBoxMDS "
+                                             "LabeledEditCanonLength LabeledEditRayures ComboBoxSensRotation "
+                                             "LabeledEditdecuivrant LabeledEditDecarbonant LabeledEditCleanMDS "
+                                             "LabeledEditEntretien") +
+                                       okCancel;
         QTest::newRow("session") << "FormAddSessions"
                                  << words("DateEditSession ComboBoxStands ComboBoxEpreuves CheckBoxCalibre "
                                           "ComboBoxMunitions ComboBoxOptics LabeledEditTirs CheckBoxMDS EditScore "
                                           "ButtonCalculScore MemoNotes EditMeteo EditTemperature EditVent "
                                           "EditPressionatm EditHumidite EditVitesseMoyenne EditVitesseSD "
                                           "EditVitesseES EditEnergieMoyenne CheckBoxDecuivrant CheckBoxDecarbonant "
-                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien")
-                                        + photoRow + words("ButtonOpenImg ButtonConvertisseur") + okCancel;
+                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien") +
+                                        photoRow + words("ButtonOpenImg ButtonConvertisseur") + okCancel;
         QTest::newRow("optic") << "FormAddOptic"
                                << words("LabeledEditMarque LabeledEditModele LabeledEditZoom LabeledEditHauteur "
                                         "DateEditAchat LabeledEditReticule ComboBoxPlanFocal ComboBoxIllumination "
-                                        "ComboBoxSystMesure ComboBoValeurClic MemoNotes")
-                                      + photoRow + words("ButtonConvertisseur") + okCancel;
+                                        "ComboBoxSystMesure ComboBoValeurClic MemoNotes") +
+                                      photoRow + words("ButtonConvertisseur") + okCancel;
         QTest::newRow("ammunition")
             << "FormAddMunitions"
             << words("LabeledEditFabriquant LabeledEditreference ComboBoxCalibre LabeledEditPoidsBalle "
@@ -952,20 +971,21 @@ private slots:
                      "LabeledEditPrixUnit LabeledEditNomBalle LabeledEditTypeBalle LabeledEditDiametreBalle "
                      "LabeledEditLongueurBalle LabeledEditAmorce LabeledEditPoudre LabeledEditPoidsPoudre "
                      "LabeledEditLongueurTotale LabeledEditLongueurEtui LabeledEditDiametreEtui "
-                     "LabeledEditDiametreCollet MemoNotes")
-                   + photoRow + words("ButtonConvertisseur") + okCancel;
+                     "LabeledEditDiametreCollet MemoNotes") +
+                   photoRow + words("ButtonConvertisseur") + okCancel;
         QTest::newRow("event") << "FormAddEpreuve"
                                << words("LabeledEditEpreuve ComboBoxCategorie LabeledEditDistance ComboBoxCalibre "
-                                        "ComboBoxPosition LabeledEditUrl MemoNotes")
-                                      + photoRow + okCancel;
+                                        "ComboBoxPosition LabeledEditUrl MemoNotes") +
+                                      photoRow + okCancel;
         QTest::newRow("range") << "FormAddStands"
                                << words("LabeledEditNom LabeledEditAdresse LabeledEditCodePostal LabeledEditVille "
                                         "LabeledEditPays LabeledEditTelephone LabeledEditMail LabeledEditUrl "
-                                        "MemoNotes CheckBoxFavori")
-                                      + photoRow + okCancel;
+                                        "MemoNotes CheckBoxFavori") +
+                                      photoRow + okCancel;
         QTest::newRow("note") << "FormAddBlocNotes"
-                              << words("LabeledEditNotes DateEditNotes ComboBoxCategorie CheckBoxEpingle MemoNotesAdd")
-                                     + photoRow + okCancel;
+                              << words(
+                                     "LabeledEditNotes DateEditNotes ComboBoxCategorie CheckBoxEpingle MemoNotesAdd") +
+                                     photoRow + okCancel;
     }
     void focusChains()
     {

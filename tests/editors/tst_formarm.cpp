@@ -1,12 +1,12 @@
 #include "core/clock.h"
 #include "data/datamodule.h"
-#include "widgets/colorbox.h"
-#include "widgets/dateedit.h"
 #include "editors/formarm.h"
 #include "refusedkeyhint.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "tools/formconvertisseur.h"
+#include "widgets/colorbox.h"
+#include "widgets/dateedit.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

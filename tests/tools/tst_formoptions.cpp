@@ -1,8 +1,8 @@
 #include "core/clock.h"
-#include "widgets/stringgrid.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
 #include "tools/formoptions.h"
+#include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,8 +41,8 @@ struct TOptionsFixture : TMainFixture {
     {
         db = CopyTemplate(Logbooks(), QStringLiteral("Club.db"));
         Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
-                 "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " + Jd(QDate(2026, 1, 1)) + ", 1), (1, "
-                 + Jd(QDate(2026, 1, 2)) + ", 2);");
+                 "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) VALUES (1, " +
+                     Jd(QDate(2026, 1, 1)) + ", 1), (1, " + Jd(QDate(2026, 1, 2)) + ", 2);");
         WriteSettings(db);
     }
 };
@@ -64,19 +64,21 @@ private slots:
         Exec(fx.db, "UPDATE T_SYSTEM SET F_datecompress = " + Jd(QDate(2024, 3, 5)));
         TMainForm &form = fx.Start();
         QString name, version, compressed;
-        AnswerOptions([&](TFormOptions &o) {
-            name = o.EditDataBaseName->text();
-            version = o.EditVersionDataBase->text();
-            compressed = o.EditOptimisationDataBase->text();
-            // Only the buttons change folders; the note size stays within 9 to 12.
-            QVERIFY(o.FolderEdit("Photos_Notes")->isReadOnly());
-            QVERIFY(o.EditDirDataBase->isReadOnly());
-            o.SpinEditSizeNotes->setValue(20);
-            QCOMPARE(o.SpinEditSizeNotes->value(), 12);
-            o.SpinEditSizeNotes->setValue(2);
-            QCOMPARE(o.SpinEditSizeNotes->value(), 9);
-            o.ButtonGoDirDB->click();
-        }, false);
+        AnswerOptions(
+            [&](TFormOptions &o) {
+                name = o.EditDataBaseName->text();
+                version = o.EditVersionDataBase->text();
+                compressed = o.EditOptimisationDataBase->text();
+                // Only the buttons change folders; the note size stays within 9 to 12.
+                QVERIFY(o.FolderEdit("Photos_Notes")->isReadOnly());
+                QVERIFY(o.EditDirDataBase->isReadOnly());
+                o.SpinEditSizeNotes->setValue(20);
+                QCOMPARE(o.SpinEditSizeNotes->value(), 12);
+                o.SpinEditSizeNotes->setValue(2);
+                QCOMPARE(o.SpinEditSizeNotes->value(), 9);
+                o.ButtonGoDirDB->click();
+            },
+            false);
         form.ActionShowOptions->trigger();
         QCOMPARE(name, fx.db);
         QCOMPARE(version, QStringLiteral("1.5"));
@@ -117,8 +119,9 @@ private slots:
         form.PageControlOptions->setCurrentWidget(page);
         QApplication::processEvents();
         QList<QLineEdit *> edits = page->findChildren<QLineEdit *>();
-        std::sort(edits.begin(), edits.end(),
-                  [page](QLineEdit *a, QLineEdit *b) { return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y(); });
+        std::sort(edits.begin(), edits.end(), [page](QLineEdit *a, QLineEdit *b) {
+            return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y();
+        });
         QCOMPARE(int(edits.size()), rows);
         for (int i = 1; i < edits.size(); ++i)
             QCOMPARE(edits[i]->mapTo(page, QPoint()).y() - edits[i - 1]->mapTo(page, QPoint()).y(), 52);
@@ -139,11 +142,13 @@ private slots:
         fx.prompts.AnswerYes();
         form.ActionCloseDatabase->trigger();
         QString name, version;
-        AnswerOptions([&](TFormOptions &o) {
-            name = o.EditDataBaseName->text();
-            version = o.EditVersionDataBase->text();
-            o.ButtonGoDirDB->click();
-        }, false);
+        AnswerOptions(
+            [&](TFormOptions &o) {
+                name = o.EditDataBaseName->text();
+                version = o.EditVersionDataBase->text();
+                o.ButtonGoDirDB->click();
+            },
+            false);
         form.ActionShowOptions->trigger();
         QCOMPARE(name, QStringLiteral("Aucune base de données ouverte"));
         QCOMPARE(version, QString());
@@ -158,19 +163,22 @@ private slots:
         fx.prompts.AnswerFile(QStringLiteral("/tmp/ailleurs/"));
         AnswerOptions([](TFormOptions &o) { o.FolderButton("Rapports_Armes")->click(); }, false);
         form.ActionShowOptions->trigger();
-        QCOMPARE(fx.prompts.Texts(K::Folder), QStringList{QStringLiteral("Sélectionner le dossier des rapports-Armes")});
+        QCOMPARE(fx.prompts.Texts(K::Folder),
+                 QStringList{QStringLiteral("Sélectionner le dossier des rapports-Armes")});
         QCOMPARE(fx.prompts.Shown.back().request.InitialDir, before);
         QCOMPARE(form.Settings().Rapports_Armes, before); // Cancel keeps the setting
 
         fx.prompts.AnswerFile(QStringLiteral("/tmp/ailleurs/"));
         fx.prompts.AnswerCancel(); // a cancelled folder dialog keeps the edit
         QString shown;
-        AnswerOptions([&](TFormOptions &o) {
-            o.FolderButton("Photos_Graphiques")->click();
-            shown = o.FolderEdit("Photos_Graphiques")->text();
-            o.FolderButton("Rapports_Notes")->click();
-            o.CheckExitAppli->setChecked(false);
-        }, true);
+        AnswerOptions(
+            [&](TFormOptions &o) {
+                o.FolderButton("Photos_Graphiques")->click();
+                shown = o.FolderEdit("Photos_Graphiques")->text();
+                o.FolderButton("Rapports_Notes")->click();
+                o.CheckExitAppli->setChecked(false);
+            },
+            true);
         form.ActionShowOptions->trigger();
         QCOMPARE(shown, QStringLiteral("/tmp/ailleurs")); // as the dialog returns it, no separator
         QCOMPARE(form.Settings().Photos_Graphiques, QStringLiteral("/tmp/ailleurs/"));

@@ -16,8 +16,10 @@ struct TStandInOpener {
         QFile script(bin.filePath(QStringLiteral("xdg-open")));
         if (!script.open(QIODevice::WriteOnly))
             qFatal("cannot write the stand-in opener");
-        script.write("#!/bin/sh\ntrap 'touch \"" + bin.filePath(QStringLiteral("done")).toUtf8() + "\"' EXIT\n"
-                     "printf '%s' \"$1\" > \"" + bin.filePath(QStringLiteral("got")).toUtf8() + "\"\n" + body + "\n");
+        script.write("#!/bin/sh\ntrap 'touch \"" + bin.filePath(QStringLiteral("done")).toUtf8() +
+                     "\"' EXIT\n"
+                     "printf '%s' \"$1\" > \"" +
+                     bin.filePath(QStringLiteral("got")).toUtf8() + "\"\n" + body + "\n");
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin.path()) + ":" + oldPath);
