@@ -190,8 +190,7 @@ void TMainForm::ActionHelpExecute()
         Prompts().Information(QStringLiteral("Fichier de la documentation introuvable"));
         return;
     }
-    if (!Prompts().OpenWithDefaultApp(manual))
-        Prompts().Warning(QStringLiteral("La documentation n'a pas pu être ouverte : ") + manual);
+    OpenOrSay(manual, TMessageKind::Warning, QStringLiteral("La documentation n'a pas pu être ouverte : ") + manual);
 }
 
 void TMainForm::ActionAboutExecute()

@@ -192,9 +192,9 @@ bool TFormAddCatalogue::LabeledEditFloatKeyPress(QLineEdit *edit, const QString 
     return DecimalKeyPress(edit, typed.at(0));
 }
 
-bool TFormAddCatalogue::LabeledEditIntegerKeyPress(const QString &typed)
+bool TFormAddCatalogue::LabeledEditIntegerKeyPress(QLineEdit *edit, const QString &typed)
 {
-    return IntegerKeyRefused(typed.at(0));
+    return IntegerKeyPress(edit, typed.at(0));
 }
 
 void TFormAddCatalogue::ButtonRechercherPhotoClick()
@@ -269,7 +269,7 @@ bool TFormAddCatalogue::eventFilter(QObject *watched, QEvent *event)
         const bool typed = IsTypedCharacter(key);
         if (typed) {
             auto *edit = static_cast<QLineEdit *>(watched);
-            return (rules & Decimal) ? LabeledEditFloatKeyPress(edit, text) : LabeledEditIntegerKeyPress(text);
+            return (rules & Decimal) ? LabeledEditFloatKeyPress(edit, text) : LabeledEditIntegerKeyPress(edit, text);
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -57,7 +57,7 @@ public:
     void LabeledEditIntegerExit(QLineEdit *edit);
     // The key rules; true when the key is dropped (or replaced, for the decimal separator).
     bool LabeledEditFloatKeyPress(QLineEdit *edit, const QString &typed);
-    bool LabeledEditIntegerKeyPress(const QString &typed);
+    bool LabeledEditIntegerKeyPress(QLineEdit *edit, const QString &typed);
     void ButtonRechercherPhotoClick();
     void ButtonSupprimerPhotosClick();
     void ButtonConvertisseurClick();

@@ -100,16 +100,8 @@ TFormCatalogue::TFormCatalogue(TCatalogueTexts texts, QWidget *parent) : QDialog
     connect(Grid, &TStringGrid::DblClick, ActionEdit, &QAction::trigger);
     for (QAbstractScrollArea *w :
          {static_cast<QAbstractScrollArea *>(Grid), static_cast<QAbstractScrollArea *>(Memo)}) {
+        // The grid has already made the right-clicked row current and shown it (its Click).
         connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
-            // The menu's commands act on the current row: a right-click on a row makes it current
-            // and shows it first, as a left click does.
-            if (w == Grid) {
-                const QModelIndex index = Grid->indexAt(pos);
-                if (index.isValid()) {
-                    Grid->SetRow(index.row() + Grid->FixedRows());
-                    Guard([this] { GridClick(); });
-                }
-            }
             PopupMenuPopup();
             PopupMenu->exec(w->viewport()->mapToGlobal(pos)); // pos is in the viewport
         });

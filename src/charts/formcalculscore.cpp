@@ -4,6 +4,7 @@
 #include "core/numformat.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "widgets/editrules.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -31,13 +32,6 @@ QLineEdit *ResultEdit(QWidget *parent, const QString &name)
     p.setColor(QPalette::Text, QColor(0, 0, 128)); // navy
     edit->setPalette(p);
     return edit;
-}
-
-bool IsTypedCharacter(const QKeyEvent *key)
-{
-    const QString text = key->text();
-    return text.size() == 1 && text[0].unicode() >= 32 && text[0] != QChar(0x7F) &&
-           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
 } // namespace
@@ -239,11 +233,17 @@ bool TFormCalculScore::eventFilter(QObject *watched, QEvent *event)
         // Navigation, deletion and shortcuts go through; the exit rule checks what a paste brings.
         if (IsTypedCharacter(key)) {
             const QChar typed = key->text()[0];
-            if (!decimal)
-                return !ScoreCalc::AcceptDigitKey(typed);
-            const QChar accepted = ScoreCalc::FilterDecimalKey(typed, edit->text());
-            if (accepted.isNull())
+            if (!decimal) {
+                if (ScoreCalc::AcceptDigitKey(typed))
+                    return false;
+                ShowRefusedKeyHint(edit, TNumberKind::Integer);
                 return true;
+            }
+            const QChar accepted = ScoreCalc::FilterDecimalKey(typed, edit->text());
+            if (accepted.isNull()) {
+                ShowRefusedKeyHint(edit, TNumberKind::Decimal);
+                return true;
+            }
             if (accepted != typed) {
                 edit->insert(QString(accepted));
                 return true;

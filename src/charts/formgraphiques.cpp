@@ -10,6 +10,8 @@
 #include "data/datamodule.h"
 #include "data/weaponqueries.h"
 #include "reports/exportflow.h"
+#include "widgets/flowlayout.h"
+#include "widgets/pictures.h"
 
 #include <QAction>
 #include <QChart>
@@ -60,21 +62,16 @@ QDateTime MsDate(double ms)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ms)));
 }
 
-QIcon PngIcon()
+// A label and its list, kept together on one row of the tool bar.
+QWidget *Pair(QWidget *label, QWidget *list)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x00, 0x80, 0x80), 2));
-    p.drawPolyline(QPolygonF({QPointF(3, 22), QPointF(11, 12), QPointF(19, 17), QPointF(29, 5)}));
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0x30, 0x30, 0x30));
-    p.drawText(QRect(0, 20, 32, 12), Qt::AlignCenter, QStringLiteral("PNG"));
-    return QIcon(pixmap);
+    auto *pair = new QWidget;
+    auto *row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(label);
+    row->addWidget(list);
+    return pair;
 }
 
 } // namespace
@@ -159,7 +156,7 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     ActionExportChartPNG->setProperty("category", QStringLiteral("Export"));
     ActionExportChartPNG->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     ActionExportChartPNG->setShortcutContext(Qt::WindowShortcut);
-    ActionExportChartPNG->setIcon(PngIcon());
+    ActionExportChartPNG->setIcon(Picture("export-png"));
     addAction(ActionExportChartPNG);
     connect(ActionExportChartPNG, &QAction::triggered, this,
             [this] { GuardHandler([this] { ActionExportChartPNGExecute(); }); });
@@ -170,10 +167,10 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
 
     auto *bar = new QFrame;
     bar->setObjectName(QStringLiteral("PanelToolBar"));
-    bar->setFixedHeight(44);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 2, 8, 2);
-    row->setSpacing(6);
+    // One row when the width allows, more in a narrow window: every control stays whole.
+    auto *row = new TFlowLayout(bar, 12, 0);
+    row->setContentsMargins(6, 3, 8, 3);
+    row->SetLastItemRight(true);
     SpeedBExportPNG = new QToolButton;
     SpeedBExportPNG->setObjectName(QStringLiteral("SpeedBExportPNG"));
     SpeedBExportPNG->setAutoRaise(true);
@@ -182,7 +179,6 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     SpeedBExportPNG->setIconSize(QSize(32, 32));
     SpeedBExportPNG->setDefaultAction(ActionExportChartPNG);
     row->addWidget(SpeedBExportPNG);
-    row->addSpacing(12);
 
     LabelAffiche = new QLabel(QStringLiteral("Période"));
     LabelAffiche->setObjectName(QStringLiteral("LabelAffiche"));
@@ -207,16 +203,11 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     ButtonClose = new QPushButton(QStringLiteral("&Fermer le graphique"));
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setAutoDefault(false);
-    row->addWidget(LabelAffiche);
-    row->addWidget(ComboBoxPeriode);
-    row->addSpacing(12);
-    row->addWidget(Label1);
-    row->addWidget(ComboBoxEtiquette);
-    row->addSpacing(12);
+    row->addWidget(Pair(LabelAffiche, ComboBoxPeriode));
+    row->addWidget(Pair(Label1, ComboBoxEtiquette));
     row->addWidget(CheckBoxProportionnel);
     row->addWidget(CheckBoxMoyenne);
     row->addWidget(CheckBoxTendance);
-    row->addStretch(1);
     row->addWidget(ButtonClose);
     layout->addWidget(bar);
 
@@ -564,7 +555,7 @@ void TFormGraphiques::UpdateOverlay()
     // Marks claim their room in MarkOrder and cover neither another mark nor another point, so a
     // dense line keeps its marks above and below it, as many as the width holds. The newest, the
     // best and the worst always get one (over points, then over marks, if they must).
-    const QRectF area = Chart->rect();
+    // Inside the plot: around it are the score and date labels.
     QList<QRectF> placed;
     for (TChartMark *mark : m_marks)
         mark->setVisible(false);
@@ -574,8 +565,8 @@ void TFormGraphiques::UpdateOverlay()
         TChartMark *mark = m_marks.at(i);
         const QPointF anchor = m_anchors.at(i);
         const QSizeF size = mark->BoxSize();
-        const qreal left = std::clamp(anchor.x() - size.width() / 2, area.left() + 2,
-                                      std::max(area.left() + 2, area.right() - size.width() - 2));
+        const qreal left = std::clamp(anchor.x() - size.width() / 2, plot.left() + 2,
+                                      std::max(plot.left() + 2, plot.right() - size.width() - 2));
         QList<QRectF> candidates;
         for (int level = 0; level < 4; ++level) {
             const qreal step = level * (size.height() + 3);
@@ -609,7 +600,9 @@ void TFormGraphiques::UpdateOverlay()
             if (chosen == candidates.end())
                 chosen = std::find_if(candidates.begin(), candidates.end(), fits);
         }
-        const QRectF box = chosen != candidates.end() ? *chosen : candidates.first();
+        QRectF box = chosen != candidates.end() ? *chosen : candidates.first();
+        // A plot lower than a mark: from its top.
+        box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - size.height())));
         mark->Place(anchor, box);
         mark->setVisible(true);
         placed << box;

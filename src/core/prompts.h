@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 // Everything that asks the user or the system goes through this interface, so that windows can be
@@ -35,7 +36,18 @@ public:
     virtual QString FolderName(const QString &title, const QString &initialDir) = 0;
     // The typed text, or nothing when cancelled.
     virtual std::optional<QString> InputText(const QString &title, const QString &label, const QString &value) = 0;
+    // Starts opening a file or folder with the default application; false when nothing could be
+    // started. Whether an application then took it is not known here: see the next one.
     virtual bool OpenWithDefaultApp(const QString &path) = 0;
+    // The opening the commands use: `failed` runs when the path could not be opened, at once when
+    // nothing could be started, or later, from the event loop, when the opener reports that no
+    // application took it. Production watches the opener without holding the interface; this
+    // default, for fakes that answer at once, asks OpenWithDefaultApp.
+    virtual void OpenWithDefaultAppChecked(const QString &path, const std::function<void()> &failed)
+    {
+        if (!OpenWithDefaultApp(path))
+            failed();
+    }
 };
 
 enum class TMessageKind { Information, Warning, Error };
@@ -64,6 +76,13 @@ IPrompts &Prompts();
 IPrompts *SetPrompts(IPrompts *prompts);
 // The prompts SetPrompts(nullptr) goes back to (not owned). They live on a floor above this one.
 void SetStandardPrompts(IPrompts *prompts);
+
+// Opens `path` with the default application; when that fails, now or once the opener has said
+// so, `message` shows in a box of the given kind.
+inline void OpenOrSay(const QString &path, TMessageKind kind, const QString &message)
+{
+    Prompts().OpenWithDefaultAppChecked(path, [kind, message] { ShowMessage(Prompts(), kind, message); });
+}
 
 // Title of every message box of the program.
 QString AppTitle();

@@ -3,6 +3,8 @@
 #include "core/numformat.h"
 #include "data/datamodule.h"
 
+#include <QStringList>
+
 namespace WeaponQueries {
 
 namespace {
@@ -212,11 +214,21 @@ std::optional<TLastService> LastService(TDataModule1 &dm, qint32 idArme)
 
 QString WeatherLine(const QString &meteo, double temperature, double vent, qint32 pression, qint32 humidite)
 {
+    // A figure never entered is stored as 0, and no range has a pressure of 0 hPa: each is left
+    // out when 0, the temperature only when nothing else was measured (0 °C is a real reading).
     // Concatenated, not arg()-chained: a "%1" typed in the weather text must stay as it is.
-    return meteo + QStringLiteral(" | Temp. ") + FormatFloat(QStringLiteral("0.##"), temperature) +
-           QStringLiteral(" °C | Vent ") + FormatFloat(QStringLiteral("0.##"), vent) +
-           QStringLiteral(" m/s | Pression ") + QString::number(pression) + QStringLiteral(" hPa | Humidité ") +
-           QString::number(humidite) + QStringLiteral(" %");
+    QStringList parts;
+    if (!meteo.isEmpty())
+        parts << meteo;
+    if (temperature != 0 || vent != 0 || pression != 0 || humidite != 0)
+        parts << QStringLiteral("Temp. ") + FormatFloat(QStringLiteral("0.##"), temperature) + QStringLiteral(" °C");
+    if (vent != 0)
+        parts << QStringLiteral("Vent ") + FormatFloat(QStringLiteral("0.##"), vent) + QStringLiteral(" m/s");
+    if (pression != 0)
+        parts << QStringLiteral("Pression ") + QString::number(pression) + QStringLiteral(" hPa");
+    if (humidite != 0)
+        parts << QStringLiteral("Humidité ") + QString::number(humidite) + QStringLiteral(" %");
+    return parts.join(QStringLiteral(" | "));
 }
 
 } // namespace WeaponQueries

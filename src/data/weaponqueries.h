@@ -92,7 +92,9 @@ struct TLastService {
 };
 std::optional<TLastService> LastService(TDataModule1 &dm, qint32 idArme);
 
-// "%s | Temp. %s °C | Vent %s m/s | Pression %d hPa | Humidité %d %%"
+// "%s | Temp. %s °C | Vent %s m/s | Pression %d hPa | Humidité %d %%" without what was not
+// entered: an empty text, a wind, pressure or humidity of 0, a temperature of 0 when all three
+// are 0 too.
 QString WeatherLine(const QString &meteo, double temperature, double vent, qint32 pression, qint32 humidite);
 
 } // namespace WeaponQueries

@@ -575,7 +575,8 @@ void TFormAddSessions::LoadValues(const TSessionValues &v)
     DateEditSession->SetDate(v.Date);
     ComboSetId(ComboBoxStands, v.IdStand);
     ComboSetId(ComboBoxEpreuves, v.IdEpreuve);
-    ComboSetId(ComboBoxMunitions, v.IdMunition);
+    // The stored ammunition shows even of another calibre, so OK keeps it as it is.
+    SelectMunition(v.IdMunition);
     ComboSetId(ComboBoxOptics, v.IdOptique);
     LabeledEditTirs->setText(QString::number(v.Tirs));
     SetStoredNumber(EditScore, v.Score, v.Score > 0 ? FormatFloat(QStringLiteral("0.##"), v.Score) : QString());
@@ -663,7 +664,11 @@ void TFormAddSessions::SelectMunition(qint32 key)
     if (!ComboSetId(ComboBoxMunitions, key) && CheckBoxCalibre->isChecked()) {
         CheckBoxCalibre->setChecked(false);
         FillMunitions();
-        ComboSetId(ComboBoxMunitions, key);
+        // Deleted since: nothing to show, the filter comes back.
+        if (!ComboSetId(ComboBoxMunitions, key)) {
+            CheckBoxCalibre->setChecked(true);
+            FillMunitions();
+        }
     }
 }
 
@@ -832,8 +837,8 @@ void TFormAddSessions::ButtonOpenImgClick()
     const QString path = PhotoPathInFolder(m_photoFolder, LabeledEditDirPhotos->text());
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    if (!Prompts().OpenWithDefaultApp(path))
-        Prompts().Warning(QStringLiteral("Tavelrix n'a pas trouvé d'application par défaut pour ouvrir cette image ?"));
+    OpenOrSay(path, TMessageKind::Warning,
+              QStringLiteral("Tavelrix n'a pas trouvé d'application par défaut pour ouvrir cette image ?"));
 }
 
 void TFormAddSessions::EditMeteoExit()
@@ -846,9 +851,9 @@ bool TFormAddSessions::EditScoreKeyPress(QLineEdit *edit, const QString &typed)
     return typed.size() == 1 && DecimalKeyPress(edit, typed[0]);
 }
 
-bool TFormAddSessions::LabeledEditTirsKeyPress(const QString &typed)
+bool TFormAddSessions::LabeledEditTirsKeyPress(QLineEdit *edit, const QString &typed)
 {
-    return typed.size() == 1 && IntegerKeyRefused(typed[0]);
+    return typed.size() == 1 && IntegerKeyPress(edit, typed[0]);
 }
 
 void TFormAddSessions::EditScoreExit(QLineEdit *edit)
@@ -904,7 +909,7 @@ bool TFormAddSessions::eventFilter(QObject *watched, QEvent *event)
         if (typed) {
             if (IsDecimalEdit(watched))
                 return EditScoreKeyPress(static_cast<QLineEdit *>(watched), text);
-            return LabeledEditTirsKeyPress(text);
+            return LabeledEditTirsKeyPress(static_cast<QLineEdit *>(watched), text);
         }
     }
     return QDialog::eventFilter(watched, event);

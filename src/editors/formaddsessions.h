@@ -72,8 +72,9 @@ public:
     // A new session: the weapon's default optic selected (when in the list), "0" shots; the rest
     // as created (today, favourite range).
     void PrepareNewSession();
-    // Fills the controls from a stored session: lists select by key (nothing when absent),
-    // zero figures show as empty edits, except a temperature, shown whenever it is not 0.
+    // Fills the controls from a stored session: lists select by key (nothing when absent; the
+    // ammunition filter is unticked for an ammunition of another calibre), zero figures show as
+    // empty edits, except a temperature, shown whenever it is not 0.
     void LoadValues(const TSessionValues &v);
     // The controls' values after OK: numbers 0 when empty or invalid, keys -1 when nothing is
     // selected, weather, notes and photo name as they stand.
@@ -107,7 +108,7 @@ public:
     void EditMeteoExit();
     // Key rules: true when the key is dropped (or replaced by the decimal separator).
     bool EditScoreKeyPress(QLineEdit *edit, const QString &typed);
-    bool LabeledEditTirsKeyPress(const QString &typed);
+    bool LabeledEditTirsKeyPress(QLineEdit *edit, const QString &typed);
     void EditScoreExit(QLineEdit *edit);       // decimal edits
     void LabeledEditTirsExit(QLineEdit *edit); // integer edits
 
@@ -179,7 +180,8 @@ private:
     bool IsDecimalEdit(const QObject *o) const;
     bool IsIntegerEdit(const QObject *o) const;
     void RunExitRule(QObject *o);
-    // Selects the ammunition carrying this key, showing every calibre when the filter hides it.
+    // Selects the ammunition carrying this key, showing every calibre when the filter hides it
+    // (the filter stays when no ammunition carries the key).
     void SelectMunition(qint32 key);
     // Selects in `list` the record the last quick creation inserted into `table`.
     void SelectInserted(QComboBox *list, const QString &table);

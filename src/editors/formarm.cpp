@@ -422,7 +422,7 @@ bool TFormArm::eventFilter(QObject *watched, QEvent *event)
             LabeledEditIntegerExit(static_cast<QLineEdit *>(watched));
     } else if (event->type() == QEvent::KeyPress && IsIntegerEdit(watched)) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (IsTypedCharacter(key) && IntegerKeyRefused(key->text().at(0)))
+        if (IsTypedCharacter(key) && IntegerKeyPress(static_cast<QLineEdit *>(watched), key->text().at(0)))
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -99,9 +99,10 @@ bool RunExport(const TExportDialog &dialog, const std::function<bool(const QStri
         return false;
     if (!write(path))
         return false;
-    if (openAfter && QFileInfo(path).isFile() && !Prompts().OpenWithDefaultApp(path))
-        ShowMessage(Prompts(), dialog.OpenFailureBox,
-                    dialog.OpenFailureText.isEmpty() ? OpenFailureMessage(path) : dialog.OpenFailureText);
+    // The opener may say only later that no application took the file: the message comes then.
+    if (openAfter && QFileInfo(path).isFile())
+        OpenOrSay(path, dialog.OpenFailureBox,
+                  dialog.OpenFailureText.isEmpty() ? OpenFailureMessage(path) : dialog.OpenFailureText);
     return true;
 }
 

@@ -57,7 +57,8 @@ QString ChooseExportFile(const TExportDialog &dialog);
 // The whole export: choose the file, write it (`write` returns true when the file was saved and
 // shows its own error otherwise), then open it with the default application when `openAfter`.
 // A failed write opens nothing, so an older file of that name is never shown as the new one; a
-// failed opening is said once (the dialog's OpenFailureText). True when a file was written.
+// failed opening is said once (the dialog's OpenFailureText), perhaps after this returns, when
+// the opener reports it. True when a file was written.
 bool RunExport(const TExportDialog &dialog, const std::function<bool(const QString &path)> &write,
                bool openAfter = true);
 

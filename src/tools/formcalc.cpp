@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "widgets/screenplace.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
@@ -152,6 +153,37 @@ void TFormCalc::FormCreate()
     ShowTape();
 }
 
+bool TFormCalc::event(QEvent *event)
+{
+    // Qt blocks every window outside the modal one's family, so the calculator joins it. Later:
+    // the blocking is said while Qt walks its windows, which a move would change.
+    if (event->type() == QEvent::WindowBlocked)
+        QMetaObject::invokeMethod(this, &TFormCalc::FollowModalWindow, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
+void TFormCalc::FollowModalWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !isVisible())
+        return;
+    for (QWidget *w = this; w; w = w->parentWidget())
+        if (w == modal)
+            return; // one of its windows already
+    m_owners << parentWidget();
+    MoveTo(modal);
+    // Back before the dialog goes: a dialog's windows are deleted with it.
+    modal->installEventFilter(this);
+}
+
+void TFormCalc::MoveTo(QWidget *owner)
+{
+    const QPoint at = pos();
+    setParent(owner, windowFlags()); // hides it
+    move(at);
+    show();
+}
+
 void TFormCalc::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -288,6 +320,15 @@ void TFormCalc::keyReleaseEvent(QKeyEvent *event)
 
 bool TFormCalc::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parentWidget() && !m_owners.isEmpty()) {
+        watched->removeEventFilter(this);
+        // An owner gone meanwhile hands it to the one before.
+        QPointer<QWidget> back;
+        while (!back && !m_owners.isEmpty())
+            back = m_owners.takeLast();
+        MoveTo(back);
+        return false;
+    }
     if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
         Image1DblClick();
         return true;

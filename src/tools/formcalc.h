@@ -2,6 +2,8 @@
 
 #include "tools/calcprocessor.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -12,6 +14,8 @@ class QPushButton;
 
 // The paper-tape calculator: a non-modal window that stays on top and frees itself when closed.
 // It hands nothing back; its owner only needs to know whether one is open (Opened / Closed).
+// A modal dialog opened while it is shown would freeze it: it then moves to that dialog, where it
+// was on the screen, and back to its owner when the dialog goes.
 class TFormCalc : public QWidget
 {
     Q_OBJECT
@@ -54,6 +58,7 @@ signals:
     void Closed();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -64,9 +69,14 @@ private:
     void SendKey(int code);
     void ShowTape();
     QPushButton *ButtonOfCode(int code) const;
+    // Beside the modal window that now blocks it, as one of its windows.
+    void FollowModalWindow();
+    // Under another owner, same place on the screen.
+    void MoveTo(QWidget *owner);
 
     TCalcProcessor m_processor;
     std::map<QPushButton *, int> m_codes; // each button's key code, from its tag
+    QList<QPointer<QWidget>> m_owners;    // the owners it left for modal windows, latest last
 };
 
 // Opens a calculator owned by `owner`, centred on the screen, unless `calculatorOpen` says one is

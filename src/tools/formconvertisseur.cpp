@@ -2,6 +2,7 @@
 
 #include "core/numformat.h"
 #include "tools/conversions.h"
+#include "widgets/editrules.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -192,8 +193,10 @@ bool TFormConvertisseur::eventFilter(QObject *watched, QEvent *event)
             if (typed) {
                 const QChar accepted =
                     Conversions::FilterKey(text[0], edit->text(), edit->cursorPosition(), DecimalSeparator());
-                if (accepted.isNull())
+                if (accepted.isNull()) {
+                    ShowRefusedKeyHint(edit, TNumberKind::Decimal);
                     return true;
+                }
                 if (accepted != text[0]) {
                     edit->insert(QString(accepted));
                     return true;

@@ -325,7 +325,8 @@ void TFormOptions::ButtonGoDirDBClick()
     const QFileInfo info(EditDataBaseName->text());
     if (!info.isFile())
         return;
-    Prompts().OpenWithDefaultApp(info.absolutePath());
+    OpenOrSay(info.absolutePath(), TMessageKind::Warning,
+              QStringLiteral("Le dossier n'a pas pu être ouvert : ") + info.absolutePath());
 }
 
 void TFormOptions::ChooseFolder(QLineEdit *edit, const QString &title)

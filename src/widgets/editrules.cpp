@@ -3,8 +3,14 @@
 #include "core/numformat.h"
 #include "core/textutil.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
 
 namespace {
 bool IsDigit(QChar c)
@@ -17,7 +23,51 @@ void SetTextIfChanged(QLineEdit *edit, const QString &text)
     if (text != edit->text())
         edit->setText(text);
 }
+
+constexpr int kHintMs = 3000;
+
+// A tool-tip window that the next key does not close, as QToolTip would on the key's release.
+QLabel *HintOf(QWidget *window)
+{
+    const QString name = QStringLiteral("RefusedKeyHint");
+    if (auto *hint = window->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly))
+        return hint;
+    auto *hint = new QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint);
+    hint->setObjectName(name);
+    hint->setAttribute(Qt::WA_ShowWithoutActivating);
+    hint->setForegroundRole(QPalette::ToolTipText);
+    hint->setBackgroundRole(QPalette::ToolTipBase);
+    hint->setAutoFillBackground(true);
+    hint->setFrameStyle(QFrame::Box | QFrame::Plain);
+    hint->setMargin(3);
+    auto *timer = new QTimer(hint);
+    timer->setObjectName(QStringLiteral("RefusedKeyHintTimer"));
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, hint, &QWidget::hide);
+    return hint;
+}
 } // namespace
+
+void ShowRefusedKeyHint(QLineEdit *edit, TNumberKind kind)
+{
+    if (!edit || !edit->window())
+        return;
+    QLabel *hint = HintOf(edit->window());
+    hint->setText(kind == TNumberKind::Integer ? QStringLiteral("Nombre entier attendu")
+                                               : QStringLiteral("Nombre décimal attendu"));
+    hint->adjustSize();
+    // Under the field; above it when the screen ends first.
+    QPoint at = edit->mapToGlobal(QPoint(0, edit->height() + 2));
+    if (const QScreen *screen = edit->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + hint->height() > room.bottom())
+            at.setY(edit->mapToGlobal(QPoint(0, 0)).y() - hint->height() - 2);
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - hint->width())));
+    }
+    hint->move(at);
+    hint->show();
+    hint->findChild<QTimer *>()->start(kHintMs);
+}
 
 bool IsTypedCharacter(const QKeyEvent *key)
 {
@@ -31,15 +81,28 @@ bool IntegerKeyRefused(QChar typed)
     return !IsDigit(typed);
 }
 
+bool IntegerKeyPress(QLineEdit *edit, QChar typed)
+{
+    if (!IntegerKeyRefused(typed))
+        return false;
+    ShowRefusedKeyHint(edit, TNumberKind::Integer);
+    return true;
+}
+
 bool DecimalKeyPress(QLineEdit *edit, QChar typed)
 {
     const QChar separator = DecimalSeparator();
     if (typed == QLatin1Char('.') || typed == QLatin1Char(',')) {
         if (!edit->text().contains(separator))
             edit->insert(QString(separator));
+        else
+            ShowRefusedKeyHint(edit, TNumberKind::Decimal);
         return true;
     }
-    return !IsDigit(typed) && typed != separator;
+    if (IsDigit(typed) || typed == separator)
+        return false;
+    ShowRefusedKeyHint(edit, TNumberKind::Decimal);
+    return true;
 }
 
 void UppercaseFirstLetterExit(QLineEdit *edit)

@@ -13,9 +13,18 @@ bool IsTypedCharacter(const QKeyEvent *key);
 
 // Digits only: true when the typed character is refused.
 bool IntegerKeyRefused(QChar typed);
+// The same rule for a field: a refused key also shows the hint below.
+bool IntegerKeyPress(QLineEdit *edit, QChar typed);
 // Digits and one decimal separator; '.' and ',' both give the locale's separator, once. True
-// when the key is consumed here (refused, or the separator inserted).
+// when the key is consumed here (refused, or the separator inserted); a refused key, a second
+// separator included, shows the hint below.
 bool DecimalKeyPress(QLineEdit *edit, QChar typed);
+
+enum class TNumberKind { Integer, Decimal };
+// A refused key changes nothing, so "4,49" in a whole-number field would silently become 449:
+// this says just under the field, for a few seconds, what it expects ("Nombre entier attendu",
+// "Nombre décimal attendu"). One hint per window, the label "RefusedKeyHint".
+void ShowRefusedKeyHint(QLineEdit *edit, TNumberKind kind);
 
 // Trims and upper-cases an ASCII first letter; an accented one stays as typed.
 void UppercaseFirstLetterExit(QLineEdit *edit);

@@ -1,11 +1,16 @@
 #include "widgets/qtprompts.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QUrl>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
 
 namespace {
 QWidget *Owner()
@@ -18,6 +23,40 @@ QWidget *Owner()
 QString TitleOr(const QString &title)
 {
     return title.isEmpty() ? AppTitle() : title;
+}
+
+// xdg-open exits 0 when an application took the path, 1 on a bad command line, 2 when the file
+// does not exist, 3 when a tool it needs is missing, 4 when the action failed. QDesktopServices
+// only says whether it could start it, so the status is read here. False when it cannot start.
+bool StartOpener(const QString &path, int verdictMs, const std::function<void()> &failed)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return false;
+    // Owned by nobody: its end frees it, and the program's end does not kill a viewer it runs.
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({QFileInfo(path).absoluteFilePath()});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    auto judged = std::make_shared<bool>(false);
+    auto *wait = new QTimer(process);
+    wait->setSingleShot(true);
+    QObject::connect(wait, &QTimer::timeout, process, [judged] { *judged = true; });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, judged, failed](int code, QProcess::ExitStatus status) {
+                         if (!*judged && status == QProcess::NormalExit && code >= 2 && code <= 4 && failed)
+                             failed();
+                         *judged = true;
+                         process->deleteLater();
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    wait->start(verdictMs);
+    return true;
 }
 
 QString RunFileDialog(const TFileDialogRequest &r, QFileDialog::AcceptMode mode)
@@ -93,7 +132,13 @@ std::optional<QString> TQtPrompts::InputText(const QString &title, const QString
 
 bool TQtPrompts::OpenWithDefaultApp(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return StartOpener(path, m_openerVerdictMs, {});
+}
+
+void TQtPrompts::OpenWithDefaultAppChecked(const QString &path, const std::function<void()> &failed)
+{
+    if (!StartOpener(path, m_openerVerdictMs, failed) && failed)
+        failed();
 }
 
 QStringList TQtPrompts::QtFilters(const QString &filter)

@@ -1,5 +1,6 @@
 #include "widgets/stringgrid.h"
 
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -374,4 +375,24 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
     const TSelection selAfter = Selection();
     if (Row() != rowBefore || selAfter.Top != selBefore.Top || selAfter.Bottom != selBefore.Bottom)
         emit Click();
+}
+
+bool TStringGrid::viewportEvent(QEvent *event)
+{
+    // Before the menu request goes out as customContextMenuRequested.
+    if (event->type() == QEvent::ContextMenu && selectionMode() != QAbstractItemView::NoSelection) {
+        const auto *request = static_cast<QContextMenuEvent *>(event);
+        const QModelIndex index = indexAt(request->pos());
+        if (request->reason() == QContextMenuEvent::Mouse && index.isValid()) {
+            const int row = index.row() + FixedRows();
+            const TSelection sel = Selection();
+            // A right-click inside a range keeps the range (for the commands on several rows).
+            if (sel.Top < sel.Bottom && row >= sel.Top && row <= sel.Bottom)
+                selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            else
+                SetRow(row);
+            emit Click();
+        }
+    }
+    return QTableView::viewportEvent(event);
 }

@@ -77,13 +77,17 @@ public:
     void SetColumnStyle(int col, const TColumnStyle &style);
 
 signals:
-    void Click();    // a click, or a keyboard move of the current row or selection
+    // A click, a keyboard move of the current row or selection, or a right-click on a row: the
+    // row under the pointer becomes current and Click goes out before the context menu opens,
+    // so the menu's commands act on the row the window shows.
+    void Click();
     void DblClick(); // a double click on a data row
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     int ModelRow(int row) const { return row - FixedRows(); }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -131,6 +132,39 @@ private slots:
         QVERIFY(i.Lines.contains(Line("Stand de tir", "Stand A", 24)));
         QVERIFY(i.Lines.contains(Line("Vitesse moyenne", "812,5", 24)));
         QVERIFY(!i.Lines.contains(Line("Ecart maximal", "0", 24))); // zero values are left out
+    }
+
+    // Weather never entered is left out of the session's conditions, on screen and in both exports.
+    void sessionWeatherLeavesOutWhatWasNotEntered()
+    {
+        TInfoFixture fx("UPDATE T_SESSIONS SET F_meteo = 'Pluie', F_temperature = 8, F_vent = 0, "
+                        "F_pressionatm = 0, F_humidite = NULL;");
+        TMainForm &form = fx.Start();
+        const QString text = fx.dir.filePath(QStringLiteral("Session.txt"));
+        const QString pdf = fx.dir.filePath(QStringLiteral("Session.pdf"));
+        fx.prompts.AnswerFile(text);
+        fx.prompts.AnswerFile(pdf);
+        const TShownInfos i = Capture(form.ActionShowLineSession, [](TFormMultiInfos &v) {
+            v.SpeedBSaveText->click();
+            v.SpeedBSavePDF->click();
+        });
+        const int at = int(i.Lines.indexOf(QStringLiteral("Conditions de tir")));
+        QVERIFY(at > 0);
+        QCOMPARE(i.Lines.value(at + 2), QStringLiteral("Pluie | Temp. 8 °C"));
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString saved = QString::fromUtf8(f.readAll());
+        QVERIFY(saved.contains(QStringLiteral("\r\nPluie | Temp. 8 °C\r\n")));
+        QProcess toText;
+        toText.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(toText.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(toText.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("Pluie | Temp. 8 °C")), qPrintable(printed));
+        for (const QString &missing : {QStringLiteral("hPa"), QStringLiteral("m/s"), QStringLiteral("Humidité")}) {
+            QVERIFY2(!saved.contains(missing), qPrintable(missing));
+            QVERIFY2(!printed.contains(missing), qPrintable(missing));
+        }
+        QCOMPARE(fx.prompts.Opened, (QStringList{text, pdf}));
     }
 
     void catalogueInformation()

@@ -377,6 +377,113 @@ private slots:
         QVERIFY(fx.prompts.Shown.empty());
     }
 
+    // F11 first, then modal dialogs: the calculator stays usable beside each of them, where it
+    // was, through the window system; it stays the only one, and whenever it goes the flag goes
+    // with it, so the editor's button opens one again.
+    void calculatorOpenedBeforeTheDialogs_data()
+    {
+        QTest::addColumn<bool>("throughScoreCalculator");
+        QTest::addColumn<bool>("closedBeside");
+        QTest::newRow("kept past the editor") << false << false;
+        QTest::newRow("closed beside the editor") << false << true;
+        QTest::newRow("beside the score calculator") << true << false;
+    }
+    void calculatorOpenedBeforeTheDialogs()
+    {
+        QFETCH(bool, throughScoreCalculator);
+        QFETCH(bool, closedBeside);
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_F11);
+        QVERIFY(form.CalculatorOpen);
+        QPointer<TFormCalc> calc = form.findChild<TFormCalc *>();
+        QVERIFY(calc);
+        const QPoint where = calc->pos();
+        const auto visibleCalculators = [] {
+            int n = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                n += w->isVisible() && qobject_cast<TFormCalc *>(w) ? 1 : 0;
+            return n;
+        };
+        const auto clickOn = [](TFormCalc *c, QWidget *button) {
+            QTest::mouseClick(c->windowHandle(), Qt::LeftButton, {}, button->mapTo(c, button->rect().center()));
+        };
+        const auto tapeOf = [](const TFormCalc *c) {
+            QString tape;
+            for (const QString &line : c->Processor().Lines())
+                tape += line.trimmed() + QLatin1Char('|');
+            return tape;
+        };
+        QString tape, reopenedOwner;
+        int calculators = 0;
+        QPoint placeBeside;
+        bool flagAfterFermer = true;
+        const auto use = [&](QDialog *dialog, QPushButton *opener) {
+            QApplication::processEvents();
+            opener->click(); // one is open: no second one
+            calculators = visibleCalculators();
+            if (!calc)
+                return;
+            placeBeside = calc->pos();
+            clickOn(calc, calc->SpeedB[7]);
+            QTest::keyClick(calc->windowHandle(), Qt::Key_Plus);
+            QTest::keyClick(calc->windowHandle(), Qt::Key_5);
+            QTest::keyClick(calc->windowHandle(), Qt::Key_Return);
+            tape = tapeOf(calc);
+            if (!closedBeside)
+                return;
+            clickOn(calc, calc->ButtonClose);
+            flagAfterFermer = form.CalculatorOpen;
+            opener->click();
+            if (auto *reopened = dialog->findChild<TFormCalc *>(); reopened && reopened->isVisible())
+                reopenedOwner = QString::fromLatin1(reopened->parentWidget()->metaObject()->className());
+        };
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TFormAddSessions *>(QApplication::activeModalWidget());
+            if (!editor)
+                qFatal("the session editor is not shown");
+            if (throughScoreCalculator) {
+                QTimer::singleShot(0, [&] {
+                    auto *score = qobject_cast<TFormCalculScore *>(QApplication::activeModalWidget());
+                    if (!score)
+                        qFatal("the score calculator is not shown");
+                    use(score, score->ButtonCalculatrice);
+                    score->reject();
+                });
+                editor->ButtonCalculScore->click();
+            } else {
+                use(editor, editor->ButtonCalculatrice);
+            }
+            editor->reject();
+        });
+        form.ActionEditSession->trigger();
+        QCOMPARE(calculators, 1);
+        QCOMPARE(placeBeside, where);
+        QCOMPARE(tape, QStringLiteral("7|+|5|=|12,00|") + QString(19, QLatin1Char('_')) + QLatin1Char('|'));
+        if (closedBeside) {
+            QVERIFY(!flagAfterFermer);
+            QCOMPARE(reopenedOwner, QStringLiteral("TFormAddSessions"));
+            // That one went with its editor, and the flag with it.
+            QTRY_COMPARE(visibleCalculators(), 0);
+            QVERIFY(!form.CalculatorOpen);
+        } else {
+            // Back with the main window once the dialogs are gone, still usable.
+            QApplication::processEvents();
+            QVERIFY(calc);
+            QVERIFY(calc->isVisible());
+            QCOMPARE(calc->parentWidget(), &form);
+            QCOMPARE(calc->pos(), where);
+            QVERIFY(form.CalculatorOpen);
+            clickOn(calc, calc->SpeedB[4]);
+            QVERIFY2(tapeOf(calc).endsWith(QStringLiteral("_|4|")), qPrintable(tapeOf(calc)));
+            clickOn(calc, calc->ButtonClose);
+            QVERIFY(!form.CalculatorOpen);
+        }
+        QVERIFY(fx.prompts.Shown.empty());
+    }
+
     void deleteOne()
     {
         TSessionsFixture fx;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDialog>
 #include <QHeaderView>
@@ -164,10 +165,40 @@ private slots:
         QCOMPARE(form.MemoNotes->toPlainText(), QStringLiteral("Vent de travers"));
         g->SetRow(2);
         form.GridSessionsClick();
-        QCOMPARE(form.EditMeteo->text(), QStringLiteral(" | Temp. 0 °C | Vent 0 m/s | Pression 0 hPa | Humidité 0 %"));
+        QCOMPARE(form.EditMeteo->text(), QString()); // nothing entered, nothing said
         QCOMPARE(form.EditOptique->text(), QString());
         QCOMPARE(form.PanelTitleSession->palette().color(QPalette::Window), QColor(255, 0, 0));
         QCOMPARE(form.LabelTitleSession->text(), QStringLiteral("Tikka - T3x"));
+    }
+
+    // A figure never entered is 0 in the file: wind, pressure and humidity are left out when 0,
+    // the temperature only when all four are 0 (0 °C is a real reading on a windy day).
+    void weatherLine_data()
+    {
+        QTest::addColumn<QString>("meteo");
+        QTest::addColumn<double>("temperature");
+        QTest::addColumn<double>("vent");
+        QTest::addColumn<int>("pression");
+        QTest::addColumn<int>("humidite");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("everything") << "Soleil" << 12.5 << 3.0 << 1013 << 60
+                                    << "Soleil | Temp. 12,5 °C | Vent 3 m/s | Pression 1013 hPa | Humidité 60 %";
+        QTest::newRow("text only") << "Soleil" << 0.0 << 0.0 << 0 << 0 << "Soleil";
+        QTest::newRow("nothing") << "" << 0.0 << 0.0 << 0 << 0 << "";
+        QTest::newRow("freezing wind") << "Neige" << 0.0 << 4.5 << 0 << 0 << "Neige | Temp. 0 °C | Vent 4,5 m/s";
+        QTest::newRow("pressure without text") << "" << 0.0 << 0.0 << 1013 << 0 << "Temp. 0 °C | Pression 1013 hPa";
+        QTest::newRow("below zero alone") << "Gel" << -3.0 << 0.0 << 0 << 0 << "Gel | Temp. -3 °C";
+        QTest::newRow("temperature and humidity") << "" << 18.0 << 0.0 << 0 << 55 << "Temp. 18 °C | Humidité 55 %";
+    }
+    void weatherLine()
+    {
+        QFETCH(QString, meteo);
+        QFETCH(double, temperature);
+        QFETCH(double, vent);
+        QFETCH(int, pression);
+        QFETCH(int, humidite);
+        QFETCH(QString, line);
+        QCOMPARE(WeaponQueries::WeatherLine(meteo, temperature, vent, pression, humidite), line);
     }
 
     void totalsAndCosts()
@@ -347,6 +378,91 @@ private slots:
         QCOMPARE(form.GridArmes->Row(), 2);
         QCOMPARE(form.GridSessions->RowCount(), 1);
         QCOMPARE(form.LabelTitleSession->text(), QStringLiteral("Vide - Sans sessions"));
+    }
+
+    // A right-click makes the row under the pointer current and shows it before its menu opens:
+    // what the window shows with the menu open is what a left click on that row shows.
+    void rightClickShowsItsRowFirst_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::newRow("weapon list") << "GridArmes" << 2;
+        QTest::newRow("session grid") << "GridSessions" << 3;
+    }
+    void rightClickShowsItsRowFirst()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        TViewFixture fx(Session(1, 1, 2026, 10, ", F_meteo, F_notes", ", 'Pluie', 'un'") +
+                        Session(2, 1, 2026, 20, ", F_meteo, F_notes, F_idoptique", ", 'Soleil', 'deux', 1") +
+                        Session(3, 1, 2026, 30, ", F_meteo, F_notes", ", 'Neige', 'trois'"));
+        TMainForm &form = fx.Start();
+        fx.Period(TPeriod::Tout);
+        auto *g = form.findChild<TStringGrid *>(grid);
+        QVERIFY(g);
+        const auto shown = [&] {
+            const auto *weapon = form.SelectedWeapon();
+            const auto *session = form.SelectedSession();
+            return QStringList{QString::number(weapon ? weapon->Idx : -1),
+                               QString::number(session ? session->Idx : -1),
+                               form.LabelTitleSession->text(),
+                               fx.Column(4).join(QLatin1Char(',')),
+                               fx.Stat(1, 0),
+                               form.EditMeteo->text(),
+                               form.EditOptique->text(),
+                               form.MemoNotes->toPlainText()};
+        };
+        const QStringList before = shown();
+        QString menuName;
+        QStringList inMenu;
+        const QRect cell = g->visualRect(g->model()->index(row - 1, 0));
+        QWidget *viewport = g->viewport();
+        // As the window system sends a right-click: the press, then the menu request.
+        QTest::mousePress(viewport, Qt::RightButton, {}, cell.center());
+        QContextMenuEvent request(QContextMenuEvent::Mouse, cell.center(), viewport->mapToGlobal(cell.center()));
+        QApplication::sendEvent(viewport, &request);
+        inMenu = shown();
+        if (QWidget *menu = QApplication::activePopupWidget()) {
+            menuName = menu->objectName();
+            menu->close(); // Escape
+        }
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, cell.center());
+        QCOMPARE(menuName,
+                 QString::fromLatin1(grid == QLatin1String("GridArmes") ? "PopupMenuGridArme" : "PopupMenuSessions"));
+        QCOMPARE(g->Row(), row);
+        QVERIFY(inMenu != before);
+        // What a left click on that row shows.
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+        QCOMPARE(g->Row(), row);
+        QCOMPARE(inMenu, shown());
+    }
+
+    // Inside a range of sessions, a right-click keeps the range (the commands on several rows)
+    // and shows the row under the pointer.
+    void rightClickInsideARangeKeepsIt()
+    {
+        TViewFixture fx(Session(1, 1, 2026, 10, ", F_notes", ", 'un'") +
+                        Session(2, 1, 2026, 20, ", F_notes", ", 'deux'") +
+                        Session(3, 1, 2026, 30, ", F_notes", ", 'trois'"));
+        TMainForm &form = fx.Start();
+        fx.Period(TPeriod::Tout);
+        TStringGrid *g = form.GridSessions;
+        g->SelectRange(1, 3);
+        form.GridSessionsClick();
+        const QRect cell = g->visualRect(g->model()->index(1, 0));
+        QWidget *viewport = g->viewport();
+        QTest::mousePress(viewport, Qt::RightButton, {}, cell.center());
+        QContextMenuEvent request(QContextMenuEvent::Mouse, cell.center(), viewport->mapToGlobal(cell.center()));
+        QApplication::sendEvent(viewport, &request);
+        const QString notes = form.MemoNotes->toPlainText();
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, cell.center());
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Selection().Top, 1);
+        QCOMPARE(g->Selection().Bottom, 3);
+        QCOMPARE(notes, QStringLiteral("deux"));
+        QCOMPARE(fx.Stat(3, 5), QStringLiteral("60"));
     }
 
     // Clicks on the column titles, then the shots column read top to bottom. Shots tell the rows

@@ -6,6 +6,7 @@
 #include "data/weaponqueries.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
+#include "widgets/pictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,13 +17,16 @@
 #include <QCryptographicHash>
 #include <QDateTimeAxis>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -612,6 +616,58 @@ private slots:
         QCOMPARE(Points(*form).size(), 7);
         form->CheckBoxProportionnel->click();
         QVERIFY(std::abs(ratio() - 1) > 0.5);
+    }
+
+    // At its smallest the window shows each control of its bar whole and apart, and the marks
+    // only inside the plot, never over the score or date labels around it.
+    void smallestWindowStaysReadable_data()
+    {
+        QTest::addColumn<int>("arme");
+        QTest::newRow("crowded marks") << 3;
+        QTest::newRow("marks from edge to edge") << 1;
+    }
+    void smallestWindowStaysReadable()
+    {
+        QFETCH(int, arme);
+        const auto form = Open(arme, TPeriod::Tout);
+        form->resize(form->minimumSize());
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(form->size(), form->minimumSize());
+        const QList<QWidget *> controls = {form->SpeedBExportPNG, form->LabelAffiche,      form->ComboBoxPeriode,
+                                           form->Label1,          form->ComboBoxEtiquette, form->CheckBoxProportionnel,
+                                           form->CheckBoxMoyenne, form->CheckBoxTendance,  form->ButtonClose};
+        QList<QRect> places;
+        for (QWidget *w : controls) {
+            const QString name = w->objectName();
+            QVERIFY2(w->isVisible(), qPrintable(name));
+            // The picture button has its fixed square, around its picture; texts need their size.
+            const QSize needed = w == form->SpeedBExportPNG ? form->SpeedBExportPNG->iconSize() : w->sizeHint();
+            QVERIFY2(w->width() >= needed.width() && w->height() >= needed.height(), qPrintable(name));
+            const QRect place(w->mapTo(form.get(), QPoint()), w->size());
+            QVERIFY2(form->rect().contains(place), qPrintable(name));
+            for (const QRect &other : places)
+                QVERIFY2(!other.intersects(place), qPrintable(name));
+            places << place;
+        }
+        const QRectF plot = form->Chart->plotArea();
+        QVERIFY2(plot.height() >= 150, qPrintable(QString::number(plot.height())));
+        const QList<QRectF> marks = form->MarkRects();
+        const QStringList texts = form->MarkTexts();
+        QVERIFY(!marks.isEmpty());
+        for (int i = 0; i < marks.size(); ++i)
+            QVERIFY2(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(marks[i]), qPrintable(texts.value(i)));
+    }
+
+    // The export button's picture comes from the program's SVG set: sharp at 200 % too.
+    void exportButtonPicture()
+    {
+        TFormGraphiques form;
+        const QIcon icon = form.SpeedBExportPNG->icon();
+        QCOMPARE(icon.actualSize(QSize(64, 64)), QSize(64, 64));
+        const QImage drawn = icon.pixmap(QSize(64, 64)).toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn, Picture("export-png").pixmap(QSize(64, 64)).toImage());
     }
 
     void exportPng()

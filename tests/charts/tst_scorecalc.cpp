@@ -1,5 +1,6 @@
 #include "charts/formcalculscore.h"
 #include "charts/scorecalc.h"
+#include "refusedkeyhint.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 
@@ -205,6 +206,41 @@ private slots:
         form.EditNbTirs->setText("1,5");
         form.EditNbTirsExit();
         QCOMPARE(form.EditNbTirs->text(), QString());
+    }
+
+    // A refused key says why beside its field and changes nothing.
+    void refusedKeyIsExplained_data()
+    {
+        QTest::addColumn<bool>("shots");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("comma in the shots") << true << "6,"
+                                            << "Nombre entier attendu"
+                                            << "6";
+        QTest::newRow("letter in an impact") << false << "9x"
+                                             << "Nombre décimal attendu"
+                                             << "9";
+        QTest::newRow("impact typed well") << false << "9,5"
+                                           << ""
+                                           << "9,5";
+    }
+    void refusedKeyIsExplained()
+    {
+        QFETCH(bool, shots);
+        QFETCH(QString, keys);
+        QFETCH(QString, hint);
+        QFETCH(QString, text);
+        TFormCalculScore form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (shots)
+            form.PageControlScore->setCurrentWidget(form.TabSimplifie);
+        QLineEdit *edit = shots ? form.EditNbTirs : form.EditImpact[0];
+        Type(edit, keys);
+        QCOMPARE(ShownRefusedKeyHint(), hint);
+        QCOMPARE(edit->text(), text);
     }
 
     void windowDetailedTab()

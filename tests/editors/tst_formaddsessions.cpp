@@ -8,6 +8,7 @@
 #include "data/datamodule.h"
 #include "editors/formaddsessions.h"
 #include "editors/formarm.h"
+#include "refusedkeyhint.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "widgets/dateedit.h"
@@ -332,13 +333,14 @@ private slots:
     {
         TSessionValues v; // every figure 0
         v.Date = QDate(2024, 1, 1);
-        v.IdStand = 99;   // deleted range
-        v.IdMunition = 7; // another calibre: not in the filtered list
+        v.IdStand = 99;    // deleted range
+        v.IdMunition = 99; // deleted ammunition
         v.IdOptique = -1;
         TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
         f.LoadValues(v);
         QCOMPARE(f.ComboBoxStands->currentIndex(), -1);
         QCOMPARE(f.ComboBoxMunitions->currentIndex(), -1);
+        QVERIFY(f.CheckBoxCalibre->isChecked());
         QCOMPARE(f.LabeledEditTirs->text(), QStringLiteral("0"));
         for (QLineEdit *e : {f.EditScore, f.EditTemperature, f.EditVent, f.EditPressionatm, f.EditHumidite,
                              f.EditVitesseMoyenne, f.EditVitesseSD, f.EditVitesseES, f.EditEnergieMoyenne})
@@ -351,6 +353,37 @@ private slots:
         // The empty first optic item stores -1.
         f.ComboBoxOptics->setCurrentIndex(0);
         QCOMPARE(f.ReadValues().IdOptique, -1);
+    }
+
+    // A stored session shows its ammunition whatever its calibre: the filter is dropped for one
+    // of another calibre (as for a session like the last), so OK keeps it without a touch.
+    void loadShowsTheStoredAmmunition_data()
+    {
+        QTest::addColumn<qint32>("munition");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("same calibre") << 8 << true << "Lapua - Scenar  (.308 Winchester)";
+        QTest::newRow("another calibre") << 7 << false << "Geco - Target  (9 mm Luger)";
+        QTest::newRow("deleted ammunition") << 99 << true << "";
+        QTest::newRow("none") << -1 << true << "";
+    }
+    void loadShowsTheStoredAmmunition()
+    {
+        QFETCH(qint32, munition);
+        QFETCH(bool, filtered);
+        QFETCH(QString, shown);
+        TSessionValues v;
+        v.Date = QDate(2024, 1, 1);
+        v.IdStand = 2;
+        v.IdEpreuve = 5;
+        v.IdMunition = munition;
+        v.Tirs = 30;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.LoadValues(v);
+        QCOMPARE(f.CheckBoxCalibre->isChecked(), filtered);
+        QCOMPARE(f.ComboBoxMunitions->currentText(), shown);
+        QCOMPARE(f.HasRequiredFields(), !shown.isEmpty());
+        QCOMPARE(f.ReadValues().IdMunition, shown.isEmpty() ? -1 : munition);
     }
 
     // The statements and the binding match the table: insert, read back, update.
@@ -496,6 +529,59 @@ private slots:
             TypeAndLeave(e, QStringLiteral("1a2-3,4"), f.MemoNotes);
             QCOMPARE(e->text(), QStringLiteral("1234"));
         }
+    }
+
+    // A refused key says why beside its field; digits and one separator say nothing.
+    void refusedKeyHints_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter in the score") << "EditScore"
+                                             << "9a"
+                                             << "Nombre décimal attendu"
+                                             << "9";
+        QTest::newRow("second separator") << "EditVent"
+                                          << "1,5,"
+                                          << "Nombre décimal attendu"
+                                          << "1,5";
+        QTest::newRow("minus in the temperature") << "EditTemperature"
+                                                  << "-"
+                                                  << "Nombre décimal attendu"
+                                                  << "";
+        QTest::newRow("comma in the shots") << "LabeledEditTirs"
+                                            << "3,"
+                                            << "Nombre entier attendu"
+                                            << "3";
+        QTest::newRow("point in the pressure") << "EditPressionatm"
+                                               << "1013."
+                                               << "Nombre entier attendu"
+                                               << "1013";
+        QTest::newRow("decimal typed well") << "EditScore"
+                                            << "95.5"
+                                            << ""
+                                            << "95,5";
+        QTest::newRow("integer typed well") << "EditHumidite"
+                                            << "55"
+                                            << ""
+                                            << "55";
+    }
+    void refusedKeyHints()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, keys);
+        QFETCH(QString, hint);
+        QFETCH(QString, text);
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        QVERIFY(ShowActive(f));
+        auto *e = f.findChild<QLineEdit *>(edit);
+        QVERIFY(e);
+        e->clear();
+        e->setFocus();
+        QTest::keyClicks(e, keys);
+        QCOMPARE(ShownRefusedKeyHint(), hint);
+        QCOMPARE(e->text(), text);
     }
 
     void weatherFirstLetter()

@@ -2,6 +2,7 @@
 #include "data/datamodule.h"
 #include "editors/formarm.h"
 #include "filesizelimit.h"
+#include "refusedkeyhint.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
 #include "tools/formconvertisseur.h"
@@ -498,6 +499,32 @@ private slots:
                         : edit == "LabeledEditCleanMDS"    ? v.MaxModerateur
                                                            : v.MaxEntretien;
         QCOMPARE(got, read);
+    }
+
+    // A refused key says why beside the field for a few seconds and changes nothing: "4,49"
+    // typed in the barrel length no longer passes silently for 449.
+    void refusedKeyIsExplained()
+    {
+        TFormArm f;
+        QVERIFY(ShowActive(f));
+        QLineEdit *e = f.LabeledEditCanonLength;
+        e->clear();
+        e->setFocus();
+        TypeText(e, QStringLiteral("4"));
+        QVERIFY(!ShownRefusedKeyHintLabel());
+        TypeText(e, QStringLiteral(","));
+        const QLabel *hint = ShownRefusedKeyHintLabel();
+        QVERIFY(hint);
+        QCOMPARE(hint->text(), QStringLiteral("Nombre entier attendu"));
+        QCOMPARE(e->text(), QStringLiteral("4"));
+        // Just under the field, from its left edge.
+        const QRect field(e->mapToGlobal(QPoint(0, 0)), e->size());
+        QVERIFY2(hint->x() >= field.left() && hint->x() < field.right(), qPrintable(QString::number(hint->x())));
+        QVERIFY2(hint->y() > field.bottom() && hint->y() <= field.bottom() + 8, qPrintable(QString::number(hint->y())));
+        TypeText(e, QStringLiteral("49"));
+        QCOMPARE(e->text(), QStringLiteral("449"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ShownRefusedKeyHintLabel(), 6000);
+        QCOMPARE(e->text(), QStringLiteral("449"));
     }
 
     // Enter confirms without leaving the edit: its exit rule still applies.

@@ -1,3 +1,4 @@
+#include "refusedkeyhint.h"
 #include "testlogbook.h"
 #include "tools/conversions.h"
 #include "tools/formconvertisseur.h"
@@ -370,6 +371,19 @@ private slots:
         QTest::keyClicks(f.EditValeur1, QStringLiteral("--"));
         QCOMPARE(f.EditValeur1->text(), QStringLiteral("-40"));
         QCOMPARE(f.EditValeur2->text(), QStringLiteral("-40"));
+    }
+
+    // A refused key says why beside the field and changes nothing.
+    void refusedKeyIsExplained()
+    {
+        TShownForm s;
+        auto &f = s.form;
+        SetUnits(f, Temperature, 0, 1);
+        Type(f.EditValeur1, QStringLiteral("12"));
+        QCOMPARE(ShownRefusedKeyHint(), QString());
+        QTest::keyClick(f.EditValeur1, Qt::Key_A);
+        QCOMPARE(ShownRefusedKeyHint(), QStringLiteral("Nombre décimal attendu"));
+        QCOMPARE(f.EditValeur1->text(), QStringLiteral("12"));
     }
 
     void changingAUnitRecomputesTheRight()

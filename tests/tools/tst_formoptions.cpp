@@ -86,6 +86,19 @@ private slots:
         QCOMPARE(fx.prompts.Opened, QStringList{fx.Logbooks()});
     }
 
+    // A folder that no application shows is said, not passed over.
+    void folderThatCannotBeShown()
+    {
+        TOptionsFixture fx;
+        TMainForm &form = fx.Start();
+        fx.prompts.OpenAppSucceeds = false;
+        AnswerOptions([](TFormOptions &o) { o.ButtonGoDirDB->click(); }, false);
+        form.ActionShowOptions->trigger();
+        QCOMPARE(fx.prompts.Opened, QStringList{fx.Logbooks()});
+        QCOMPARE(fx.prompts.Texts(K::Warning),
+                 QStringList{QStringLiteral("Le dossier n'a pas pu être ouvert : ") + fx.Logbooks()});
+    }
+
     // Each folder tab: rows 52 pixels apart, top to bottom, the last one whole within the tab.
     void folderRowsAre52PixelsApart_data()
     {
