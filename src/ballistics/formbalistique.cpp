@@ -729,6 +729,13 @@ QWidget *TFormBalistique::ControlOf(TChampBalistique champ) const
         return EditVent;
     case C::VentOrientation:
         return EditVentOrientation;
+    case C::AngleTir:
+    case C::Latitude:
+    case C::Azimut:
+    case C::TemperaturePoudre:
+    case C::TemperatureReference:
+    case C::Sensibilite:
+        break; // the fields of the advanced conditions come with their group
     }
     return nullptr;
 }

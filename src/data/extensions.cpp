@@ -10,7 +10,64 @@ const char *const kSystemCreate =
     "CREATE TABLE IF NOT EXISTS X_SYSTEM (F_nom TEXT PRIMARY KEY, F_version INTEGER NOT NULL DEFAULT 1)";
 
 // The program's own extensions; each feature that keeps data of its own adds its entry here.
-const std::vector<TExtension> kExtensions = {};
+// Dates are Julian days (REAL) as in the logbook's tables; an F_idarme of 0 in X_DOCUMENTS is the
+// shooter's own paper.
+const std::vector<TExtension> kExtensions = {
+    {"papiers",
+     1,
+     {{"X_ARMES_ADMIN",
+       "CREATE TABLE IF NOT EXISTS X_ARMES_ADMIN (F_idx INTEGER PRIMARY KEY, F_idarme INTEGER NOT NULL UNIQUE, "
+       "F_numeroserie TEXT, F_categorie TEXT, F_titre TEXT, F_numerotitre TEXT, F_datetitre REAL, F_prixachat REAL, "
+       "F_vendeur TEXT)",
+       "F_idx F_idarme F_numeroserie F_categorie F_titre F_numerotitre F_datetitre F_prixachat F_vendeur"},
+      {"X_DOCUMENTS",
+       "CREATE TABLE IF NOT EXISTS X_DOCUMENTS (F_idx INTEGER PRIMARY KEY, F_idarme INTEGER NOT NULL DEFAULT 0, "
+       "F_libelle TEXT, F_numero TEXT, F_datedebut REAL, F_dateexpiration REAL, F_notes TEXT, F_image TEXT)",
+       "F_idx F_idarme F_libelle F_numero F_datedebut F_dateexpiration F_notes F_image"}},
+     {{"X_ARMES_ADMIN_SUPPR", "CREATE TRIGGER IF NOT EXISTS X_ARMES_ADMIN_SUPPR AFTER DELETE ON T_ARMES BEGIN "
+                              "DELETE FROM X_ARMES_ADMIN WHERE F_idarme = OLD.F_idx; "
+                              "DELETE FROM X_DOCUMENTS WHERE F_idarme = OLD.F_idx; END"}}},
+    {"seances_controlees",
+     1,
+     {{"X_SEANCES_CONTROLEES",
+       "CREATE TABLE IF NOT EXISTS X_SEANCES_CONTROLEES (F_idx INTEGER PRIMARY KEY, F_idsession INTEGER NOT NULL "
+       "UNIQUE, F_validepar TEXT)",
+       "F_idx F_idsession F_validepar"}},
+     {{"X_SEANCES_CONTROLEES_SUPPR", "CREATE TRIGGER IF NOT EXISTS X_SEANCES_CONTROLEES_SUPPR AFTER DELETE ON "
+                                     "T_SESSIONS BEGIN DELETE FROM X_SEANCES_CONTROLEES WHERE F_idsession = "
+                                     "OLD.F_idx; END"}}},
+    {"stock",
+     1,
+     // F_type: 0 purchase, 1 inventory (the count at the end of that day), 2 correction (signed).
+     {{"X_STOCK_MOUVEMENTS",
+       "CREATE TABLE IF NOT EXISTS X_STOCK_MOUVEMENTS (F_idx INTEGER PRIMARY KEY, F_idmunition INTEGER NOT NULL, "
+       "F_type INTEGER NOT NULL, F_date REAL NOT NULL, F_quantite INTEGER NOT NULL DEFAULT 0, F_prixtotal REAL, "
+       "F_notes TEXT)",
+       "F_idx F_idmunition F_type F_date F_quantite F_prixtotal F_notes"},
+      {"X_STOCK_SEUILS",
+       "CREATE TABLE IF NOT EXISTS X_STOCK_SEUILS (F_idx INTEGER PRIMARY KEY, F_idmunition INTEGER NOT NULL UNIQUE, "
+       "F_seuil INTEGER)",
+       "F_idx F_idmunition F_seuil"}},
+     {{"X_STOCK_SUPPR", "CREATE TRIGGER IF NOT EXISTS X_STOCK_SUPPR AFTER DELETE ON T_MUNITIONS BEGIN "
+                        "DELETE FROM X_STOCK_MOUVEMENTS WHERE F_idmunition = OLD.F_idx; "
+                        "DELETE FROM X_STOCK_SEUILS WHERE F_idmunition = OLD.F_idx; END"}}},
+    {"releves_balistiques",
+     1,
+     // An observed correction (signed, positive up, in F_unite "MRAD" or "MOA") at a distance along
+     // the line of sight, with the day's conditions; NULL conditions are those of the computation.
+     {{"X_RELEVES_BALISTIQUES",
+       "CREATE TABLE IF NOT EXISTS X_RELEVES_BALISTIQUES (F_idx INTEGER PRIMARY KEY, F_idarme INTEGER NOT NULL, "
+       "F_idmunition INTEGER NOT NULL, F_date REAL, F_distance REAL NOT NULL, F_correction REAL NOT NULL, "
+       "F_unite TEXT NOT NULL DEFAULT 'MRAD', F_temperature REAL, F_pression REAL, F_humidite REAL, "
+       "F_temperaturepoudre REAL, F_angle REAL, F_notes TEXT)",
+       "F_idx F_idarme F_idmunition F_date F_distance F_correction F_unite F_temperature F_pression F_humidite "
+       "F_temperaturepoudre F_angle F_notes"}},
+     {{"X_RELEVES_ARME_SUPPR", "CREATE TRIGGER IF NOT EXISTS X_RELEVES_ARME_SUPPR AFTER DELETE ON T_ARMES BEGIN "
+                               "DELETE FROM X_RELEVES_BALISTIQUES WHERE F_idarme = OLD.F_idx; END"},
+      {"X_RELEVES_MUNITION_SUPPR", "CREATE TRIGGER IF NOT EXISTS X_RELEVES_MUNITION_SUPPR AFTER DELETE ON "
+                                   "T_MUNITIONS BEGIN DELETE FROM X_RELEVES_BALISTIQUES WHERE F_idmunition = "
+                                   "OLD.F_idx; END"}}},
+};
 
 const std::vector<TExtension> *g_current = &kExtensions;
 

@@ -121,6 +121,13 @@ QString MessageChampRequis(TChampBalistique champ)
         return QStringLiteral("Le vent (mettre 0 si pas de vent) est necessaire pour le calcul.");
     case TChampBalistique::VentOrientation:
         return QStringLiteral("L'orientation en degrés du vent (valeur entre 0 et 359) est necessaire pour le calcul.");
+    case TChampBalistique::AngleTir:
+    case TChampBalistique::Latitude:
+    case TChampBalistique::Azimut:
+    case TChampBalistique::TemperaturePoudre:
+    case TChampBalistique::TemperatureReference:
+    case TChampBalistique::Sensibilite:
+        break; // optional: an empty field changes nothing
     }
     return QString();
 }

@@ -29,6 +29,13 @@ enum class TChampBalistique {
     Humidite,
     Vent,
     VentOrientation,
+    // "Conditions avancées", after the fields above.
+    AngleTir,
+    Latitude,
+    Azimut,
+    TemperaturePoudre,
+    TemperatureReference,
+    Sensibilite,
 };
 
 // Texts as typed (locale decimal separator) and list indexes (-1: nothing selected).
@@ -53,6 +60,16 @@ struct TSaisieBalistique {
     QString Humidite = QStringLiteral("66");
     QString Vent = QStringLiteral("0");
     QString VentOrientation = QStringLiteral("0");
+    // Iron sights ("Organes de visée"): corrections in the unit and in cm, no clicks.
+    bool OrganesDeVisee = false;
+    // "Conditions avancées": empty changes nothing (an angle of 0 neither). Coriolis needs both the
+    // latitude and the azimuth; an empty powder temperature is the air temperature.
+    QString AngleTir;             // degrees, positive uphill
+    QString Latitude;             // degrees, positive north
+    QString Azimut;               // degrees from true north, clockwise
+    QString TemperaturePoudre;    // °C
+    QString TemperatureReference; // °C, where the muzzle velocity was measured ("Vitesse mesurée à")
+    QString Sensibilite;          // m/s per °C
 };
 
 struct TEntreesBalistique {
