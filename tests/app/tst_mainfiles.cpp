@@ -197,7 +197,9 @@ private slots:
         QCOMPARE(fx.prompts.Shown.front().request.Filter, QStringLiteral("Fichiers db(*.db),|*.db"));
         QCOMPARE(fx.prompts.Shown.front().request.InitialDir, form.Settings().Datas);
         QVERIFY(Dump(path).contains(QStringLiteral("CREATE TABLE T_SYSTEM")));
-        QCOMPARE(Dump(path), Dump(TemplatePath()));
+        // The template's tables as they are, and our own tables beside them.
+        QCOMPARE(Dump(path, false), Dump(TemplatePath()));
+        QVERIFY(Dump(path).contains(QStringLiteral("CREATE TABLE X_SYSTEM")));
         QCOMPARE(form.GridArmes->RowCount(), 1);
     }
 

@@ -127,7 +127,7 @@ private slots:
         const QString bare = CopyTemplate(m_dir.path(), QStringLiteral("nu.db"));
         TDataModule1 other;
         QVERIFY(other.OpenDatabaseFile(bare));
-        QVERIFY(EnsureExtensions(other, {}));
+        QVERIFY(EnsureExtensions(other, std::vector<TExtension>()));
         QCOMPARE(Count(bare, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'X\\_%' ESCAPE '\\'"), 0);
     }
 

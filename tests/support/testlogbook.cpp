@@ -88,7 +88,7 @@ qint64 ScalarInt(const QString &path, const QString &sql)
     return out;
 }
 
-QString Dump(const QString &path)
+QString Dump(const QString &path, bool withExtensions)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -110,8 +110,13 @@ QString Dump(const QString &path)
         sqlite3_finalize(stmt);
         return result;
     };
-    for (const QStringList &table : rows("SELECT name, sql FROM sqlite_master ORDER BY name")) {
-        out << table.join(QLatin1Char('\n'));
+    for (const QStringList &table : rows("SELECT name, sql, tbl_name FROM sqlite_master ORDER BY name")) {
+        // Our tables, their triggers on the logbook's tables, and SQLite's indexes of their keys.
+        const bool ours = table[0].startsWith(QLatin1String("X_"), Qt::CaseInsensitive) ||
+                          table[2].startsWith(QLatin1String("X_"), Qt::CaseInsensitive);
+        if (!withExtensions && ours)
+            continue;
+        out << table.mid(0, 2).join(QLatin1Char('\n'));
         if (table[1].startsWith(QLatin1String("CREATE TABLE")))
             for (const QStringList &row : rows("SELECT * FROM \"" + table[0].toUtf8() + "\" ORDER BY rowid"))
                 out << row.join(QLatin1Char('|'));

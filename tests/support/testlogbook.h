@@ -24,8 +24,9 @@ QString ScalarText(const QString &path, const QString &sql);
 qint64 ScalarInt(const QString &path, const QString &sql);
 
 // The schema and every row of every table, as text: equal for two files holding the same
-// logbook, whatever their headers and free pages.
-QString Dump(const QString &path);
+// logbook, whatever their headers and free pages; without `withExtensions`, the logbook's own
+// tables only (not our X_ tables, which the program adds at open).
+QString Dump(const QString &path, bool withExtensions = true);
 
 // Everything in a folder, hidden files too (a copy must leave nothing of its own behind).
 QStringList Entries(const QString &folder);
