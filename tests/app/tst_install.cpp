@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -65,7 +66,9 @@ private slots:
               "share/metainfo/org.tavelrix.Tavelrix.metainfo.xml",
               "share/icons/hicolor/scalable/apps/org.tavelrix.Tavelrix.svg",
               "share/icons/hicolor/48x48/apps/org.tavelrix.Tavelrix.png",
-              "share/icons/hicolor/256x256/apps/org.tavelrix.Tavelrix.png", "share/doc/tavelrix/copyright"})
+              "share/icons/hicolor/256x256/apps/org.tavelrix.Tavelrix.png", "share/doc/tavelrix/copyright",
+              "share/doc/tavelrix/changelog.Debian.gz", "share/doc/tavelrix/changelog.gz",
+              "share/man/man1/tavelrix.1.gz", "share/man/man1/tavelrix-balistique.1.gz", "bin/tavelrix-balistique"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void installsEveryFileInItsPlace()
@@ -98,6 +101,46 @@ private slots:
         const QByteArray out = p.readAll();
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, out.constData());
         QVERIFY2(!out.contains("error") && !out.contains("warning"), out.constData());
+    }
+
+    // Each manual page reads with man, without a warning from groff, and holds every option its
+    // program's --help lists.
+    void manualPagesRead_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("tavelrix") << "tavelrix";
+        QTest::newRow("tavelrix-balistique") << "tavelrix-balistique";
+    }
+    void manualPagesRead()
+    {
+        QFETCH(QString, program);
+        if (QStandardPaths::findExecutable(QStringLiteral("man")).isEmpty())
+            QSKIP("man is not installed");
+        QProcess man;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("100"));
+        env.insert(QStringLiteral("MAN_KEEP_STDERR"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        man.setProcessEnvironment(env);
+        man.start(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"),
+                                          Installed(QStringLiteral("share/man/man1/%1.1.gz").arg(program))});
+        QVERIFY(man.waitForFinished(30000));
+        const QString errors = QString::fromUtf8(man.readAllStandardError());
+        QVERIFY2(man.exitCode() == 0 && errors.isEmpty(), qPrintable(errors));
+        const QString page = QString::fromUtf8(man.readAllStandardOutput());
+        QVERIFY2(page.contains(QStringLiteral("NOM")) && page.contains(QStringLiteral("OPTIONS")), qPrintable(page));
+
+        QProcess help;
+        help.setProcessEnvironment(WithoutDisplay());
+        help.start(Installed(QStringLiteral("bin/") + program), {QStringLiteral("--help")});
+        QVERIFY(help.waitForFinished(20000));
+        static const QRegularExpression option(QStringLiteral("^  (--[a-z-]+)"), QRegularExpression::MultilineOption);
+        int options = 0;
+        for (auto it = option.globalMatch(QString::fromUtf8(help.readAllStandardOutput())); it.hasNext(); ++options) {
+            const QString name = it.next().captured(1);
+            QVERIFY2(page.contains(name), qPrintable(name));
+        }
+        QVERIFY(options >= 2);
     }
 
     void versionAndHelpNeedNoDisplay_data()
