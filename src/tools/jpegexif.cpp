@@ -154,6 +154,9 @@ QByteArray UprightExifBody(const QByteArray &body, int width, int height)
         return {};
 
     QList<TRange> kept{{0, 8}};
+    // The header and the directories, which the rewrite writes into: none may overlap another, or
+    // a write into one would change the other.
+    QList<TRange> directories{{0, 8}};
     bool unbounded = false; // some value of unknown size: nothing may be cut off the end
     QSet<quint32> seen;
 
@@ -165,7 +168,12 @@ QByteArray UprightExifBody(const QByteArray &body, int width, int height)
         const quint32 n = t.U16(ifd);
         if (!t.Has(ifd, 2 + 12 * qint64(n) + 4))
             return false;
-        kept << TRange{ifd, ifd + 2 + 12 * qint64(n) + 4};
+        const TRange range{ifd, ifd + 2 + 12 * qint64(n) + 4};
+        if (std::any_of(directories.begin(), directories.end(),
+                        [&range](const TRange &r) { return r.Overlaps(range); }))
+            return false;
+        directories << range;
+        kept << range;
         for (quint32 i = 0; i < n; ++i) {
             const qint64 e = ifd + 2 + 12 * qint64(i);
             const quint32 tag = t.U16(e), type = t.U16(e + 2), count = t.U32(e + 4);

@@ -600,6 +600,13 @@ private slots:
         QTest::newRow("value beyond the end") << farValue;
         QTest::newRow("huge count") << hugeCount;
         QTest::newRow("orientation not a SHORT") << longOrientation;
+        // A directory over the header or over another directory: a write into one would change
+        // the other (found by fuzzing: IFD0 at offset 4 had its link cleared over the header's
+        // pointer to it).
+        QTest::newRow("IFD0 over the header") << QByteArray("MM\0\x2A\0\0\0\x04\0\0\0\0", 12);
+        QByteArray overlap = s.Body; // the Exif pointer leads into IFD0's own entries
+        overlap.replace(8 + 2 + 3 * 12 + 8, 4, QByteArray("\x0E\0\0\0", 4));
+        QTest::newRow("Exif directory inside IFD0") << overlap;
     }
     void brokenExifIsDropped()
     {
