@@ -256,15 +256,23 @@ private slots:
     }
 
     // French print: no line starts with a punctuation mark that follows a word, none ends with an
-    // opening guillemet.
-    void noLineStartsWithPunctuation()
+    // opening guillemet, and a number keeps its unit and its groups of digits on its line.
+    void frenchLineBreaks()
     {
         static const QRegularExpression start(QStringLiteral("^[;:!?»,.)%]"));
+        static const QRegularExpression unit(
+            QStringLiteral("^(m/s|km/h|hPa|MRAD|MOA|grains|gr|cm|mm|km|°C|m|s|g|\\d{3})(?![\\p{L}\\p{N}])"));
+        static const QRegularExpression number(QStringLiteral("\\d$"));
         QStringList bad;
-        for (int p = 0; p < m_pages.size(); ++p)
-            for (const QString &line : m_pages[p])
-                if (start.match(line).hasMatch() || line.endsWith(QChar(0x00AB)))
+        for (int p = 0; p < m_pages.size(); ++p) {
+            const QStringList &lines = m_pages[p];
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString &line = lines[i];
+                if (start.match(line).hasMatch() || line.endsWith(QChar(0x00AB)) ||
+                    (i > 0 && unit.match(line).hasMatch() && number.match(lines[i - 1]).hasMatch()))
                     bad.append(QStringLiteral("page %1: %2").arg(p + 1).arg(line));
+            }
+        }
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
     }
 
