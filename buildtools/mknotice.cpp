@@ -254,7 +254,9 @@ TStrip LayOut(QTextDocument &doc, const QTextBlock &firstHeading)
         role.Cell = qobject_cast<QTextTable *>(doc.frameAt(b.position())) != nullptr;
         role.BreakBefore = role.Heading == 1 && b != firstHeading;
         previousPicture = role.Picture;
-        if (!b.isVisible())
+        // An empty paragraph (around the contents' table) prints nothing and may not hold a page
+        // break back.
+        if (!b.isVisible() || b.length() <= 1)
             continue;
         const QTextLayout *tl = b.layout();
         const QRectF box = layout->blockBoundingRect(b);
