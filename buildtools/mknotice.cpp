@@ -580,6 +580,10 @@ public:
         m_root = Int(m_trailer, "/Root");
         if (m_size <= 0 || m_root <= 0 || !ReadXref(m_prevXref, error))
             return false;
+        if (!Object(m_root).endsWith(">>")) {
+            error = QStringLiteral("no catalog dictionary");
+            return false;
+        }
         const QByteArray pagesRoot = Object(Int(Object(m_root), "/Pages"));
         if (!CollectPages(pagesRoot, error))
             return false;
@@ -882,13 +886,17 @@ int main(int argc, char **argv)
         const qreal pageHeight = text.height();
         TStrip strip;
         const std::pair<qreal, qreal> spacings[] = {{2, 6}, {1, 4}, {0.5, 2}}; // cell padding, gap before a chapter
+        bool onOnePage = false;
         for (const auto &[padding, gap] : spacings) {
             SetTocSpacing(toc, padding, gap);
             strip = LayOut(doc, firstHeading);
             const auto [first, last] = TocRows(strip, toc, tocHeading);
-            if (first < 0 || last < 0 || strip.Rows[last].Bottom - strip.Rows[first].Top <= pageHeight)
+            onOnePage = first < 0 || last < 0 || strip.Rows[last].Bottom - strip.Rows[first].Top <= pageHeight;
+            if (onOnePage)
                 break;
         }
+        if (!onOnePage) // shared between pages anyway: they keep their ease
+            SetTocSpacing(toc, spacings[0].first, spacings[0].second);
 
         // Cut, number the contents, part the paragraphs the cuts fall in, and again until a pass
         // parts nothing: then the pages cut are the pages painted.
