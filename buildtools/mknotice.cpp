@@ -5,10 +5,10 @@
 // contents; a level-1 heading starts a new page. Pictures are looked up in the IMAGEDIRs; a
 // missing one fails the build rather than leaving a hole in the manual.
 //
-// The document is laid out once as one long strip and cut into pages here, between lines, so the
-// page a heading is listed on is the page it is painted on. Qt's own pagination is not used: it
-// moves lines that cross a page boundary after the block positions were read, which put headings
-// one page after the one the contents gave.
+// The document is laid out as one long strip and cut into pages here, between lines: the contents'
+// numbers and the painting use the same cuts, so a heading is printed on the page listed. Cutting
+// here also keeps a heading with what follows it and shares long contents evenly, which Qt's own
+// pagination cannot do.
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
