@@ -12,14 +12,17 @@
 #include "widgets/pictures.h"
 #include "widgets/stringgrid.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -56,9 +59,60 @@ private:
     }
 };
 
+// Layouts, label sizes and elided texts settle through posted events, some of them posted while
+// others are handled: run them until nothing in the window moves any more.
+void Settle(QWidget *w)
+{
+    QList<QRect> last;
+    for (int round = 0; round < 50; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (QLayout *layout = w->layout())
+            layout->activate();
+        QList<QRect> now{w->geometry()};
+        for (const QWidget *child : w->findChildren<QWidget *>())
+            now.append(child->isVisible() ? child->geometry() : QRect());
+        if (round >= 2 && now == last)
+            return;
+        last = now;
+        QThread::msleep(10);
+    }
+}
+
+bool InScrollArea(const QWidget *child, const QWidget *window)
+{
+    for (const QWidget *p = child->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p))
+            return true;
+    return false;
+}
+
+// What would make a picture lie about the window: a control outside it, or a label narrower than
+// its text (a count shown as "N").
+void CheckWhole(QWidget *w, const char *name)
+{
+    const auto fail = [name](const QWidget *child, const char *what) {
+        std::fprintf(stderr, "mkshots: %s: %s \"%s\" %s\n", name, child->metaObject()->className(),
+                     qPrintable(child->objectName()), what);
+        ++g_failures;
+    };
+    for (const QWidget *child : w->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(w) || child->isWindow() || InScrollArea(child, w))
+            continue;
+        if (!w->rect().contains(QRect(child->mapTo(w, QPoint(0, 0)), child->size())))
+            fail(child, "lies outside the window");
+        const auto *label = qobject_cast<const QLabel *>(child);
+        if (label && !label->wordWrap() && !label->text().isEmpty() &&
+            label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored &&
+            label->width() < label->sizeHint().width())
+            fail(child, "is narrower than its text");
+    }
+}
+
 void Save(QWidget *w, const char *name)
 {
-    QApplication::processEvents();
+    Settle(w);
+    CheckWhole(w, name);
     const QString file = g_out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
     if (!w->grab().save(file)) {
         std::fprintf(stderr, "mkshots: cannot write %s\n", qPrintable(file));
@@ -173,7 +227,8 @@ int main(int argc, char **argv)
     QFile settings(cfg);
     if (!settings.open(QIODevice::WriteOnly))
         return 1;
-    settings.write("[Application]\nDBName=" + logbook.toUtf8() + "\nExitAppli=0\n");
+    // Nothing but the logbook: the options are seen with their defaults.
+    settings.write("[Application]\nDBName=" + logbook.toUtf8() + "\n");
     settings.close();
 
     TDataModule1 dataModule;
