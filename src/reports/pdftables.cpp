@@ -162,9 +162,9 @@ bool PdfBalistique(const TStringGrid *grid, const QString &fileName, const TInfo
             {60, 37, "T. poudre", infos.TemperaturePoudre, " °C"},
             {108, 37, "Mesurée à", infos.TemperatureReference, " °C"},
             {156, 37, "Sensibilité", infos.Sensibilite, " m/s/°C"},
-            {12, 60, "Angle tir", infos.AngleTir, "°"},
-            {60, 60, "Latitude", infos.Latitude, "°"},
-            {108, 60, "Azimut", infos.Azimut, "°"},
+            {12, 59, "Angle tir", infos.AngleTir, "°"},
+            {60, 59, "Latitude", infos.Latitude, "°"},
+            {108, 59, "Azimut", infos.Azimut, "°"},
         };
         for (const auto &v : set) {
             if (v.Value.isEmpty())
@@ -174,7 +174,7 @@ bool PdfBalistique(const TStringGrid *grid, const QString &fileName, const TInfo
             doc.WriteText(v.Label ? v.X + 24 : v.X, v.Y, v.Value + QString::fromUtf8(v.Unit));
         }
         if (infos.OrganesDeVisee)
-            doc.WriteText(156, 60, QStringLiteral("Organes de visée"));
+            doc.WriteText(156, 59, QStringLiteral("Organes de visée"));
 
         doc.SetFont(TPdfFace::Bold, 10);
         for (const TBallisticColumn &c : kBallisticColumns) {

@@ -521,8 +521,8 @@ private slots:
             {"à", 0, 37},   {"15", 132, 37},   {"Sensibilité", 156, 37}, {"1,2", 180, 37}, {"m/s/°C", 0, 37},
         };
         const std::vector<TExpected> geometryWords = {
-            {"Angle", 12, 60},   {"tir", 0, 60},    {"-5°", 36, 60},      {"Latitude", 60, 60}, {"48,8°", 84, 60},
-            {"Azimut", 108, 60}, {"270°", 132, 60}, {"Organes", 156, 60}, {"de", 0, 60},        {"visée", 0, 60},
+            {"Angle", 12, 59},   {"tir", 0, 59},    {"-5°", 36, 59},      {"Latitude", 60, 59}, {"48,8°", 84, 59},
+            {"Azimut", 108, 59}, {"270°", 132, 59}, {"Organes", 156, 59}, {"de", 0, 59},        {"visée", 0, 59},
         };
         for (const auto &[set, list] : {std::pair{powder, &powderWords}, std::pair{geometry, &geometryWords}}) {
             if (set)
@@ -543,7 +543,8 @@ private slots:
             }
         // Nothing printed on the geometry's line when it is not there.
         if (!geometry)
-            QVERIFY(std::none_of(words.begin(), words.end(), [](const TWord &w) { return Near(w.Baseline(), 60, 1); }));
+            QVERIFY(std::none_of(words.begin(), words.end(),
+                                 [](const TWord &w) { return Near(SansBaseline(w), 59, 0.5); }));
 
         const int perPage = geometry ? 23 : 24;
         const double shift = geometry ? 9 : 0;
