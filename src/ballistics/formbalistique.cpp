@@ -306,10 +306,11 @@ void TFormBalistique::BuildAdvancedBox()
     EditTemperatureReference = Edit("EditTemperatureReference", 10);
     EditSensibilite = Edit("EditSensibilite", 10);
     EditAngleTir->setToolTip(QStringLiteral("Positif en montée, de -60 à 60°"));
-    EditLatitude->setToolTip(QStringLiteral("Positive au nord, de -90 à 90° ; avec l'azimut, pour l'effet Coriolis"));
+    EditLatitude->setToolTip(
+        QStringLiteral("Positive au nord, de -90 à 90°\u00a0; avec l'azimut, pour l'effet Coriolis"));
     EditAzimut->setToolTip(
         QStringLiteral("Direction du tir depuis le nord géographique, dans le sens horaire, de 0 à 360°"));
-    EditTemperaturePoudre->setToolTip(QStringLiteral("Vide : la température de l'air"));
+    EditTemperaturePoudre->setToolTip(QStringLiteral("Vide\u00a0: la température de l'air"));
     EditTemperatureReference->setToolTip(QStringLiteral("La température de la poudre quand la vitesse de la "
                                                         "munition a été mesurée"));
     EditSensibilite->setToolTip(QStringLiteral("Variation de la vitesse par degré de la poudre, de -5 à 5 m/s par °C"));
