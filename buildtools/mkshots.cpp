@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -165,6 +166,40 @@ void BallisticShots(QWidget *w)
         return;
     }
     form->resize(1250, 760);
+    // A .22 LR on its iron sights, at the distances of a 50 m range.
+    if (!ChooseText(form->ComboBoxArmes, QStringLiteral("Anschütz")) ||
+        !ChooseText(form->ComboBoxOptics, TFormBalistique::OrganesDeVisee) ||
+        !ChooseText(form->ComboBoxMunitions, QStringLiteral("Eley")))
+        return;
+    form->EditHauteur->setText(QStringLiteral("2,5"));
+    form->ComboBoxSystMesure->setCurrentIndex(1);
+    form->EditZerotage->setText(QStringLiteral("50"));
+    form->EditDistanceD->setText(QStringLiteral("10"));
+    form->EditDistanceF->setText(QStringLiteral("100"));
+    form->ComboBoxPas->setCurrentText(QStringLiteral("10"));
+    form->CalculerBalistique->trigger();
+    if (form->GridBalistique->RowCount() < 2) {
+        std::fprintf(stderr, "mkshots: the iron-sights table stayed empty\n");
+        ++g_failures;
+        return;
+    }
+    Save(form, "module-balistique-organes");
+    // The advanced conditions as a user fills them, shown alone.
+    const std::pair<QLineEdit *, const char *> avancees[] = {{form->EditAngleTir, "12"},
+                                                             {form->EditLatitude, "45"},
+                                                             {form->EditAzimut, "270"},
+                                                             {form->EditTemperaturePoudre, "30"},
+                                                             {form->EditTemperatureReference, "15"},
+                                                             {form->EditSensibilite, "1,2"}};
+    for (const auto &[edit, text] : avancees)
+        edit->setText(QString::fromLatin1(text));
+    Save(form->GroupBoxAvancees, "conditions-avancees");
+    for (const auto &[edit, text] : avancees)
+        edit->clear();
+
+    form->EditDistanceD->setText(QStringLiteral("50"));
+    form->EditDistanceF->setText(QStringLiteral("600"));
+    form->ComboBoxPas->setCurrentText(QStringLiteral("50"));
     if (!ChooseText(form->ComboBoxArmes, QStringLiteral("Tikka")) ||
         !ChooseText(form->ComboBoxOptics, QStringLiteral("Schmidt")) ||
         !ChooseText(form->ComboBoxMunitions, QStringLiteral("Lapua")))

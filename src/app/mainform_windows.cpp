@@ -97,6 +97,9 @@ void TMainForm::ActionShowBalistiqueExecute()
         return;
     TFormBalistique form(this);
     form.SetRapportsBalistiques(m_settings.Rapports_Balistiques);
+    form.SetFichierPreferences(TPreferences::FileNameBeside(CfgFileName));
+    if (const TIdARM *arme = SelectedWeapon())
+        form.SelectionnerArme(arme->Idx);
     form.exec();
 }
 

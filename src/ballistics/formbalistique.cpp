@@ -61,7 +61,15 @@ QToolButton *ToolButton(const char *name, const QString &text, const QString &hi
     return button;
 }
 
+// The standard atmosphere: the pressure at an altitude from the pressure at sea level.
+double PressionAltitude(double pressionMer, double altitude)
+{
+    return pressionMer * std::pow(1.0 - 2.25577e-5 * altitude, 5.25588);
+}
+
 } // namespace
+
+const QString TFormBalistique::OrganesDeVisee = QStringLiteral("Organes de visée");
 
 struct TFormBalistique::TConversion {
     QString Caption;
@@ -83,14 +91,21 @@ TFormBalistique::TFormBalistique(QWidget *parent) : QDialog(parent)
     BuildWeaponBox();
     BuildAmmunitionBox();
     BuildConditionsBox();
+    BuildAdvancedBox();
     QVBoxLayout *side = BuildComputeColumn();
     BuildGrid();
 
-    auto *inputs = new QHBoxLayout;
-    inputs->addWidget(GroupBox1, 3);
-    inputs->addWidget(GroupBox3, 3);
-    inputs->addWidget(Conditions, 3);
-    inputs->addLayout(side, 1);
+    // The advanced conditions under the three groups; the compute column beside them all keeps
+    // room for more commands.
+    auto *inputs = new QGridLayout;
+    inputs->addWidget(GroupBox1, 0, 0);
+    inputs->addWidget(GroupBox3, 0, 1);
+    inputs->addWidget(Conditions, 0, 2);
+    inputs->addWidget(GroupBoxAvancees, 1, 0, 1, 3);
+    inputs->addLayout(side, 0, 3, 2, 1);
+    for (int col = 0; col < 3; ++col)
+        inputs->setColumnStretch(col, 3);
+    inputs->setColumnStretch(3, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PanelToolBar);
     layout->addLayout(inputs);
@@ -133,6 +148,9 @@ void TFormBalistique::BuildActions()
                QKeySequence(Qt::CTRL | Qt::Key_F11), &TFormBalistique::ActionShowConvertisseurExecute);
     ActionShowTrajectoire = action("ActionShowTrajectoire", QStringLiteral("Afficher la courbe de trajectoire"), {},
                                    &TFormBalistique::ActionShowTrajectoireExecute);
+    ActionConversionPression =
+        action("ActionConversionPression", QStringLiteral("Calculer la pression depuis l'altitude (Ctrl+Maj+A)"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TFormBalistique::SpeedBConversPressionClick);
 }
 
 void TFormBalistique::BuildToolBar()
@@ -257,16 +275,57 @@ void TFormBalistique::BuildConditionsBox()
     EditVent = Edit("EditVent", 10, QStringLiteral("0"));
     SpeedBConversMS = ToolButton("SpeedBConversMS", QStringLiteral("km/h"), QStringLiteral("Convertir km/h en m/s"));
     EditVentOrientation = Edit("EditVentOrientation", 10, QStringLiteral("0"));
+    SpeedBConversPression =
+        ToolButton("SpeedBConversPression", QStringLiteral("alt."),
+                   QStringLiteral("Calculer la pression du stand depuis son altitude et la pression au niveau de la "
+                                  "mer (Ctrl+Maj+A)"));
+    LabelAltitude = new QLabel;
+    LabelAltitude->setObjectName(QStringLiteral("LabelAltitude"));
     auto *gc = new QGridLayout(Conditions);
     gc->addLayout(Labelled(QStringLiteral("Distance (m): Départ"), EditDistanceD), 0, 0);
     gc->addLayout(Labelled(QStringLiteral("Finale"), EditDistanceF), 0, 1);
     gc->addLayout(Labelled(QStringLiteral("Par pas de... (m)"), ComboBoxPas), 0, 2);
     gc->addLayout(Labelled(QStringLiteral("Température (°C)"), EditTemperature), 1, 0);
-    gc->addLayout(Labelled(QStringLiteral("Pression ATM (hPa)"), EditPressionATM), 1, 1);
+    gc->addLayout(Labelled(QStringLiteral("Pression ATM (hPa)"), EditPressionATM, SpeedBConversPression), 1, 1);
     gc->addLayout(Labelled(QStringLiteral("Humidité (%)"), EditHumidite), 1, 2);
     gc->addLayout(Labelled(QStringLiteral("Vent (m/s)"), EditVent, SpeedBConversMS), 2, 0);
     gc->addLayout(Labelled(QStringLiteral("Orientation vent (°)"), EditVentOrientation), 2, 1);
+    gc->addWidget(LabelAltitude, 2, 2, Qt::AlignBottom);
     gc->setRowStretch(3, 1);
+}
+
+// Inputs that change nothing while empty. Alt+A reaches the group.
+void TFormBalistique::BuildAdvancedBox()
+{
+    GroupBoxAvancees = new QGroupBox(QStringLiteral("Conditions &avancées"));
+    GroupBoxAvancees->setObjectName(QStringLiteral("GroupBoxAvancees"));
+    EditAngleTir = Edit("EditAngleTir", 10);
+    EditLatitude = Edit("EditLatitude", 10);
+    EditAzimut = Edit("EditAzimut", 10);
+    EditTemperaturePoudre = Edit("EditTemperaturePoudre", 10);
+    EditTemperatureReference = Edit("EditTemperatureReference", 10);
+    EditSensibilite = Edit("EditSensibilite", 10);
+    EditAngleTir->setToolTip(QStringLiteral("Positif en montée, de -60 à 60°"));
+    EditLatitude->setToolTip(
+        QStringLiteral("Positive au nord, de -90 à 90°\u00a0; avec l'azimut, pour l'effet Coriolis"));
+    EditAzimut->setToolTip(
+        QStringLiteral("Direction du tir depuis le nord géographique, dans le sens horaire, de 0 à 360°"));
+    EditTemperaturePoudre->setToolTip(QStringLiteral("Vide\u00a0: la température de l'air"));
+    EditTemperatureReference->setToolTip(QStringLiteral("La température de la poudre quand la vitesse de la "
+                                                        "munition a été mesurée"));
+    EditSensibilite->setToolTip(QStringLiteral("Variation de la vitesse par degré de la poudre, de -5 à 5 m/s par °C"));
+    auto *ga = new QGridLayout(GroupBoxAvancees);
+    const std::pair<const char *, QLineEdit *> fields[] = {{"Angle de tir (°)", EditAngleTir},
+                                                           {"Latitude (°)", EditLatitude},
+                                                           {"Azimut du tir (°)", EditAzimut},
+                                                           {"Température de la poudre (°C)", EditTemperaturePoudre},
+                                                           {"Vitesse mesurée à (°C)", EditTemperatureReference},
+                                                           {"Sensibilité (m/s par °C)", EditSensibilite}};
+    int col = 0;
+    for (const auto &[caption, edit] : fields) {
+        ga->addLayout(Labelled(QString::fromUtf8(caption), edit), 0, col);
+        ga->setColumnStretch(col++, 1);
+    }
 }
 
 // The compute button over the key to the click letters.
@@ -349,6 +408,12 @@ void TFormBalistique::SetFocusChain()
                                     EditHumidite,
                                     EditVent,
                                     EditVentOrientation,
+                                    EditAngleTir,
+                                    EditLatitude,
+                                    EditAzimut,
+                                    EditTemperaturePoudre,
+                                    EditTemperatureReference,
+                                    EditSensibilite,
                                     SpeedBCalculBalistique,
                                     GridBalistique,
                                     ButtonClose};
@@ -369,6 +434,8 @@ void TFormBalistique::ConnectHandlers()
     connect(SpeedBConversGrains, &QToolButton::clicked, this, [this] { SpeedBConversGrainsClick(); });
     connect(SpeedBConversBalleMM, &QToolButton::clicked, this, [this] { SpeedBConversBalleMMClick(); });
     connect(SpeedBConversArmeMM, &QToolButton::clicked, this, [this] { SpeedBConversArmeMMClick(); });
+    connect(SpeedBConversPression, &QToolButton::clicked, ActionConversionPression, &QAction::trigger);
+    connect(EditPressionATM, &QLineEdit::textChanged, this, [this] { ShowAltitude(); });
 }
 
 TFormBalistique::~TFormBalistique()
@@ -408,6 +475,12 @@ void TFormBalistique::FormCreate()
          QStringLiteral(
              "SELECT F_idx, F_marque || ' - ' || F_modele AS Optique FROM T_OPTIQUES ORDER BY F_marque, F_modele"),
          QStringLiteral("Optique"));
+    {
+        // Iron sights come first, whatever the catalogue holds; no optic record has the key 0.
+        const QSignalBlocker block(ComboBoxOptics);
+        ComboBoxOptics->insertItem(0, OrganesDeVisee, TMemoireBalistique::OrganesDeVisee);
+        ComboBoxOptics->setCurrentIndex(-1);
+    }
     FillMunitions();
     GridBalistique->SetDefaultRowHeight(22);
     GridBalistique->horizontalHeader()->setFixedHeight(35);
@@ -500,6 +573,7 @@ void TFormBalistique::ComboBoxArmesChange()
     LongTextHint(ComboBoxArmes, 10);
     if (CheckBoxCalibre->isChecked())
         FillMunitions();
+    AppliquerViseeMemorisee();
 }
 
 void TFormBalistique::ComboBoxOpticsChange()
@@ -507,6 +581,15 @@ void TFormBalistique::ComboBoxOpticsChange()
     EditHauteur->clear();
     ComboBoxSystMesure->setCurrentIndex(0);
     ComboBoValeurClic->setCurrentIndex(0);
+    m_opticGives = {};
+    // Iron sights: the height is typed, the unit chosen, and there is no turret to click.
+    const bool organes = IsOrganesDeVisee();
+    ComboBoValeurClic->setEnabled(!organes);
+    if (organes) {
+        ComboBoValeurClic->setCurrentIndex(-1);
+        AppliquerViseeMemorisee();
+        return;
+    }
     const int key = ComboGetId(ComboBoxOptics);
     if (key < 0 || !DataModule1 || !DataModule1->Connected())
         return;
@@ -518,15 +601,158 @@ void TFormBalistique::ComboBoxOpticsChange()
         const double hauteur = q.AsReal(QStringLiteral("F_hauteur"));
         if (hauteur > 0)
             EditHauteur->setText(FormatGeneral(hauteur));
+        m_opticGives.Hauteur = hauteur > 0;
         const QString type = q.AsText(QStringLiteral("F_typereglage"));
         if (!type.isEmpty())
             ComboBoxSystMesure->setCurrentIndex(ComboBoxSystMesure->findText(type, Qt::MatchExactly));
+        m_opticGives.Unite = !type.isEmpty() && ComboBoxSystMesure->currentIndex() >= 0;
         const QString clic = q.AsText(QStringLiteral("F_valeurreglage100"));
         if (!clic.isEmpty())
             ComboBoValeurClic->setCurrentIndex(ComboBoValeurClic->findText(clic, Qt::MatchExactly));
+        m_opticGives.Clic = !clic.isEmpty() && ComboBoValeurClic->currentIndex() >= 0;
     }
     q.Close();
+    AppliquerViseeMemorisee();
     LongTextHint(ComboBoxOptics, 20);
+}
+
+bool TFormBalistique::IsOrganesDeVisee() const
+{
+    return ComboBoxOptics->currentIndex() >= 0 && ComboGetId(ComboBoxOptics) == TMemoireBalistique::OrganesDeVisee;
+}
+
+void TFormBalistique::AppliquerViseeMemorisee()
+{
+    const int arme = ComboGetId(ComboBoxArmes);
+    const int optique = ComboGetId(ComboBoxOptics);
+    if (arme < 0 || optique < 0)
+        return;
+    const std::optional<TViseeMemorisee> v = m_memoire.Visee(arme, optique);
+    if (!v)
+        return;
+    if (v->Zerotage)
+        EditZerotage->setText(FormatGeneral(*v->Zerotage));
+    // What the optic's record gives wins over what was remembered.
+    if (v->Hauteur && !m_opticGives.Hauteur)
+        EditHauteur->setText(FormatGeneral(*v->Hauteur));
+    if (v->Unite && !m_opticGives.Unite)
+        ComboBoxSystMesure->setCurrentIndex(*v->Unite);
+    if (v->ValeurClic && !m_opticGives.Clic && !IsOrganesDeVisee())
+        ComboBoValeurClic->setCurrentIndex(*v->ValeurClic);
+}
+
+void TFormBalistique::SetFichierPreferences(const QString &fileName)
+{
+    m_fichierPreferences = fileName;
+    m_memoire = TMemoireBalistique::Load(fileName);
+    AppliquerConditionsMemorisees();
+    AppliquerViseeMemorisee();
+}
+
+void TFormBalistique::AppliquerConditionsMemorisees()
+{
+    const TMemoireBalistique &m = m_memoire;
+    if (m.DistanceDebut)
+        EditDistanceD->setText(QString::number(*m.DistanceDebut));
+    if (m.DistanceFin)
+        EditDistanceF->setText(QString::number(*m.DistanceFin));
+    if (m.Pas) {
+        const int index = ComboBoxPas->findText(QString::number(*m.Pas), Qt::MatchExactly);
+        if (index >= 0)
+            ComboBoxPas->setCurrentIndex(index);
+    }
+    const std::pair<const std::optional<double> &, QLineEdit *> meteo[] = {{m.Temperature, EditTemperature},
+                                                                           {m.Pression, EditPressionATM},
+                                                                           {m.Humidite, EditHumidite},
+                                                                           {m.Vent, EditVent},
+                                                                           {m.VentOrientation, EditVentOrientation}};
+    for (const auto &[value, edit] : meteo)
+        if (value)
+            edit->setText(FormatGeneral(*value));
+    m_altitude.reset();
+    if (m.Altitude && m.Pression) {
+        m_altitude = m.Altitude;
+        m_pressionDeLAltitude = EditPressionATM->text();
+    }
+    ShowAltitude();
+}
+
+void TFormBalistique::SelectionnerArme(int idArme)
+{
+    if (!DataModule1 || !DataModule1->Connected() || !ComboSetId(ComboBoxArmes, idArme))
+        return;
+    TSqlQuery &q = DataModule1->SQLQuery1;
+    q.SetSQL(QStringLiteral("SELECT F_optique, F_optiquedefaut FROM T_ARMES WHERE F_idx =:idx"));
+    q.BindInt(QStringLiteral(":idx"), idArme);
+    q.Open();
+    const bool optique = !q.Eof() && q.AsInt(QStringLiteral("F_optique")) == 1;
+    const int defaut =
+        q.Eof() || q.IsNull(QStringLiteral("F_optiquedefaut")) ? -1 : int(q.AsInt(QStringLiteral("F_optiquedefaut")));
+    q.Close();
+    // A weapon with an optic but none by default (or one since deleted) leaves the choice open.
+    if (!optique)
+        ComboSetId(ComboBoxOptics, TMemoireBalistique::OrganesDeVisee);
+    else if (defaut > 0)
+        ComboSetId(ComboBoxOptics, defaut);
+
+    // The ammunition of the latest session that names one, if the list holds it (compatible).
+    q.SetSQL(QStringLiteral("SELECT F_idmunition FROM T_SESSIONS WHERE F_idarme =:idarme AND F_idmunition > 0 "
+                            "ORDER BY F_date DESC, F_idx DESC LIMIT 1"));
+    q.BindInt(QStringLiteral(":idarme"), idArme);
+    q.Open();
+    const int munition = q.Eof() ? -1 : int(q.AsInt(QStringLiteral("F_idmunition")));
+    q.Close();
+    if (munition > 0 && ComboBoxMunitions->findData(munition) >= 0)
+        ComboSetId(ComboBoxMunitions, munition);
+}
+
+void TFormBalistique::MemoriserTable()
+{
+    const int arme = ComboGetId(ComboBoxArmes);
+    const int optique = ComboGetId(ComboBoxOptics);
+    double value = 0.0;
+    if (arme >= 0 && optique >= 0) {
+        TViseeMemorisee &v = m_memoire.Visees[{arme, optique}];
+        if (TryStrToFloat(EditZerotage->text(), value))
+            v.Zerotage = value;
+        if (TryStrToFloat(EditHauteur->text(), value))
+            v.Hauteur = value;
+        if (ComboBoxSystMesure->currentIndex() >= 0)
+            v.Unite = ComboBoxSystMesure->currentIndex();
+        if (!IsOrganesDeVisee() && ComboBoValeurClic->currentIndex() >= 0)
+            v.ValeurClic = ComboBoValeurClic->currentIndex();
+    }
+    qint32 whole = 0;
+    if (TryStrToInt(EditDistanceD->text(), whole))
+        m_memoire.DistanceDebut = whole;
+    if (TryStrToInt(EditDistanceF->text(), whole))
+        m_memoire.DistanceFin = whole;
+    if (TryStrToInt(ComboBoxPas->currentText(), whole))
+        m_memoire.Pas = whole;
+    const std::pair<std::optional<double> &, QLineEdit *> meteo[] = {{m_memoire.Temperature, EditTemperature},
+                                                                     {m_memoire.Pression, EditPressionATM},
+                                                                     {m_memoire.Humidite, EditHumidite},
+                                                                     {m_memoire.Vent, EditVent},
+                                                                     {m_memoire.VentOrientation, EditVentOrientation}};
+    for (const auto &[stored, edit] : meteo)
+        if (TryStrToFloat(edit->text(), value))
+            stored = value;
+    m_memoire.Altitude = AltitudeTexte().isEmpty() ? std::nullopt : m_altitude;
+    // Remembering is a convenience: a preferences file that cannot be written costs the table nothing.
+    if (!m_fichierPreferences.isEmpty())
+        m_memoire.Save(m_fichierPreferences);
+}
+
+QString TFormBalistique::AltitudeTexte() const
+{
+    return m_altitude && EditPressionATM->text() == m_pressionDeLAltitude ? FormatGeneral(*m_altitude) : QString();
+}
+
+void TFormBalistique::ShowAltitude()
+{
+    const QString altitude = AltitudeTexte();
+    LabelAltitude->setText(
+        altitude.isEmpty() ? QString() : QStringLiteral("Altitude\u00a0: ") + altitude + QStringLiteral("\u00a0m"));
 }
 
 void TFormBalistique::ComboBoxMunitionsChange()
@@ -631,6 +857,47 @@ void TFormBalistique::SpeedBConversArmeMMClick()
                QStringLiteral("La valeur ne peut pas être négative.")});
 }
 
+void TFormBalistique::SpeedBConversPressionClick()
+{
+    const QString caption = QStringLiteral("Pression à l'altitude du stand");
+    const auto ask = [&caption](const QString &prompt, const QString &proposed, const QString &invalid, double low,
+                                double high, const QString &outside) -> std::optional<double> {
+        for (;;) {
+            const std::optional<QString> typed = Prompts().InputText(caption, prompt, proposed);
+            if (!typed)
+                return std::nullopt;
+            QString text = *typed;
+            text.replace(QLatin1Char('.'), DecimalSeparator());
+            double value = 0.0;
+            if (!TryStrToFloat(text, value) || !std::isfinite(value)) {
+                Prompts().Warning(invalid, QStringLiteral("Erreur"));
+                continue;
+            }
+            if (value < low || value > high) {
+                Prompts().Warning(outside, QStringLiteral("Erreur"));
+                continue;
+            }
+            return value;
+        }
+    };
+    const std::optional<double> altitude = ask(
+        QStringLiteral("Entrez l'altitude du stand en mètres :"), m_altitude ? FormatGeneral(*m_altitude) : QString(),
+        QStringLiteral("Veuillez saisir une valeur numérique valide (ex: 850)."), -500, 9000,
+        QStringLiteral("L'altitude doit être comprise entre -500 et 9\u00a0000\u00a0m."));
+    if (!altitude)
+        return;
+    const std::optional<double> mer =
+        ask(QStringLiteral("Entrez la pression au niveau de la mer en hPa :"), FormatGeneral(1013.25),
+            QStringLiteral("Veuillez saisir une valeur numérique valide (ex: 1013,25)."), 850, 1100,
+            QStringLiteral("La pression au niveau de la mer doit être comprise entre 850 et 1\u00a0100\u00a0hPa."));
+    if (!mer)
+        return;
+    m_altitude = *altitude;
+    EditPressionATM->setText(Format2f(PressionAltitude(*mer, *altitude)));
+    m_pressionDeLAltitude = EditPressionATM->text();
+    ShowAltitude();
+}
+
 void TFormBalistique::EditPasRayuresExit()
 {
     IntegerExit(EditPasRayures);
@@ -655,7 +922,9 @@ bool TFormBalistique::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (IsTypedCharacter(key)) {
             const QChar typed = key->text().at(0);
-            return IsWholeNumberEdit(edit) ? IntegerKeyRefused(typed) : DecimalKeyPress(edit, typed);
+            if (IsWholeNumberEdit(edit))
+                return IntegerKeyRefused(typed);
+            return IsSignedEdit(edit) ? SignedDecimalKeyPress(edit, typed) : DecimalKeyPress(edit, typed);
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -665,6 +934,13 @@ bool TFormBalistique::IsWholeNumberEdit(const QLineEdit *edit) const
 {
     // The table labels its rows in whole metres: the first and final distances are whole too.
     return edit == EditPasRayures || edit == EditDistanceD || edit == EditDistanceF;
+}
+
+bool TFormBalistique::IsSignedEdit(const QLineEdit *edit) const
+{
+    // Below zero is a real value: cold days, downhill shots, the southern hemisphere.
+    return edit == EditTemperature || edit == EditAngleTir || edit == EditLatitude || edit == EditTemperaturePoudre ||
+           edit == EditTemperatureReference || edit == EditSensibilite;
 }
 
 TSaisieBalistique TFormBalistique::Saisie() const
@@ -690,6 +966,13 @@ TSaisieBalistique TFormBalistique::Saisie() const
     s.Humidite = EditHumidite->text();
     s.Vent = EditVent->text();
     s.VentOrientation = EditVentOrientation->text();
+    s.OrganesDeVisee = IsOrganesDeVisee();
+    s.AngleTir = EditAngleTir->text();
+    s.Latitude = EditLatitude->text();
+    s.Azimut = EditAzimut->text();
+    s.TemperaturePoudre = EditTemperaturePoudre->text();
+    s.TemperatureReference = EditTemperatureReference->text();
+    s.Sensibilite = EditSensibilite->text();
     return s;
 }
 
@@ -730,12 +1013,17 @@ QWidget *TFormBalistique::ControlOf(TChampBalistique champ) const
     case C::VentOrientation:
         return EditVentOrientation;
     case C::AngleTir:
+        return EditAngleTir;
     case C::Latitude:
+        return EditLatitude;
     case C::Azimut:
+        return EditAzimut;
     case C::TemperaturePoudre:
+        return EditTemperaturePoudre;
     case C::TemperatureReference:
+        return EditTemperatureReference;
     case C::Sensibilite:
-        break; // the fields of the advanced conditions come with their group
+        return EditSensibilite;
     }
     return nullptr;
 }
@@ -760,6 +1048,7 @@ void TFormBalistique::CalculerBalistiqueExecute()
     // A refusal throws before the grid is touched: the previous table stays, with its line.
     const TResultatTable resultat = CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
     m_zeroCalcule = e.Optique.DistanceZero;
+    MemoriserTable();
     const QString fin = MessageFinTable(resultat);
     LabelFinTable->setText(fin);
     LabelFinTable->setVisible(!fin.isEmpty());
@@ -811,6 +1100,14 @@ TInfosBalistique TFormBalistique::Infos() const
     infos.Vent = EditVent->text();
     infos.OrientationVent = EditVentOrientation->text();
     infos.Unite = ComboBoxSystMesure->currentIndex();
+    infos.Altitude = AltitudeTexte();
+    infos.OrganesDeVisee = IsOrganesDeVisee();
+    infos.AngleTir = EditAngleTir->text();
+    infos.Latitude = EditLatitude->text();
+    infos.Azimut = EditAzimut->text();
+    infos.TemperaturePoudre = EditTemperaturePoudre->text();
+    infos.TemperatureReference = EditTemperatureReference->text();
+    infos.Sensibilite = EditSensibilite->text();
     return infos;
 }
 

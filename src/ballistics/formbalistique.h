@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ballistics/memoirebalistique.h"
 #include "solver/saisiebalistique.h"
 
 #include <QDialog>
@@ -30,6 +31,13 @@ public:
 
     // Folder of the ballistic reports (setting Rapports_Balistiques), set before showing.
     void SetRapportsBalistiques(const QString &folder) { m_rapports = folder; }
+    // The preferences file where the window remembers the sight of each weapon and optic, the
+    // distances and the weather of the last table; set before choosing a weapon. Empty: nothing
+    // is remembered.
+    void SetFichierPreferences(const QString &fileName);
+    // The weapon in hand (the main window's selection): the weapon, its default optic ("Organes
+    // de visée" when it has none) and the ammunition of its latest session when compatible.
+    void SelectionnerArme(int idArme);
 
     void FormCreate();
     void FormShow();
@@ -43,6 +51,7 @@ public:
     void SpeedBConversGrainsClick();
     void SpeedBConversBalleMMClick();
     void SpeedBConversArmeMMClick();
+    void SpeedBConversPressionClick(); // altitude and sea-level pressure to the range's pressure
     void EditPasRayuresExit();
     void EditHauteurExit(QLineEdit *edit);
     void CalculerBalistiqueExecute();
@@ -96,6 +105,16 @@ public:
     QLineEdit *EditVent = nullptr;
     QToolButton *SpeedBConversMS = nullptr;
     QLineEdit *EditVentOrientation = nullptr;
+    QToolButton *SpeedBConversPression = nullptr;
+    QLabel *LabelAltitude = nullptr; // the altitude the pressure was computed for
+    // "Conditions avancées": empty changes nothing.
+    QGroupBox *GroupBoxAvancees = nullptr;
+    QLineEdit *EditAngleTir = nullptr;
+    QLineEdit *EditLatitude = nullptr;
+    QLineEdit *EditAzimut = nullptr;
+    QLineEdit *EditTemperaturePoudre = nullptr;
+    QLineEdit *EditTemperatureReference = nullptr;
+    QLineEdit *EditSensibilite = nullptr;
     QPushButton *SpeedBCalculBalistique = nullptr;
     TStringGrid *GridBalistique = nullptr;
     QLabel *LabelFinTable = nullptr; // under the table: where and why it ended early
@@ -107,6 +126,9 @@ public:
     QAction *ActionExportBalistiqueTXT = nullptr;
     QAction *ActionShowConvertisseur = nullptr;
     QAction *ActionShowTrajectoire = nullptr;
+    QAction *ActionConversionPression = nullptr;
+
+    static const QString OrganesDeVisee; // the first optic entry
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -118,6 +140,7 @@ private:
     void BuildWeaponBox();
     void BuildAmmunitionBox();
     void BuildConditionsBox();
+    void BuildAdvancedBox();
     QVBoxLayout *BuildComputeColumn();
     void BuildGrid();
     void SetFocusChain();
@@ -125,6 +148,15 @@ private:
     QLineEdit *Edit(const char *name, int maxLength, const QString &text = QString());
     QWidget *ControlOf(TChampBalistique champ) const; // the control a refusal gives the focus to
     bool IsWholeNumberEdit(const QLineEdit *edit) const;
+    bool IsSignedEdit(const QLineEdit *edit) const;
+    bool IsOrganesDeVisee() const;
+    // The remembered sight of the weapon and optic in the lists; what the optic's record gave
+    // (m_opticGives) stays.
+    void AppliquerViseeMemorisee();
+    void MemoriserTable(); // after a table is computed
+    void AppliquerConditionsMemorisees();
+    QString AltitudeTexte() const; // empty once the pressure is no longer the one computed
+    void ShowAltitude();
     // Asks for a value until a number of 0 or more is typed or the box is cancelled.
     struct TConversion;
     void Convertir(const TConversion &conversion);
@@ -133,5 +165,15 @@ private:
     void LongTextHint(QComboBox *combo, int margin);
 
     QString m_rapports;
+    QString m_fichierPreferences;
+    TMemoireBalistique m_memoire;
+    struct TOpticGives {
+        bool Hauteur = false;
+        bool Unite = false;
+        bool Clic = false;
+    } m_opticGives;
+    // The pressure converter's altitude, and the pressure text it wrote.
+    std::optional<double> m_altitude;
+    QString m_pressionDeLAltitude;
     double m_zeroCalcule = 0.0; // zero distance of the table on screen
 };

@@ -239,8 +239,9 @@ QString PageNumberText(const TPdfDocument &doc)
 }
 
 TPdfTablePager::TPdfTablePager(TPdfDocument &doc, double firstRowY, double rowStep,
-                               std::function<void()> drawFixedParts)
-    : m_doc(doc), m_firstRowY(firstRowY), m_rowStep(rowStep), m_drawFixedParts(std::move(drawFixedParts))
+                               std::function<void()> drawFixedParts, int rowsPerPage)
+    : m_doc(doc), m_firstRowY(firstRowY), m_rowStep(rowStep), m_drawFixedParts(std::move(drawFixedParts)),
+      m_rowsPerPage(rowsPerPage)
 {
 }
 
@@ -252,7 +253,7 @@ void TPdfTablePager::Start()
 void TPdfTablePager::RowWritten()
 {
     m_y += m_rowStep;
-    if (++m_rowsOnPage >= RowsPerPage)
+    if (++m_rowsOnPage >= m_rowsPerPage)
         NewPage();
 }
 

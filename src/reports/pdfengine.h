@@ -83,7 +83,8 @@ public:
     static constexpr int RowsPerPage = 24;
 
     // drawFixedParts runs on each new page, after PageCount() has counted it.
-    TPdfTablePager(TPdfDocument &doc, double firstRowY, double rowStep, std::function<void()> drawFixedParts);
+    TPdfTablePager(TPdfDocument &doc, double firstRowY, double rowStep, std::function<void()> drawFixedParts,
+                   int rowsPerPage = RowsPerPage);
 
     void Start(); // first page
     double Y() const { return m_y; }
@@ -98,6 +99,7 @@ private:
     std::function<void()> m_drawFixedParts;
     double m_y = 0;
     int m_rowsOnPage = 0;
+    int m_rowsPerPage = RowsPerPage;
 };
 
 // The one-page layout of the record sheets: frame, bold title with its rule, groups of

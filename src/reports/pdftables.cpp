@@ -83,6 +83,13 @@ bool PdfBalistique(const TStringGrid *grid, const QString &fileName, const TInfo
     TPdfDocument doc(TPdfFontSet::Sans, QPageLayout::Portrait);
     const bool mrad = infos.Unite == 0;
     const QString unitName = mrad ? QStringLiteral("MRAD") : QStringLiteral("MOA");
+    // The powder's values fill the empty cells of the velocity's line; the shot's geometry and the
+    // iron sights take a line of their own, and the table moves down one row.
+    const bool poudre =
+        !infos.TemperaturePoudre.isEmpty() || !infos.TemperatureReference.isEmpty() || !infos.Sensibilite.isEmpty();
+    const bool ligneTir =
+        !infos.AngleTir.isEmpty() || !infos.Latitude.isEmpty() || !infos.Azimut.isEmpty() || infos.OrganesDeVisee;
+    const double shift = ligneTir ? 9 : 0;
 
     const auto fixedParts = [&] {
         doc.DrawLine(10, 10, 200, 10, 1);
@@ -93,14 +100,23 @@ bool PdfBalistique(const TStringGrid *grid, const QString &fileName, const TInfo
         doc.DrawLine(10, 18, 200, 18, 1);
         for (int y : {25, 32, 39, 46})
             doc.DrawLine(10, y, 200, y, 0.5);
-        doc.DrawLine(10, 53, 200, 53, 1);
-        doc.DrawLine(10, 63, 200, 63, 1);
-        for (int y = 72; y <= 270; y += 9)
+        doc.DrawLine(10, 53, 200, 53, ligneTir ? 0.5 : 1);
+        if (ligneTir)
+            doc.DrawLine(10, 62, 200, 62, 1);
+        doc.DrawLine(10, 63 + shift, 200, 63 + shift, 1);
+        for (double y = 72 + shift; y <= 270; y += 9)
             doc.DrawLine(10, y, 200, y, 0.5);
 
         doc.DrawLine(34, 18, 34, 280, 0.5);
-        for (int x = 58; x <= 178; x += 24)
-            doc.DrawLine(x, 39, x, 280, 0.5);
+        const double top = poudre ? 32 : 39;
+        for (int x = 58; x <= 178; x += 24) {
+            if (x == 178 && infos.OrganesDeVisee) { // "Organes de visée" runs over this column's line
+                doc.DrawLine(x, top, x, 53, 0.5);
+                doc.DrawLine(x, 62, x, 280, 0.5);
+            } else {
+                doc.DrawLine(x, top, x, 280, 0.5);
+            }
+        }
 
         doc.SetFont(TPdfFace::Bold, 12);
         doc.WriteText(85, 16, QStringLiteral("TABLE BALISTIQUE"));
@@ -135,15 +151,39 @@ bool PdfBalistique(const TStringGrid *grid, const QString &fileName, const TInfo
         };
         for (const auto &h : header)
             doc.WriteText(h.X, h.Y, h.Text);
+        // What is set, each with its unit.
+        const struct {
+            double X, Y;
+            const char *Label;
+            QString Value;
+            const char *Unit;
+        } set[] = {
+            {132, 51, nullptr, infos.Altitude, " m"},
+            {60, 37, "T. poudre", infos.TemperaturePoudre, " °C"},
+            {108, 37, "Mesurée à", infos.TemperatureReference, " °C"},
+            {156, 37, "Sensibilité", infos.Sensibilite, " m/s/°C"},
+            {12, 59, "Angle tir", infos.AngleTir, "°"},
+            {60, 59, "Latitude", infos.Latitude, "°"},
+            {108, 59, "Azimut", infos.Azimut, "°"},
+        };
+        for (const auto &v : set) {
+            if (v.Value.isEmpty())
+                continue;
+            if (v.Label)
+                doc.WriteText(v.X, v.Y, QString::fromUtf8(v.Label));
+            doc.WriteText(v.Label ? v.X + 24 : v.X, v.Y, v.Value + QString::fromUtf8(v.Unit));
+        }
+        if (infos.OrganesDeVisee)
+            doc.WriteText(156, 59, QStringLiteral("Organes de visée"));
 
         doc.SetFont(TPdfFace::Bold, 10);
         for (const TBallisticColumn &c : kBallisticColumns) {
-            doc.WriteText(c.X, 57, QString::fromLatin1(c.Heading));
-            doc.WriteText(c.X, 61, c.Unit ? QString::fromLatin1(c.Unit) : unitName);
+            doc.WriteText(c.X, 57 + shift, QString::fromLatin1(c.Heading));
+            doc.WriteText(c.X, 61 + shift, c.Unit ? QString::fromLatin1(c.Unit) : unitName);
         }
     };
 
-    TPdfTablePager pager(doc, 69, 9, fixedParts);
+    TPdfTablePager pager(doc, 69 + shift, 9, fixedParts, TPdfTablePager::RowsPerPage - (ligneTir ? 1 : 0));
     pager.Start();
     const int rows = DataRows(grid);
     for (int row = 1; row <= rows; ++row) {

@@ -16,6 +16,15 @@ struct TInfosBalistique {
     QString Vent;            // wind speed
     QString OrientationVent; // wind direction
     int Unite = 0;           // 0 MRAD, anything else MOA
+    // Printed only when set.
+    QString Altitude; // m, beside "Altitude"
+    bool OrganesDeVisee = false;
+    QString AngleTir;             // °
+    QString Latitude;             // °
+    QString Azimut;               // °
+    QString TemperaturePoudre;    // °C
+    QString TemperatureReference; // °C ("Vitesse mesurée à")
+    QString Sensibilite;          // m/s per °C
 };
 
 // The two paged PDF tables. They copy the grid's data rows (row 0 is its title row) at fixed
@@ -28,5 +37,7 @@ struct TInfosBalistique {
 bool PdfSessions(const TStringGrid *grid, const QString &fileName, const QString &title);
 
 // Portrait table of the ballistics window's GridBalistique (twelve columns): distance, velocity,
-// elevation and drift in cm, angle unit and clicks; cells are printed whole.
+// elevation and drift in cm, angle unit and clicks; cells are printed whole. The powder's
+// temperatures and sensitivity share the muzzle velocity's line; a shot angle, a latitude, an
+// azimuth or iron sights add a header line, and then 23 rows fit a page instead of 24.
 bool PdfBalistique(const TStringGrid *grid, const QString &fileName, const TInfosBalistique &infos);

@@ -53,8 +53,17 @@ void ShowRefusedKeyHint(QLineEdit *edit, TNumberKind kind)
     if (!edit || !edit->window())
         return;
     QLabel *hint = HintOf(edit->window());
-    hint->setText(kind == TNumberKind::Integer ? QStringLiteral("Nombre entier attendu")
-                                               : QStringLiteral("Nombre décimal attendu"));
+    switch (kind) {
+    case TNumberKind::Integer:
+        hint->setText(QStringLiteral("Nombre entier attendu"));
+        break;
+    case TNumberKind::Decimal:
+        hint->setText(QStringLiteral("Nombre décimal attendu"));
+        break;
+    case TNumberKind::SignedDecimal:
+        hint->setText(QStringLiteral("Nombre décimal attendu, le signe «\u00a0-\u00a0» devant"));
+        break;
+    }
     hint->adjustSize();
     // Under the field; above it when the screen ends first.
     QPoint at = edit->mapToGlobal(QPoint(0, edit->height() + 2));
@@ -103,6 +112,22 @@ bool DecimalKeyPress(QLineEdit *edit, QChar typed)
         return false;
     ShowRefusedKeyHint(edit, TNumberKind::Decimal);
     return true;
+}
+
+bool SignedDecimalKeyPress(QLineEdit *edit, QChar typed)
+{
+    const QString text = edit->text();
+    // Where the character goes, and whether the sign already there is about to be replaced.
+    const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const bool signReplaced = edit->hasSelectedText() && at == 0;
+    const bool signKept = text.startsWith(QLatin1Char('-')) && !signReplaced;
+    if (typed == QLatin1Char('-') || (at == 0 && signKept)) {
+        if (typed == QLatin1Char('-') && at == 0 && !signKept)
+            return false;
+        ShowRefusedKeyHint(edit, TNumberKind::SignedDecimal);
+        return true;
+    }
+    return DecimalKeyPress(edit, typed);
 }
 
 void UppercaseFirstLetterExit(QLineEdit *edit)

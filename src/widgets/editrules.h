@@ -19,11 +19,15 @@ bool IntegerKeyPress(QLineEdit *edit, QChar typed);
 // when the key is consumed here (refused, or the separator inserted); a refused key, a second
 // separator included, shows the hint below.
 bool DecimalKeyPress(QLineEdit *edit, QChar typed);
+// The decimal rule with a leading minus sign: '-' goes only in front, once, and nothing goes
+// before it (temperatures, angles, latitudes).
+bool SignedDecimalKeyPress(QLineEdit *edit, QChar typed);
 
-enum class TNumberKind { Integer, Decimal };
+enum class TNumberKind { Integer, Decimal, SignedDecimal };
 // A refused key changes nothing, so "4,49" in a whole-number field would silently become 449:
 // this says just under the field, for a few seconds, what it expects ("Nombre entier attendu",
-// "Nombre décimal attendu"). One hint per window, the label "RefusedKeyHint".
+// "Nombre décimal attendu", and where the sign goes in a signed field). One hint per window, the label
+// "RefusedKeyHint".
 void ShowRefusedKeyHint(QLineEdit *edit, TNumberKind kind);
 
 // Trims and upper-cases an ASCII first letter; an accented one stays as typed.

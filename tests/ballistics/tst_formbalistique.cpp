@@ -1,7 +1,9 @@
 #include "ballistics/formbalistique.h"
 #include "ballistics/formtrajectoire.h"
 #include "ballisticsfixture.h"
+#include "refusedkeyhint.h"
 #include "reports/pdftables.h"
+#include "widgets/formhelpers.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
@@ -10,6 +12,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
@@ -60,6 +64,20 @@ public:
     }
 };
 
+// The new inputs of the window and the record member each one fills.
+struct TAdvancedField {
+    const char *Edit;
+    QString TSaisieBalistique::*Member;
+};
+const TAdvancedField kAdvancedFields[] = {
+    {"EditAngleTir", &TSaisieBalistique::AngleTir},
+    {"EditLatitude", &TSaisieBalistique::Latitude},
+    {"EditAzimut", &TSaisieBalistique::Azimut},
+    {"EditTemperaturePoudre", &TSaisieBalistique::TemperaturePoudre},
+    {"EditTemperatureReference", &TSaisieBalistique::TemperatureReference},
+    {"EditSensibilite", &TSaisieBalistique::Sensibilite},
+};
+
 } // namespace
 
 class TstFormBalistique : public QObject
@@ -73,6 +91,13 @@ private slots:
     {
         m_logbook.Open();
         QVERIFY(m_reports.isValid());
+        // What the weapon in hand brings: its optics and its sessions.
+        for (const char *sql :
+             {"UPDATE T_ARMES SET F_optique = 1, F_optiquedefaut = 1 WHERE F_idx = 1",
+              "UPDATE T_ARMES SET F_optique = 1, F_optiquedefaut = -1 WHERE F_idx = 3",
+              "INSERT INTO T_SESSIONS (F_idx, F_date, F_idarme, F_idmunition) VALUES (1, 2460300.5, 1, 1), "
+              "(2, 2460400.5, 1, 2), (3, 2460500.5, 1, -1), (4, 2460450.5, 2, 1)"})
+            DataModule1->ExecuteDirect(QString::fromLatin1(sql));
     }
     void cleanupTestCase() { m_logbook.Close(); }
 
@@ -82,8 +107,9 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Module balistique  "));
         QCOMPARE(Items(form.ComboBoxArmes),
                  (QStringList{"Anschutz - 1903", "Diana - 350 Magnum", "Tikka - T3x TAC A1"}));
+        // Iron sights first, then the catalogue.
         QCOMPARE(Items(form.ComboBoxOptics),
-                 (QStringList{"Aucune - Dioptre", "Leupold - VX-3", "Schmidt - PMII 5-25x56"}));
+                 (QStringList{"Organes de visée", "Aucune - Dioptre", "Leupold - VX-3", "Schmidt - PMII 5-25x56"}));
         // No weapon yet: every ammunition, sorted by maker, calibre and reference.
         QCOMPARE(Items(form.ComboBoxMunitions),
                  (QStringList{"Eley - Tenex  (.22 LR)", "JSB - Exact  (4.5 mm Diabolo)",
@@ -103,6 +129,15 @@ private slots:
         for (const auto &[edit, text] : initial)
             QCOMPARE(edit->text(), QString::fromUtf8(text));
         QVERIFY(form.CheckBoxCalibre->isChecked());
+        // The advanced conditions are empty, and so is the record they fill.
+        const TSaisieBalistique saisie = form.Saisie();
+        for (const TAdvancedField &f : kAdvancedFields) {
+            QVERIFY2(form.findChild<QLineEdit *>(f.Edit)->text().isEmpty(), f.Edit);
+            QVERIFY2((saisie.*f.Member).isEmpty(), f.Edit);
+        }
+        QVERIFY(!saisie.OrganesDeVisee);
+        QVERIFY(form.LabelAltitude->text().isEmpty());
+        QCOMPARE(form.GroupBoxAvancees->title(), QStringLiteral("Conditions &avancées"));
         QCOMPARE(form.GridBalistique->RowCount(), 1);
         QCOMPARE(form.GridBalistique->Cells(0, 0), QStringLiteral("Distance\r\nmètres"));
         QCOMPARE(form.GridBalistique->Cells(11, 0), QStringLiteral("Dérive\r\nCLICS"));
@@ -447,9 +482,37 @@ private slots:
         QTest::newRow("one separator only") << "EditVent"
                                             << "1,,5."
                                             << "1,5";
-        QTest::newRow("no minus, even for the temperature") << "EditTemperature"
-                                                            << "-5"
-                                                            << "5";
+        // A minus sign in front only, where a value below zero means something.
+        QTest::newRow("minus in front of the temperature") << "EditTemperature"
+                                                           << "-5,5"
+                                                           << "-5,5";
+        QTest::newRow("minus after a digit") << "EditTemperature"
+                                             << "5-"
+                                             << "5";
+        QTest::newRow("second minus") << "EditAngleTir"
+                                      << "--12"
+                                      << "-12";
+        QTest::newRow("minus for the latitude") << "EditLatitude"
+                                                << "-33.9"
+                                                << "-33,9";
+        QTest::newRow("minus for the powder") << "EditTemperaturePoudre"
+                                              << "-10"
+                                              << "-10";
+        QTest::newRow("minus for the reference") << "EditTemperatureReference"
+                                                 << "-2"
+                                                 << "-2";
+        QTest::newRow("minus for the sensitivity") << "EditSensibilite"
+                                                   << "-0,8"
+                                                   << "-0,8";
+        QTest::newRow("no minus for the azimuth") << "EditAzimut"
+                                                  << "-270"
+                                                  << "270";
+        QTest::newRow("no minus for the wind") << "EditVent"
+                                               << "-3"
+                                               << "3";
+        QTest::newRow("signed field, no letters") << "EditAngleTir"
+                                                  << "-5e"
+                                                  << "-5";
         QTest::newRow("no letters") << "EditECoefBalistique"
                                     << "0,2e4"
                                     << "0,24";
@@ -559,6 +622,32 @@ private slots:
         QTest::newRow("weapon inches, leading point")
             << "SpeedBConversArmeMM"
             << "EditCalibre" << QStringList{".5"} << "12,70" << QStringList() << "Conversion des Pouces en Millimètres";
+        // The altitude, then the sea-level pressure; the standard atmosphere gives 898,75 hPa at
+        // 1 000 m and 1 013,25 hPa at sea level.
+        const QString altitude = "Pression à l'altitude du stand";
+        QTest::newRow("1000 m") << "SpeedBConversPression"
+                                << "EditPressionATM" << QStringList{"1000", "1013,25"} << "898,75" << QStringList()
+                                << altitude;
+        QTest::newRow("sea level") << "SpeedBConversPression"
+                                   << "EditPressionATM" << QStringList{"0", "1013.25"} << "1013,25" << QStringList()
+                                   << altitude;
+        QTest::newRow("below the sea") << "SpeedBConversPression"
+                                       << "EditPressionATM" << QStringList{"-400", "1013,25"} << "1062,23"
+                                       << QStringList() << altitude;
+        QTest::newRow("altitude wrong, out of range, then right")
+            << "SpeedBConversPression"
+            << "EditPressionATM" << QStringList{"haut", "9500", "2500", "1020"} << "751,80"
+            << QStringList{"Veuillez saisir une valeur numérique valide (ex: 850).",
+                           "L'altitude doit être comprise entre -500 et 9\u00a0000\u00a0m."}
+            << altitude;
+        QTest::newRow("sea-level pressure out of range, then cancelled")
+            << "SpeedBConversPression"
+            << "EditPressionATM" << QStringList{"850", "800", ""} << "1024"
+            << QStringList{"La pression au niveau de la mer doit être comprise entre 850 et 1\u00a0100\u00a0hPa."}
+            << altitude;
+        QTest::newRow("altitude cancelled")
+            << "SpeedBConversPression"
+            << "EditPressionATM" << QStringList{""} << "1024" << QStringList() << altitude;
     }
     void conversions()
     {
@@ -750,6 +839,295 @@ private slots:
         QVERIFY(QFile::exists(png));
     }
 
+    // The altitude the pressure was computed for shows beside it and goes to the PDF header, as
+    // long as the pressure is the one computed.
+    void altitudeFollowsItsPressure()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308();
+        prompts.AnswerFile(QStringLiteral("850"));
+        prompts.AnswerFile(QStringLiteral("1013,25"));
+        form->ActionConversionPression->trigger();
+        QVERIFY(prompts.AllAnswersUsed());
+        QCOMPARE(form->LabelAltitude->text(), QStringLiteral("Altitude\u00a0: 850\u00a0m"));
+        QCOMPARE(form->Infos().Altitude, QStringLiteral("850"));
+        const QString computed = form->EditPressionATM->text();
+        // The first question proposes the altitude last given, the second the standard pressure:
+        // taking both gives the same pressure again.
+        form->EditPressionATM->setText(QStringLiteral("1000"));
+        prompts.AnswerYes();
+        prompts.AnswerYes();
+        form->SpeedBConversPression->click();
+        QCOMPARE(form->EditPressionATM->text(), computed);
+        QCOMPARE(form->Infos().Altitude, QStringLiteral("850"));
+        // A cancel at the second question changes nothing.
+        prompts.AnswerFile(QStringLiteral("2000"));
+        prompts.AnswerNo();
+        form->SpeedBConversPression->click();
+        QVERIFY(prompts.AllAnswersUsed());
+        QCOMPARE(form->EditPressionATM->text(), computed);
+        QCOMPARE(form->Infos().Altitude, QStringLiteral("850"));
+
+        // A pressure typed over it has no altitude; typing the computed one back has it again.
+        form->EditPressionATM->setText(QStringLiteral("1000"));
+        QVERIFY(form->LabelAltitude->text().isEmpty());
+        QVERIFY(form->Infos().Altitude.isEmpty());
+        form->EditPressionATM->setText(computed);
+        QCOMPARE(form->Infos().Altitude, QStringLiteral("850"));
+    }
+
+    // The optic list starts with iron sights: the height is typed, the unit chosen, no click.
+    void ironSights()
+    {
+        TScriptedPrompts prompts;
+        TFormBalistique form;
+        Choose(form.ComboBoxArmes, ArmeAnschutz);
+        Choose(form.ComboBoxOptics, OptiqueMoa);
+        Choose(form.ComboBoxOptics, 0);
+        QCOMPARE(form.ComboBoxOptics->currentText(), QStringLiteral("Organes de visée"));
+        QVERIFY(form.EditHauteur->text().isEmpty()); // the scope's height is gone
+        QVERIFY(form.EditHauteur->isEnabled());
+        QVERIFY(form.ComboBoxSystMesure->isEnabled());
+        QCOMPARE(form.ComboBoxSystMesure->currentText(), QStringLiteral("MRAD"));
+        QVERIFY(!form.ComboBoValeurClic->isEnabled());
+        QCOMPARE(form.ComboBoValeurClic->currentIndex(), -1);
+        QVERIFY(form.Saisie().OrganesDeVisee);
+        QVERIFY(form.Infos().OrganesDeVisee);
+
+        // A .22 LR with a diopter at 50 m: a table, in MOA.
+        Choose(form.ComboBoxMunitions, MunEley);
+        form.EditHauteur->setText(QStringLiteral("2,5"));
+        form.ComboBoxSystMesure->setCurrentIndex(1);
+        form.EditDistanceD->setText(QStringLiteral("10"));
+        form.EditDistanceF->setText(QStringLiteral("100"));
+        form.ComboBoxPas->setCurrentText(QStringLiteral("10"));
+        form.CalculerBalistique->trigger();
+        QVERIFY2(prompts.Shown.empty(), qPrintable(prompts.Texts().join('\n')));
+        QCOMPARE(form.GridBalistique->RowCount(), 11);
+        QCOMPARE(form.Saisie().Unite, 1);
+        QCOMPARE(form.Infos().Unite, 1);
+
+        // Back to a scope: its record, and its clicks again.
+        Choose(form.ComboBoxOptics, OptiqueMrad);
+        QVERIFY(form.ComboBoValeurClic->isEnabled());
+        QCOMPARE(form.ComboBoValeurClic->currentText(), QStringLiteral("0.1"));
+        QVERIFY(!form.Saisie().OrganesDeVisee);
+    }
+
+    // Each new field fills its member of the record, as typed.
+    void advancedInputsFillTheRecord()
+    {
+        const auto form = Window308();
+        const QString texts[] = {"-5", "48,8", "270", "-12,5", "21", "0,9"};
+        for (size_t i = 0; i < std::size(kAdvancedFields); ++i)
+            form->findChild<QLineEdit *>(kAdvancedFields[i].Edit)->setText(texts[i]);
+        const TSaisieBalistique saisie = form->Saisie();
+        const TInfosBalistique infos = form->Infos();
+        const QString TInfosBalistique::*inInfos[] = {&TInfosBalistique::AngleTir,
+                                                      &TInfosBalistique::Latitude,
+                                                      &TInfosBalistique::Azimut,
+                                                      &TInfosBalistique::TemperaturePoudre,
+                                                      &TInfosBalistique::TemperatureReference,
+                                                      &TInfosBalistique::Sensibilite};
+        for (size_t i = 0; i < std::size(kAdvancedFields); ++i) {
+            QCOMPARE(saisie.*(kAdvancedFields[i].Member), texts[i]);
+            QCOMPARE(infos.*(inInfos[i]), texts[i]);
+        }
+        // The inputs of today are read as before.
+        QCOMPARE(saisie.Zerotage, QStringLiteral("50"));
+        QCOMPARE(saisie.VitesseBalle, QStringLiteral("790"));
+        QVERIFY(!saisie.OrganesDeVisee);
+    }
+
+    // Opened on the weapon in hand: its default optic or iron sights, and the ammunition of its
+    // latest session that names one, when the list holds it.
+    void opensOnTheWeaponInHand_data()
+    {
+        QTest::addColumn<int>("weapon");
+        QTest::addColumn<int>("optic");      // -1: none selected, 0: iron sights
+        QTest::addColumn<int>("ammunition"); // -1: none selected
+        QTest::newRow("scope by default, latest session's load") << int(ArmeTikka) << int(OptiqueMrad) << int(MunLapua);
+        QTest::newRow("no optic, latest load of another calibre") << int(ArmeAnschutz) << 0 << -1;
+        QTest::newRow("an optic but none by default, no session") << int(ArmeDiana) << -1 << -1;
+    }
+    void opensOnTheWeaponInHand()
+    {
+        QFETCH(int, weapon);
+        QFETCH(int, optic);
+        QFETCH(int, ammunition);
+        TScriptedPrompts prompts;
+        TFormBalistique form;
+        form.SelectionnerArme(weapon);
+        QCOMPARE(ComboGetId(form.ComboBoxArmes), weapon);
+        QCOMPARE(ComboGetId(form.ComboBoxOptics), optic);
+        QCOMPARE(ComboGetId(form.ComboBoxMunitions), ammunition);
+        if (ammunition > 0)
+            QVERIFY(!form.EditVitesseBalle->text().isEmpty()); // filled as a choice by hand fills it
+        QCOMPARE(form.Saisie().OrganesDeVisee, optic == 0);
+
+        // Unchecked, the box lists every load: the latest session's one then comes whatever its calibre.
+        TFormBalistique all;
+        all.CheckBoxCalibre->click();
+        all.SelectionnerArme(ArmeAnschutz);
+        QCOMPARE(ComboGetId(all.ComboBoxMunitions), int(MunSierra));
+
+        // A weapon the logbook does not hold leaves the window as it opens.
+        TFormBalistique unknown;
+        unknown.SelectionnerArme(99);
+        for (const QComboBox *combo : {unknown.ComboBoxArmes, unknown.ComboBoxOptics, unknown.ComboBoxMunitions})
+            QCOMPARE(combo->currentIndex(), -1);
+    }
+
+    // The sight per weapon and optic, the distances, the step and the weather of the last table
+    // come back at the next opening; what the optic's record gives wins.
+    void remembersTheLastTable()
+    {
+        TScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("cfg/Tavelrix-Preferences.cfg"));
+        {
+            TFormBalistique form;
+            form.SetFichierPreferences(file);
+            Choose(form.ComboBoxArmes, ArmeTikka);
+            Choose(form.ComboBoxMunitions, MunSierra);
+            // A sight record with nothing usable: everything typed is remembered.
+            Choose(form.ComboBoxOptics, OptiqueVide);
+            form.EditZerotage->setText(QStringLiteral("100"));
+            form.EditHauteur->setText(QStringLiteral("5,5"));
+            form.ComboBoxSystMesure->setCurrentIndex(1);
+            form.ComboBoValeurClic->setCurrentIndex(3);
+            form.EditDistanceD->setText(QStringLiteral("100"));
+            form.EditDistanceF->setText(QStringLiteral("800"));
+            form.ComboBoxPas->setCurrentText(QStringLiteral("100"));
+            form.EditTemperature->setText(QStringLiteral("-5,5"));
+            form.EditHumidite->setText(QStringLiteral("40"));
+            form.EditVent->setText(QStringLiteral("3"));
+            form.EditVentOrientation->setText(QStringLiteral("90"));
+            prompts.AnswerFile(QStringLiteral("850"));
+            prompts.AnswerFile(QStringLiteral("1013,25"));
+            form.ActionConversionPression->trigger();
+            form.CalculerBalistique->trigger();
+            QCOMPARE(form.GridBalistique->RowCount(), 9);
+            // The MRAD scope gives its height, unit and click: what is typed over them is not
+            // what comes back.
+            Choose(form.ComboBoxOptics, OptiqueMrad);
+            form.EditZerotage->setText(QStringLiteral("200"));
+            form.EditHauteur->setText(QStringLiteral("7"));
+            form.ComboBoxSystMesure->setCurrentIndex(1);
+            form.ComboBoValeurClic->setCurrentIndex(5);
+            form.CalculerBalistique->trigger();
+            // Iron sights on the .22: their own zero, height and unit.
+            Choose(form.ComboBoxArmes, ArmeAnschutz);
+            Choose(form.ComboBoxOptics, 0);
+            Choose(form.ComboBoxMunitions, MunEley);
+            form.EditZerotage->setText(QStringLiteral("25"));
+            form.EditHauteur->setText(QStringLiteral("2,2"));
+            form.ComboBoxSystMesure->setCurrentIndex(1);
+            form.EditDistanceF->setText(QStringLiteral("300"));
+            form.CalculerBalistique->trigger();
+            // A refused input is not a table: nothing of it is remembered.
+            form.EditDistanceF->setText(QStringLiteral("50"));
+            form.CalculerBalistique->trigger();
+        }
+        QCOMPARE(prompts.Texts(K::Information).size(), 1);
+
+        TFormBalistique form;
+        form.SetFichierPreferences(file);
+        QCOMPARE(form.EditDistanceD->text(), QStringLiteral("100"));
+        QCOMPARE(form.EditDistanceF->text(), QStringLiteral("300"));
+        QCOMPARE(form.ComboBoxPas->currentText(), QStringLiteral("100"));
+        QCOMPARE(form.EditTemperature->text(), QStringLiteral("-5,5"));
+        QCOMPARE(form.EditPressionATM->text(), QStringLiteral("915,22"));
+        QCOMPARE(form.Infos().Altitude, QStringLiteral("850"));
+        QCOMPARE(form.EditHumidite->text(), QStringLiteral("40"));
+        QCOMPARE(form.EditVent->text(), QStringLiteral("3"));
+        QCOMPARE(form.EditVentOrientation->text(), QStringLiteral("90"));
+
+        Choose(form.ComboBoxArmes, ArmeTikka);
+        Choose(form.ComboBoxOptics, OptiqueVide);
+        QCOMPARE(form.EditZerotage->text(), QStringLiteral("100"));
+        QCOMPARE(form.EditHauteur->text(), QStringLiteral("5,5"));
+        QCOMPARE(form.ComboBoxSystMesure->currentText(), QStringLiteral("MOA"));
+        QCOMPARE(form.ComboBoValeurClic->currentIndex(), 3);
+
+        Choose(form.ComboBoxOptics, OptiqueMrad);
+        QCOMPARE(form.EditZerotage->text(), QStringLiteral("200")); // a zero comes from no record
+        QCOMPARE(form.EditHauteur->text(), QStringLiteral("4,5"));
+        QCOMPARE(form.ComboBoxSystMesure->currentText(), QStringLiteral("MRAD"));
+        QCOMPARE(form.ComboBoValeurClic->currentText(), QStringLiteral("0.1"));
+
+        // Another weapon on the same optic has its own sight: none remembered, the fields stay.
+        Choose(form.ComboBoxArmes, ArmeDiana);
+        QCOMPARE(form.EditZerotage->text(), QStringLiteral("200"));
+
+        Choose(form.ComboBoxArmes, ArmeAnschutz);
+        Choose(form.ComboBoxOptics, 0);
+        QCOMPARE(form.EditZerotage->text(), QStringLiteral("25"));
+        QCOMPARE(form.EditHauteur->text(), QStringLiteral("2,2"));
+        QCOMPARE(form.ComboBoxSystMesure->currentText(), QStringLiteral("MOA"));
+        QCOMPARE(form.ComboBoValeurClic->currentIndex(), -1);
+
+        // A table computed with a typed pressure leaves no altitude for the next time.
+        form.EditPressionATM->setText(QStringLiteral("1000"));
+        Choose(form.ComboBoxMunitions, MunEley);
+        form.CalculerBalistique->trigger();
+        TFormBalistique again;
+        again.SetFichierPreferences(file);
+        QCOMPARE(again.EditPressionATM->text(), QStringLiteral("1000"));
+        QVERIFY(again.Infos().Altitude.isEmpty());
+        QVERIFY(again.LabelAltitude->text().isEmpty());
+    }
+
+    // A file edited by hand: what cannot be read is left as it was, in the window and in the
+    // file; the main window's own section stays.
+    void rememberedValuesThatCannotBeRead()
+    {
+        TScriptedPrompts prompts;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Tavelrix-Preferences.cfg"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Preferences]\nArmeSelectionnee=2\n\n[Balistique]\nDistanceDebut=beaucoup\nDistanceFin=9000\n"
+                    "Pas=33\nTemperature=-80\nHumidite=55\nVisee_1_1\\Zerotage=-3\nVisee_1_1\\Hauteur=3.5\n"
+                    "Visee_x_1\\Zerotage=10\n");
+        }
+        TFormBalistique form;
+        form.SetFichierPreferences(file);
+        QCOMPARE(form.EditDistanceD->text(), QStringLiteral("50"));
+        QCOMPARE(form.EditDistanceF->text(), QStringLiteral("600"));
+        QCOMPARE(form.ComboBoxPas->currentText(), QStringLiteral("50"));
+        QCOMPARE(form.EditTemperature->text(), QStringLiteral("22"));
+        QCOMPARE(form.EditHumidite->text(), QStringLiteral("55"));
+        Choose(form.ComboBoxArmes, ArmeTikka);
+        Choose(form.ComboBoxOptics, OptiqueMrad);
+        QCOMPARE(form.EditZerotage->text(), QStringLiteral("50"));
+        QCOMPARE(form.EditHauteur->text(), QStringLiteral("4,5")); // the record's
+        Choose(form.ComboBoxMunitions, MunSierra);
+        form.CalculerBalistique->trigger();
+        QVERIFY(prompts.Shown.empty());
+
+        QSettings s(file, QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Preferences/ArmeSelectionnee")).toInt(), 2);
+        QCOMPARE(s.value(QStringLiteral("Balistique/Visee_x_1/Zerotage")).toString(), QStringLiteral("10"));
+        QCOMPARE(s.value(QStringLiteral("Balistique/Visee_1_1/Zerotage")).toDouble(), 50.0);
+        QCOMPARE(s.value(QStringLiteral("Balistique/DistanceDebut")).toInt(), 50);
+        QCOMPARE(s.value(QStringLiteral("Balistique/Temperature")).toDouble(), 22.0);
+    }
+
+    // Without a preferences file (a window opened by itself), nothing is read or written.
+    void nothingRememberedWithoutAFile()
+    {
+        TScriptedPrompts prompts;
+        {
+            const auto form = Window308();
+            form->EditZerotage->setText(QStringLiteral("300"));
+            form->CalculerBalistique->trigger();
+        }
+        const auto form = Window308();
+        QCOMPARE(form->EditZerotage->text(), QStringLiteral("50"));
+    }
+
     // Keyboard alone: the first list has the focus, Tab walks the form in reading order, Enter
     // computes, Escape closes.
     void keyboard()
@@ -783,6 +1161,12 @@ private slots:
                                    "EditHumidite",
                                    "EditVent",
                                    "EditVentOrientation",
+                                   "EditAngleTir",
+                                   "EditLatitude",
+                                   "EditAzimut",
+                                   "EditTemperaturePoudre",
+                                   "EditTemperatureReference",
+                                   "EditSensibilite",
                                    "SpeedBCalculBalistique",
                                    "GridBalistique",
                                    "ButtonClose",
@@ -796,6 +1180,51 @@ private slots:
         QCOMPARE(form->GridBalistique->RowCount(), 13);
         QTest::keyClick(form->EditDistanceF, Qt::Key_Escape);
         QVERIFY(!form->isVisible());
+    }
+
+    // The advanced conditions: Alt+A goes to their first field; Ctrl+Maj+A asks for the altitude.
+    void advancedShortcuts()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), form->ComboBoxArmes);
+        QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), form->EditAngleTir);
+        prompts.AnswerNo();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(prompts.Shown.size(), size_t(1));
+        QCOMPARE(prompts.Shown.front().kind, K::Input);
+        QCOMPARE(prompts.Shown.front().text, QStringLiteral("Entrez l'altitude du stand en mètres :"));
+    }
+
+    // Nothing goes before a minus sign; a selection from the start can be replaced by one.
+    void minusSignStaysInFront()
+    {
+        TFormBalistique form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit *edit = form.EditAngleTir;
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("-5"));
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, QStringLiteral("3,"));
+        QCOMPARE(edit->text(), QStringLiteral("-5"));
+        QCOMPARE(ShownRefusedKeyHint(), QStringLiteral("Nombre décimal attendu, le signe «\u00a0-\u00a0» devant"));
+        edit->setCursorPosition(1);
+        QTest::keyClicks(edit, QStringLiteral("1"));
+        QCOMPARE(edit->text(), QStringLiteral("-15"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("-2"));
+        QCOMPARE(edit->text(), QStringLiteral("-2"));
+        edit->setSelection(0, 1);
+        QTest::keyClicks(edit, QStringLiteral("4"));
+        QCOMPARE(edit->text(), QStringLiteral("42"));
+        // A lone sign is no number: it goes when the field is left.
+        edit->setText(QStringLiteral("-"));
+        form.EditLatitude->setFocus();
+        QVERIFY(edit->text().isEmpty());
     }
 
     // Shown first from a fresh window: the weapon list has the focus.

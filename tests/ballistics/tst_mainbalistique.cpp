@@ -1,6 +1,8 @@
 #include "ballistics/formbalistique.h"
+#include "ballisticsfixture.h"
 #include "mainfixture.h"
 #include "testlogbook.h"
+#include "widgets/formhelpers.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
@@ -8,9 +10,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 using K = TScriptedPrompts::Kind;
 
@@ -94,6 +99,69 @@ private slots:
         QVERIFY2(rows == 13, qPrintable(fx.prompts.Texts().join('\n')));
         QCOMPARE(folder, reports);
         QVERIFY(fx.prompts.Texts(K::Error).isEmpty());
+    }
+
+    // The weapon selected in the main window is the one in hand: its default optic, the load of
+    // its latest session. What the table used comes back at the next opening, and the main
+    // window's own preferences stay beside it in the file.
+    void startsFromTheWeaponInHand()
+    {
+        TMainFixture fx;
+        const QString db = TestLogbook::CopyTemplate(fx.Logbooks(), QStringLiteral("Stand.db"));
+        TestLogbook::Exec(db,
+                          QString::fromUtf8(BallisticsTesting::LogbookSql()) +
+                              QStringLiteral("UPDATE T_ARMES SET F_optique = 1, F_optiquedefaut = 2 WHERE F_idx = 1;"
+                                             "INSERT INTO T_SESSIONS (F_idarme, F_date, F_idmunition) VALUES "
+                                             "(1, 2460300.5, 2), (1, 2460400.5, 1), (2, 2460400.5, 3);"));
+        fx.WriteSettings(db);
+        TMainForm &form = fx.Start();
+        QVERIFY(form.DatabaseOpen);
+        struct TSeen {
+            int arme = -2, optique = -2, munition = -2;
+            QString zerotage, temperature;
+        };
+        const auto open = [&form](const std::function<void(TFormBalistique *)> &use) {
+            TSeen seen;
+            QTimer::singleShot(0, [&] {
+                auto *w = qobject_cast<TFormBalistique *>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                seen = {ComboGetId(w->ComboBoxArmes), ComboGetId(w->ComboBoxOptics), ComboGetId(w->ComboBoxMunitions),
+                        w->EditZerotage->text(), w->EditTemperature->text()};
+                if (use)
+                    use(w);
+                w->close();
+            });
+            form.ActionShowBalistique->trigger();
+            return seen;
+        };
+
+        QVERIFY(form.SelectWeapon(1));
+        TSeen seen = open([](TFormBalistique *w) {
+            w->EditZerotage->setText(QStringLiteral("300"));
+            w->EditTemperature->setText(QStringLiteral("-8"));
+            w->CalculerBalistique->trigger();
+        });
+        QCOMPARE(seen.arme, 1);
+        QCOMPARE(seen.optique, 2);  // its default optic
+        QCOMPARE(seen.munition, 1); // the latest session's
+        QVERIFY(fx.prompts.Texts().isEmpty());
+
+        QVERIFY(form.SelectWeapon(2));
+        seen = open({});
+        QCOMPARE(seen.arme, 2);
+        QCOMPARE(seen.optique, 0); // no optic: iron sights
+        QCOMPARE(seen.munition, 3);
+        QCOMPARE(seen.temperature, QStringLiteral("-8")); // the weather of the last table
+
+        QVERIFY(form.SelectWeapon(1));
+        seen = open({});
+        QCOMPARE(seen.zerotage, QStringLiteral("300"));
+
+        fx.Stop();
+        QSettings prefs(TPreferences::FileNameBeside(fx.Cfg()), QSettings::IniFormat);
+        QCOMPARE(prefs.value(QStringLiteral("Preferences/ArmeSelectionnee")).toInt(), 1);
+        QCOMPARE(prefs.value(QStringLiteral("Balistique/Visee_1_2/Zerotage")).toDouble(), 300.0);
     }
 };
 

@@ -477,6 +477,125 @@ private slots:
         QVERIFY(Near(header[1].CentreMm, 34, 0.3));
     }
 
+    // Each new input of the ballistics window that is set is printed with its unit: the powder on
+    // the velocity's line, the shot's geometry and iron sights on a line of their own, which moves
+    // the table down one row (23 rows a page). Nothing set: the layout above.
+    void ballisticHeaderListsWhatIsSet_data()
+    {
+        QTest::addColumn<bool>("powder");
+        QTest::addColumn<bool>("geometry");
+        QTest::newRow("altitude alone") << false << false;
+        QTest::newRow("powder") << true << false;
+        QTest::newRow("shot geometry and iron sights") << false << true;
+        QTest::newRow("everything") << true << true;
+    }
+    void ballisticHeaderListsWhatIsSet()
+    {
+        QFETCH(bool, powder);
+        QFETCH(bool, geometry);
+        TInfosBalistique infos = Infos(0);
+        infos.Altitude = "850";
+        if (powder) {
+            infos.TemperaturePoudre = "-12,5";
+            infos.TemperatureReference = "15";
+            infos.Sensibilite = "1,2";
+        }
+        if (geometry) {
+            infos.AngleTir = "-5";
+            infos.Latitude = "48,8";
+            infos.Azimut = "270";
+            infos.OrganesDeVisee = true;
+        }
+        const int rows = 30;
+        const auto grid = BallisticGrid(rows);
+        const QString pdf = Path(QStringLiteral("ballistic-set-%1%2.pdf").arg(powder).arg(geometry));
+        QVERIFY(PdfBalistique(grid.get(), pdf, infos));
+        const auto words = Words(pdf);
+        struct TExpected {
+            QString text;
+            double x, baseline;
+        };
+        std::vector<TExpected> expected = {{"850", 132, 51}, {"m", 0, 51}};
+        const std::vector<TExpected> powderWords = {
+            {"T.", 60, 37}, {"poudre", 0, 37}, {"-12,5", 84, 37},        {"°C", 0, 37},    {"Mesurée", 108, 37},
+            {"à", 0, 37},   {"15", 132, 37},   {"Sensibilité", 156, 37}, {"1,2", 180, 37}, {"m/s/°C", 0, 37},
+        };
+        const std::vector<TExpected> geometryWords = {
+            {"Angle", 12, 59},   {"tir", 0, 59},    {"-5°", 36, 59},      {"Latitude", 60, 59}, {"48,8°", 84, 59},
+            {"Azimut", 108, 59}, {"270°", 132, 59}, {"Organes", 156, 59}, {"de", 0, 59},        {"visée", 0, 59},
+        };
+        for (const auto &[set, list] : {std::pair{powder, &powderWords}, std::pair{geometry, &geometryWords}}) {
+            if (set)
+                expected.insert(expected.end(), list->begin(), list->end());
+            else
+                for (const TExpected &e : *list)
+                    if (e.x > 0)
+                        QVERIFY2(!Find(words, e.text, 1), qPrintable(e.text));
+        }
+        for (int page = 1; page <= 2; ++page)
+            for (const TExpected &e : expected) {
+                const auto at = std::find_if(words.begin(), words.end(), [&](const TWord &w) {
+                    return w.Page == page && w.Text == e.text && (e.x == 0 || Near(w.XMin, e.x, 0.1));
+                });
+                QVERIFY2(at != words.end(), qPrintable(QStringLiteral("%1, page %2").arg(e.text).arg(page)));
+                QVERIFY2(Near(SansBaseline(*at), e.baseline), qPrintable(e.text));
+                QVERIFY2(Near(SansSizePt(*at), 10, 0.05), qPrintable(e.text));
+            }
+        // Nothing printed on the geometry's line when it is not there.
+        if (!geometry)
+            QVERIFY(std::none_of(words.begin(), words.end(),
+                                 [](const TWord &w) { return Near(SansBaseline(w), 59, 0.5); }));
+
+        const int perPage = geometry ? 23 : 24;
+        const double shift = geometry ? 9 : 0;
+        const TWord *distance = Find(words, "Distance", 1);
+        QVERIFY(distance && Near(SansBaseline(*distance), 57 + shift));
+        for (int r : {1, perPage, perPage + 1, rows}) {
+            const TWord *w = Find(words, QStringLiteral("c0r%1").arg(r));
+            QVERIFY(w);
+            QCOMPARE(w->Page, r <= perPage ? 1 : 2);
+            QVERIFY2(Near(SansBaseline(*w), 69 + shift + 9 * ((r - 1) % perPage)),
+                     qPrintable(QString::number(SansBaseline(*w))));
+        }
+        QCOMPARE(PageCount(pdf), 2);
+    }
+
+    // The geometry's line has its rules: thin above it, thick under it and under the headings;
+    // "Organes de visée" runs over the last column's rule.
+    void ballisticRulesWithTheGeometryLine()
+    {
+        for (const bool organes : {false, true}) {
+            TInfosBalistique infos;
+            infos.AngleTir = "3";
+            infos.OrganesDeVisee = organes;
+            const QString pdf = Path(QStringLiteral("ballistic-rules-geometry-%1.pdf").arg(organes));
+            QVERIFY(PdfBalistique(nullptr, pdf, infos));
+            const QImage image = Render(pdf);
+            QVERIFY(!image.isNull());
+            std::vector<double> ys = {10, 18, 25, 32, 39, 46, 53, 62, 72};
+            for (int y = 81; y <= 270; y += 9)
+                ys.push_back(y);
+            ys.push_back(280);
+            const auto down = DarkRunsDown(image, 195, 5, 281);
+            QCOMPARE(down.size(), ys.size());
+            const std::vector<double> thick = {10, 18, 62, 72, 280};
+            for (size_t i = 0; i < down.size(); ++i) {
+                QVERIFY2(Near(down[i].CentreMm, ys[i], 0.3), qPrintable(QString::number(down[i].CentreMm)));
+                const bool isThick = std::find(thick.begin(), thick.end(), ys[i]) != thick.end();
+                QVERIFY2(isThick ? down[i].Pixels >= 3 : down[i].Pixels <= 2, qPrintable(QString::number(ys[i])));
+            }
+            // Across the line, above its words: the column rules, less the last one under
+            // "Organes de visée".
+            const auto across = DarkRunsAcross(image, 54.5, 5, 205);
+            std::vector<double> xs = {10, 34, 58, 82, 106, 130, 154, 178, 200};
+            if (organes)
+                xs.erase(std::find(xs.begin(), xs.end(), 178));
+            QCOMPARE(across.size(), xs.size());
+            for (size_t i = 0; i < across.size(); ++i)
+                QVERIFY2(Near(across[i].CentreMm, xs[i], 0.3), qPrintable(QString::number(across[i].CentreMm)));
+        }
+    }
+
     void saveFailure()
     {
         TScriptedPrompts prompts;
