@@ -5,6 +5,7 @@
 #include "reports/pdfsheets.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLocale>
 #include <QPushButton>
 
@@ -114,6 +115,12 @@ std::vector<QString> TFormDocuments::RowCells(const TSqlQuery &q, const QString 
     else
         cells.push_back(ShortDate(expiry));
     return cells;
+}
+
+void TFormDocuments::AfterFirstFill()
+{
+    // The count's label was empty when the window was laid out, and its band holds one more button.
+    layout()->activate();
 }
 
 std::unique_ptr<ICatalogueRecord> TFormDocuments::RecordFromQuery(const TSqlQuery *q) const

@@ -33,6 +33,7 @@ public:
 protected:
     std::vector<QString> RowCells(const TSqlQuery &q, const QString &label, const QString &image) const override;
     std::unique_ptr<ICatalogueRecord> RecordFromQuery(const TSqlQuery *q) const override;
+    void AfterFirstFill() override;
 
 private:
     QHash<qint32, QString> m_weapons;

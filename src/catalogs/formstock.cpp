@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSplitter>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,13 +55,14 @@ QStringList StockCells(const TStockMunition &s)
             s.Seuil ? QString::number(*s.Seuil) : QString(),
             s.PrixMoyen > 0 ? FormatFloat(QStringLiteral("0.000"), s.PrixMoyen) : QString(),
             QString::number(s.Utilisees12Mois),
-            Money(s.Cout12Mois)};
+            Money(s.Cout12Mois),
+            s.SousSeuil() ? QStringLiteral("À racheter") : QString()};
 }
 
-const QStringList kStockTitles = {QStringLiteral("Munition"),    QStringLiteral("Calibre"),
-                                  QStringLiteral("Stock"),       QStringLiteral("Seuil"),
-                                  QStringLiteral("Prix moyen"),  QStringLiteral("Tirs 12 mois"),
-                                  QStringLiteral("Coût 12 mois")};
+const QStringList kStockTitles = {QStringLiteral("Munition"),     QStringLiteral("Calibre"),
+                                  QStringLiteral("Stock"),        QStringLiteral("Seuil"),
+                                  QStringLiteral("Prix moyen"),   QStringLiteral("Tirs 12 mois"),
+                                  QStringLiteral("Coût 12 mois"), QStringLiteral("État")};
 
 QString CsvField(QString text)
 {
@@ -120,16 +121,18 @@ TFormStock::TFormStock(QWidget *parent) : QDialog(parent)
     GridStock = new TStringGrid(this);
     GridStock->setObjectName(QStringLiteral("GridStock"));
     GridStock->SetColCount(int(kStockTitles.size()));
-    const std::array<int, 7> widths = {260, 110, 70, 60, 85, 90, 95};
+    const std::array<int, 8> widths = {240, 110, 65, 55, 80, 85, 90, 85};
     for (int c = 0; c < GridStock->ColCount(); ++c) {
         GridStock->SetCells(c, 0, kStockTitles[c]);
         GridStock->SetColWidths(c, widths[size_t(c)]);
     }
     TStringGrid::TColumnStyle right;
     right.Alignment = Qt::AlignRight | Qt::AlignVCenter;
-    for (int c = 2; c < GridStock->ColCount(); ++c)
+    for (int c = 2; c < 7; ++c)
         GridStock->SetColumnStyle(c, right);
     GridStock->setAlternatingRowColors(true);
+    // The name takes what the figures leave.
+    GridStock->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     LabelDepart = new QLabel(this);
     LabelDepart->setObjectName(QStringLiteral("LabelDepart"));
@@ -148,6 +151,7 @@ TFormStock::TFormStock(QWidget *parent) : QDialog(parent)
     GridMouvements->SetColumnStyle(2, right);
     GridMouvements->SetColumnStyle(3, right);
     GridMouvements->setAlternatingRowColors(true);
+    GridMouvements->horizontalHeader()->setStretchLastSection(true);
 
     auto *lower = new QWidget(this);
     auto *lowerLayout = new QVBoxLayout(lower);
@@ -212,6 +216,8 @@ void TFormStock::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     GuardHandler([this] { FillStock(); });
+    // The count's label was empty when the window was laid out.
+    layout()->activate();
     GridStock->setFocus();
 }
 
@@ -443,7 +449,7 @@ QStringList TFormStock::TextLines() const
         const QStringList cells = StockCells(s);
         lines << QString(60, QLatin1Char('-'));
         lines << s.Nom + (s.Calibre.isEmpty() ? QString() : QStringLiteral(" (") + s.Calibre + QStringLiteral(")"));
-        for (int c = 2; c < cells.size(); ++c)
+        for (int c = 2; c < 7; ++c)
             AddTextLine(lines, kStockTitles[c], cells[c], 16);
         AddTextLine(lines, QStringLiteral("Compté depuis"),
                     (s.DepartInventaire ? QStringLiteral("l'inventaire du ") : QStringLiteral("le ")) +

@@ -10,6 +10,7 @@
 #include "widgets/dateedit.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -166,6 +167,35 @@ private slots:
         QCOMPARE(fx.Int("SELECT COUNT(*) FROM X_DOCUMENTS"), 2);
     }
 
+    // A scan is looked up in the documents' photo folder only: a stored name that would leave it
+    // is treated as missing, a scan of the folder shows in the viewer.
+    void documentScans()
+    {
+        TFixture fx;
+        Populate(fx);
+        fx.Dm().ExecuteDirect(QStringLiteral("INSERT INTO X_DOCUMENTS (F_idarme, F_libelle, F_image) VALUES "
+                                             "(0, 'Assurance', '../secret.jpg'), (0, 'Licence', 'licence.jpg')"));
+        QImage(8, 8, QImage::Format_RGB32).save(fx.Photos + QStringLiteral("licence.jpg"));
+        QImage(8, 8, QImage::Format_RGB32).save(fx.Photos + QStringLiteral("../secret.jpg"));
+        auto form = fx.Show<TFormDocuments>();
+        QCOMPARE(Column(form->Grid, 0),
+                 QStringList({QStringLiteral("Assurance - Tireur *"), QStringLiteral("Licence - Tireur *")}));
+        QVERIFY(SelectRow(*form, 1));
+        form->ActionShowPhoto->trigger();
+        QCOMPARE(fx.Prompts.Texts(), QStringList{QStringLiteral("La photo n'existe pas ou a été déplacée !")});
+        QVERIFY(SelectRow(*form, 2));
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                shown = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        form->ActionShowPhoto->trigger();
+        QCOMPARE(shown, QStringLiteral("TFormPhoto"));
+        QCOMPARE(fx.Prompts.Texts().size(), 1);
+    }
+
     // A purchase recorded in the window: the stock follows; the unit price changes only after the
     // question, which says that past sessions' costs change with it.
     void stockPurchaseAndUnitPrice_data()
@@ -253,9 +283,10 @@ private slots:
         fx.Dm().ExecuteDirect(QStringLiteral("INSERT INTO X_STOCK_SEUILS (F_idmunition, F_seuil) VALUES (1, 100)"));
         TFormStock form;
         form.show();
-        QCOMPARE(form.CsvLines(), QStringList({QStringLiteral("Munition;Calibre;Stock;Seuil;Prix moyen;Tirs 12 mois;"
-                                                              "Coût 12 mois"),
-                                               QStringLiteral("Lapua - Scenar;.308 Win;100;100;0,550;0;0,00")}));
+        QCOMPARE(form.CsvLines(),
+                 QStringList({QStringLiteral("Munition;Calibre;Stock;Seuil;Prix moyen;Tirs 12 mois;"
+                                             "Coût 12 mois;État"),
+                              QStringLiteral("Lapua - Scenar;.308 Win;100;100;0,550;0;0,00;À racheter")}));
         QVERIFY(form.TextLines().contains(QStringLiteral("À racheter : stock au seuil d'alerte ou en dessous")));
         QVERIFY(form.LabelDepart->text().contains(QStringLiteral("à racheter")));
         // The threshold through its question; an empty answer removes it.
