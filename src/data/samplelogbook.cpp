@@ -472,7 +472,7 @@ bool InsertPapersAndStock(const QString &path, const QDate &today, QString &erro
                            "(6, 0, %4, 2000, 740, NULL), (6, 1, %2, 850, NULL, NULL)")
                 .arg(jd(today.addDays(-400)), jd(today.addDays(-30)), jd(today.addDays(-10)), jd(today.addDays(-380)),
                      jd(today.addDays(-12)), jd(today.addDays(-25))),
-            QStringLiteral("INSERT INTO X_STOCK_SEUILS (F_idmunition, F_seuil) VALUES (1, 300), (3, 500), (4, 250), "
+            QStringLiteral("INSERT INTO X_STOCK_SEUILS (F_idmunition, F_seuil) VALUES (1, 450), (3, 500), (4, 250), "
                            "(6, 300)"),
         };
         dm.StartTransaction();
