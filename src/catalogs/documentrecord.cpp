@@ -23,8 +23,11 @@ QStringList FieldLines(const TDocumentValues &d, const QDate &today)
     QStringList lines;
     AddTextLine(lines, QStringLiteral("Document"), d.Libelle, kWidth);
     AddTextLine(lines, QStringLiteral("Concerne"), d.Holder(), kWidth);
-    AddTextLine(lines, QStringLiteral("Numéro"), d.Numero, kWidth);
-    AddTextLine(lines, QStringLiteral("Date de début"), ShortDate(d.DateDebut), kWidth);
+    // What was not given is left out, not printed as a label alone.
+    if (!TrimText(d.Numero).isEmpty())
+        AddTextLine(lines, QStringLiteral("Numéro"), d.Numero, kWidth);
+    if (d.DateDebut.isValid())
+        AddTextLine(lines, QStringLiteral("Date de début"), ShortDate(d.DateDebut), kWidth);
     AddTextLine(lines, QStringLiteral("Date d'expiration"),
                 d.DateExpiration.isValid() ? ShortDate(d.DateExpiration) : QStringLiteral("aucune"), kWidth);
     const QString due = EcheanceText(d.DateExpiration, today, kDueDays);

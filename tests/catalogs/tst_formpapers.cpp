@@ -196,6 +196,34 @@ private slots:
         QCOMPARE(fx.Prompts.Texts().size(), 1);
     }
 
+    // The whole list in one text file (UTF-8, CR LF): each document with its holder and its state.
+    void documentsListExport()
+    {
+        TFixture fx; // today 15/03/2024
+        Populate(fx);
+        fx.Dm().ExecuteDirect(
+            QStringLiteral("INSERT INTO X_DOCUMENTS (F_idarme, F_libelle, F_numero, F_dateexpiration, "
+                           "F_notes) VALUES (1, 'Autorisation', 'A-7', %1, 'Ligne 1\r\nLigne 2'), "
+                           "(0, 'Licence', NULL, %2, NULL)")
+                .arg(Jd(QDate(2024, 4, 30)), Jd(QDate(2024, 8, 31))));
+        auto form = fx.Show<TFormDocuments>();
+        const QString path = fx.Reports + QStringLiteral("Documents.txt");
+        fx.Prompts.AnswerFile(path);
+        form->ButtonSaveList->click();
+        QCOMPARE(fx.Prompts.Texts(K::Warning) + fx.Prompts.Texts(K::Error), QStringList());
+        const QString dashes(60, QLatin1Char('-'));
+        QCOMPARE(QString::fromUtf8(FileBytes(path)).split(QStringLiteral("\r\n")),
+                 QStringList(
+                     {QStringLiteral("Documents au 15/03/2024"), QString(), dashes,
+                      QStringLiteral("Document              Licence"), QStringLiteral("Concerne              Tireur"),
+                      QStringLiteral("Date d'expiration     31/08/2024"), dashes,
+                      QStringLiteral("Document              Autorisation"),
+                      QStringLiteral("Concerne              Tikka - T3x"), QStringLiteral("Numéro                A-7"),
+                      QStringLiteral("Date d'expiration     30/04/2024"),
+                      QStringLiteral("État                  Expire le 30/04/2024"),
+                      QStringLiteral("Notes                 Ligne 1 / Ligne 2"), QString()}));
+    }
+
     // A purchase recorded in the window: the stock follows; the unit price changes only after the
     // question, which says that past sessions' costs change with it.
     void stockPurchaseAndUnitPrice_data()
