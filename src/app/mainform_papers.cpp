@@ -18,8 +18,8 @@
 
 namespace {
 const QString kNoTables =
-    QStringLiteral("Ce carnet ne contient pas les tables des papiers et du stock : il est ouvert en lecture seule "
-                   "et n'a pas pu les recevoir.\r\nOuvrez-le en écriture pour y enregistrer %1.");
+    QStringLiteral("Ce carnet ne contient pas les tables des papiers et du stock : elles n'ont pas pu y être créées "
+                   "à son ouverture (carnet en lecture seule ?).\r\nOuvrez-le en écriture pour y enregistrer %1.");
 
 QAction *NewAction(TMainForm &form, const char *name, const QString &caption, const QKeySequence &keys,
                    void (*handler)(TMainForm &))

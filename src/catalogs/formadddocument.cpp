@@ -109,9 +109,3 @@ std::unique_ptr<ICatalogueRecord> TFormAddDocument::ReadRecord() const
     v->DateExpiration = DateEditExpiration->Date();
     return v;
 }
-
-void TFormAddDocument::SetNewDefaultsFor(qint32 idArme)
-{
-    const int at = ComboBoxArme->findData(int(idArme));
-    ComboBoxArme->setCurrentIndex(at < 0 ? 0 : at);
-}

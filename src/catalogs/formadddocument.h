@@ -18,8 +18,6 @@ public:
 
     void LoadRecord(const ICatalogueRecord &record) override;
     std::unique_ptr<ICatalogueRecord> ReadRecord() const override;
-    // A new document for this weapon (0: the shooter's own).
-    void SetNewDefaultsFor(qint32 idArme);
 
     QComboBox *ComboBoxArme = nullptr; // item data: the weapon's key, 0 for "Tireur"
     QLineEdit *LabeledEditLibelle = nullptr;

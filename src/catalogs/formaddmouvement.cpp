@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 TFormAddMouvement::TFormAddMouvement(const std::vector<std::pair<qint64, QString>> &ammunition, QWidget *parent)

@@ -4,6 +4,8 @@
 #include "core/periods.h"
 #include "data/weaponqueries.h"
 
+#include <algorithm>
+
 namespace {
 // Closes the shared query however the reading ends.
 struct TCloser {

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,18 +134,6 @@ TArmeAdmin TFormArmAdmin::ReadValues() const
         a.PrixAchat = value;
     a.Vendeur = TrimText(LabeledEditVendeur->text());
     return a;
-}
-
-void TFormArmAdmin::SetReadOnly()
-{
-    for (QLineEdit *edit : findChildren<QLineEdit *>())
-        edit->setReadOnly(true);
-    for (QComboBox *combo : findChildren<QComboBox *>())
-        combo->setEnabled(false);
-    DateEditTitre->Button()->setEnabled(false);
-    ButtonOk->setVisible(false);
-    ButtonCancel->setText(QStringLiteral("&Fermer"));
-    ButtonCancel->setDefault(true);
 }
 
 void TFormArmAdmin::showEvent(QShowEvent *event)

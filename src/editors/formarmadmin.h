@@ -23,8 +23,6 @@ public:
     void LoadValues(const TArmeAdmin &a, const QString &weaponName);
     // Texts trimmed; an empty price or date is none. The key is the loaded one.
     TArmeAdmin ReadValues() const;
-    // Without the papers' table (a read-only logbook): every field read-only, no OK.
-    void SetReadOnly();
 
     QLabel *LabelArme = nullptr;
     QLineEdit *LabeledEditNumeroSerie = nullptr;
