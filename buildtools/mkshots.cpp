@@ -307,6 +307,17 @@ int main(int argc, char **argv)
         ShotOfModal(form.ActionShowEpreuves, "catalogue-epreuves");
         ShotOfModal(form.ActionShowStands, "catalogue-stands");
         ShotOfModal(form.ActionShowNotes, "bloc-notes");
+        // The papers and the stock, by their commands' names.
+        for (const auto &[action, name] :
+             {std::pair{"ActionFicheAdmin", "fiche-administrative"}, std::pair{"ActionShowDocuments", "documents"},
+              std::pair{"ActionShowStock", "stock-munitions"}}) {
+            if (auto *command = form.findChild<QAction *>(QLatin1String(action))) {
+                ShotOfModal(command, name);
+            } else {
+                std::fprintf(stderr, "mkshots: no command %s\n", action);
+                ++g_failures;
+            }
+        }
         ShotOfModal(form.ActionShowGraphScore, "graphique-scores");
         ShotOfModal(form.ActionShowConvertisseur, "convertisseur");
         ShotOfModal(form.ActionShowBalistique, "module-balistique", BallisticShots);

@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "app/mainform_papers.h"
 
 #include "app/installpaths.h"
 #include "core/clock.h"
@@ -91,6 +92,7 @@ TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QS
     BuildActions();
     SetActionIcons();
     BuildMenus();
+    InstallPapersCommands(*this);
     BuildLayout();
 
     CalculatorOpen = false;

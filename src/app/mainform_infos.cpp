@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "data/datamodule.h"
+#include "data/papers.h"
 #include "data/rowids.h"
 #include "data/weaponqueries.h"
 #include "widgets/stringgrid.h"
@@ -92,6 +93,7 @@ void TMainForm::ActionShowArmesInfosExecute()
     TLines l;
     QString title, notes;
     qint64 optiqueDefaut = -1, maxEntretien = 0;
+    const auto papers = ArmeAdminFields(ReadArmeAdmin(*DataModule1, key));
     bool found = ReadRow(QStringLiteral("SELECT * FROM T_ARMES WHERE F_idx = :idx"), key, [&](TSqlQuery &q) {
         title = q.AsText(QStringLiteral("F_marque")) + QStringLiteral(" - ") + q.AsText(QStringLiteral("F_modele"));
         optiqueDefaut = q.IsNull(QStringLiteral("F_optiquedefaut")) ? -1 : q.AsInt(QStringLiteral("F_optiquedefaut"));
@@ -115,6 +117,13 @@ void TMainForm::ActionShowArmesInfosExecute()
         l.Add(QStringLiteral("Modérateur de son"), YesNo(q.AsInt(QStringLiteral("F_mds"))));
         l.Empty();
         l.Rule();
+        if (!papers.empty()) {
+            l.Text(QStringLiteral("FICHE ADMINISTRATIVE"));
+            for (const auto &[caption, value] : papers)
+                l.Add(caption, value);
+            l.Empty();
+            l.Rule();
+        }
         l.Text(QStringLiteral("PARAMÈTRES D'ENTRETIEN"));
         l.Add(QStringLiteral("Tirs avant décuivrant/déplombant"),
               QString::number(q.AsInt(QStringLiteral("F_maxtirdecuivrant"))));

@@ -1,10 +1,13 @@
 #include "data/samplelogbook.h"
 
 #include "core/juliandate.h"
+#include "data/datamodule.h"
+#include "data/extensions.h"
 #include "data/logbookcopy.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -414,6 +417,75 @@ bool InsertNotesAndCommit(TDb &d)
         "COMMIT");
 }
 
+// The weapons' papers, the shooter's documents and a stock for four ammunition, dated from `today`
+// so that the documents and stock windows show something at first start: one document expired,
+// one authorisation to renew within two months, one ammunition at its threshold.
+bool InsertPapersAndStock(const QString &path, const QDate &today, QString &error)
+{
+    TDataModule1 dm;
+    try {
+        dm.Connect(path);
+        if (!EnsureExtensions(dm, &error))
+            return false;
+        const auto jd = [](const QDate &date) { return QString::number(JulianDate::FromDate(date), 'f', 1); };
+        const QDate glock = today.addDays(41).addYears(-5);
+        const QStringList statements = {
+            // Weapons 1 Tikka, 2 CZ, 3 Sako, 4 Glock, 5 Smith & Wesson, 6 Anschütz.
+            QStringLiteral("INSERT INTO X_ARMES_ADMIN (F_idarme, F_numeroserie, F_categorie, F_titre, F_numerotitre, "
+                           "F_datetitre, F_prixachat, F_vendeur) VALUES "
+                           "(1, 'T3X-A1-58214', 'C', 'Déclaration', 'D-2020-04417', %1, 2190, 'Armurerie du Centre'), "
+                           "(2, 'CZ457-77120', 'C', 'Déclaration', 'D-2021-01263', %2, 689, 'Armurerie du Centre'), "
+                           "(4, 'BKXP771', 'B', 'Autorisation', 'A-%3-0098', %4, 645, 'Tir Passion'), "
+                           "(5, 'DKE4410', 'B', 'Autorisation', 'A-%5-0231', %6, 1190, 'Occasion entre tireurs'), "
+                           "(6, '2145873', 'C', 'Déclaration', NULL, NULL, NULL, NULL)")
+                .arg(jd(today.addYears(-6).addDays(12)), jd(today.addYears(-5).addDays(-80)))
+                .arg(glock.year())
+                .arg(jd(glock))
+                .arg(today.addYears(-2).year())
+                .arg(jd(today.addYears(-2).addDays(95))),
+            QStringLiteral(
+                "INSERT INTO X_DOCUMENTS (F_idarme, F_libelle, F_numero, F_datedebut, F_dateexpiration, "
+                "F_notes, F_image) VALUES "
+                "(0, 'Licence', '0123456789', %1, %2, 'Club de tir de la Vallée', ''), "
+                "(0, 'Certificat médical', NULL, %3, %4, 'Docteur Martin, à renouveler avec la licence', ''), "
+                "(0, 'Carte européenne d''arme à feu', 'FR-2024-55812', %5, %6, NULL, ''), "
+                "(0, 'Assurance', 'RC-778899', %7, %8, 'Comprise dans la licence', ''), "
+                "(4, 'Autorisation de détention', 'A-%9-0098', %10, %11, 'Renouvellement à demander trois mois "
+                "avant', ''), "
+                "(5, 'Autorisation de détention', 'A-%12-0231', %13, %14, NULL, '')")
+                .arg(jd(QDate(today.year(), 9, 1)), jd(QDate(today.year() + 1, 8, 31)))
+                .arg(jd(today.addDays(-10).addYears(-1)), jd(today.addDays(-10)))
+                .arg(jd(today.addYears(-2).addDays(-60)), jd(today.addYears(3).addDays(-61)))
+                .arg(jd(QDate(today.year(), 9, 1)), jd(QDate(today.year() + 1, 8, 31)))
+                .arg(glock.year())
+                .arg(jd(glock), jd(glock.addYears(5).addDays(-1)))
+                .arg(today.addYears(-2).year())
+                .arg(jd(today.addYears(-2).addDays(95)), jd(today.addYears(3).addDays(94))),
+            // Ammunition 1 Lapua Scenar-L, 3 RWS R50, 4 Eley Tenex, 6 Geco 9 mm.
+            QStringLiteral("INSERT INTO X_STOCK_MOUVEMENTS (F_idmunition, F_type, F_date, F_quantite, F_prixtotal, "
+                           "F_notes) VALUES "
+                           "(1, 0, %1, 1000, 2050, 'Commande groupée du club'), (1, 1, %2, 260, NULL, NULL), "
+                           "(1, 0, %3, 200, 430, NULL), "
+                           "(3, 0, %4, 5000, 1550, NULL), (3, 1, %2, 1450, NULL, NULL), "
+                           "(3, 2, %5, -50, NULL, 'Une boîte donnée à un nouveau membre'), "
+                           "(4, 0, %6, 500, 225, NULL), "
+                           "(6, 0, %4, 2000, 740, NULL), (6, 1, %2, 850, NULL, NULL)")
+                .arg(jd(today.addDays(-400)), jd(today.addDays(-30)), jd(today.addDays(-10)), jd(today.addDays(-380)),
+                     jd(today.addDays(-12)), jd(today.addDays(-25))),
+            QStringLiteral("INSERT INTO X_STOCK_SEUILS (F_idmunition, F_seuil) VALUES (1, 450), (3, 500), (4, 250), "
+                           "(6, 300)"),
+        };
+        dm.StartTransaction();
+        for (const QString &sql : statements)
+            dm.ExecuteDirect(sql);
+        dm.Commit();
+    } catch (const TDbError &e) {
+        error = e.Message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, int sessions, quint32 seed,
@@ -440,5 +512,9 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         !InsertMunitions(d) || !InsertEpreuves(d) || !InsertStands(d) || !InsertWeapons(d, rng, today) ||
         !InsertSessions(d, rng, sessions, today) || !InsertNotesAndCommit(d))
         return fail(d.m_error);
+    db.reset();
+    QString detail;
+    if (!InsertPapersAndStock(outPath, today, detail))
+        return fail(detail);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/numformat.h"
 #include "data/datamodule.h"
+#include "data/papers.h"
 #include "reports/pdfengine.h"
 #include "widgets/stringgrid.h"
 
@@ -136,7 +137,9 @@ TSheetData ReadSheet(const TSheetLayout &layout, qint32 key)
     return data;
 }
 
-bool BuildSheet(const TSheetLayout &layout, const TSheetData &data, const QString &fileName)
+// `extra`: one more group of (caption, value) rows before the notes, when not empty.
+bool BuildSheet(const TSheetLayout &layout, const TSheetData &data, const QString &fileName,
+                const std::vector<std::pair<QString, QString>> &extra = {})
 {
     TPdfDocument doc(TPdfFontSet::Monospace);
     TRecordSheet sheet(doc);
@@ -145,6 +148,11 @@ bool BuildSheet(const TSheetLayout &layout, const TSheetData &data, const QStrin
         const TGroup &group = layout.Groups[g];
         for (size_t f = 0; f < group.Fields.size(); ++f)
             sheet.Row(U(group.Fields[f].Label), data.Values[g][f], group.Width);
+        sheet.EndGroup();
+    }
+    if (!extra.empty()) {
+        for (const auto &[caption, value] : extra)
+            sheet.Row(caption, value, 23);
         sheet.EndGroup();
     }
     if (layout.NotesHeading)
@@ -288,7 +296,8 @@ bool PdfArme(qint32 key, const QString &fileName)
                    });
         data.Values[1][3] += optic;
     }
-    return BuildSheet(layout, data, fileName);
+    // The weapon's papers, when it has any.
+    return BuildSheet(layout, data, fileName, ArmeAdminFields(ReadArmeAdmin(*DataModule1, key)));
 }
 
 bool PdfMunition(qint32 key, const QString &fileName)

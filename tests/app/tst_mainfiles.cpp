@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "data/extensions.h"
 #include "data/logbookcopy.h"
 #include "filesizelimit.h"
 #include "mainfixture.h"
@@ -119,6 +120,8 @@ const TRule kRules[] = {
     {"MenuShowArmeInfos", kWeapon},
     {"MenuExportArmePDF", kWeapon},
     {"MenuShowPhotoArme", kWeapon},
+    {"MenuFicheAdmin", kWeapon},
+    {"MenuShowDocuments", kLogbook},
     {"MenuAddSession", kWeapon},
     {"MenuAddSessionLikeLast", kWeapon},
     {"MenuEditSession", kSession},
@@ -135,6 +138,7 @@ const TRule kRules[] = {
     {"MenuShowOptiqueInfos", kWeapon},
     {"MenuShowMunitions", kLogbook},
     {"MenuShowMunitionsInfos", kWeapon},
+    {"MenuShowStock", kLogbook},
     {"MenuShowEpreuve", kLogbook},
     {"MenuInfosEpreuves", kWeapon},
     {"MenuShowStands", kLogbook},
@@ -154,6 +158,7 @@ const TRule kRules[] = {
     {"PopupMenuInfosArme", kWeapon},
     {"PopupMenuExportArmePDF", kWeapon},
     {"PopupMenuPhotoArme", kWeapon},
+    {"PopupMenuFicheAdmin", kWeapon},
     {"PopupMenuAddSession", kWeapon},
     {"PopupMenuAddSessionLikeLast", kWeapon},
     {"PopupMenuEditSession", kSession},
@@ -197,9 +202,14 @@ private slots:
         QCOMPARE(fx.prompts.Shown.front().request.Filter, QStringLiteral("Fichiers db(*.db),|*.db"));
         QCOMPARE(fx.prompts.Shown.front().request.InitialDir, form.Settings().Datas);
         QVERIFY(Dump(path).contains(QStringLiteral("CREATE TABLE T_SYSTEM")));
-        // The template's tables as they are, and our own tables beside them.
-        QCOMPARE(Dump(path, false), Dump(TemplatePath()));
-        QVERIFY(Dump(path).contains(QStringLiteral("CREATE TABLE X_SYSTEM")));
+        // The template, with the program's own tables that every logbook gets at its first open.
+        const QString expected = CopyTemplate(fx.Logbooks(), QStringLiteral("Attendu.db"));
+        {
+            TDataModule1 probe;
+            probe.Connect(expected);
+            QVERIFY(EnsureExtensions(probe));
+        }
+        QCOMPARE(Dump(path), Dump(expected));
         QCOMPARE(form.GridArmes->RowCount(), 1);
     }
 

@@ -95,6 +95,9 @@ private slots:
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
         const QString before = PartsSchema(path);
+        // The sample already carries the program's own extensions, with its papers and stock.
+        const qint64 oursBefore = Count(path, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'X\\_%' ESCAPE '\\'");
+        const bool hadSystem = Count(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'X_SYSTEM'") == 1;
         QCOMPARE(PartsSchema(TemplatePath()), PartsSchema(CopyTemplate(m_dir.path(), QStringLiteral("t.db"))));
         {
             TDataModule1 dm;
@@ -105,8 +108,11 @@ private slots:
         }
         QCOMPARE(PartsSchema(path), before);
         QCOMPARE(PartsSchema(path), PartsSchema(TemplatePath()));
-        QCOMPARE(Count(path, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'X\\_%' ESCAPE '\\'"), 5);
-        QCOMPARE(ScalarText(path, "SELECT F_nom || ' ' || F_version FROM X_SYSTEM"), QStringLiteral("essai 1"));
+        QCOMPARE(Count(path, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'X\\_%' ESCAPE '\\'"),
+                 oursBefore + (hadSystem ? 4 : 5));
+        QCOMPARE(ScalarText(path, "SELECT F_version FROM X_SYSTEM WHERE F_nom = 'essai'"), QStringLiteral("1"));
+        if (oursBefore == 0)
+            QCOMPARE(ScalarText(path, "SELECT F_nom || ' ' || F_version FROM X_SYSTEM"), QStringLiteral("essai 1"));
         QCOMPARE(ScalarText(path, "PRAGMA quick_check"), QStringLiteral("ok"));
     }
 
@@ -123,7 +129,8 @@ private slots:
         QString detail;
         QVERIFY2(EnsureExtensions(dm, TestExtensions(), &detail), qPrintable(detail));
         QCOMPARE(Count(path, "PRAGMA schema_version"), counter);
-        // No extension at all: nothing is created, X_SYSTEM neither.
+        // No extension at all: nothing is created, X_SYSTEM neither. (A bare "{}" would pick the
+        // overload that takes the detail pointer and create the program's own extensions.)
         const QString bare = CopyTemplate(m_dir.path(), QStringLiteral("nu.db"));
         TDataModule1 other;
         QVERIFY(other.OpenDatabaseFile(bare));

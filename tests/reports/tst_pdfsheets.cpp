@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "data/datamodule.h"
+#include "data/extensions.h"
 #include "pdfprobe.h"
 #include "reports/exportflow.h"
 #include "reports/pdfengine.h"
@@ -166,6 +167,34 @@ private slots:
         const auto fonts = Fonts(pdf);
         QCOMPARE(fonts.size(), size_t(2));
         QVERIFY(fonts[0].Embedded && fonts[1].Embedded && fonts[0].Name != fonts[1].Name);
+    }
+
+    // The weapon's papers, when it has any, make a fourth group before the notes.
+    void weaponSheetWithPapers()
+    {
+        TScriptedPrompts prompts;
+        QVERIFY(EnsureExtensions(*m_dm));
+        m_dm->ExecuteDirect(QStringLiteral("INSERT INTO X_ARMES_ADMIN (F_idarme, F_numeroserie, F_categorie, F_titre, "
+                                           "F_numerotitre, F_datetitre, F_prixachat) VALUES (1, 'BT-4471', 'C', "
+                                           "'Déclaration', 'D-2021-7', %1, 1890.5)")
+                                .arg(Jd(QDate(2021, 6, 12))));
+        const QString pdf = Path("arme-papiers.pdf");
+        const bool written = PdfArme(1, pdf);
+        m_dm->ExecuteDirect(QStringLiteral("DELETE FROM X_ARMES_ADMIN"));
+        QVERIFY(written);
+        QVERIFY(prompts.Shown.empty());
+        CompareLines(
+            BodyLines(pdf),
+            Sheet("Brenmark - T3 Tactical",
+                  {{R("Marque", "Brenmark"), R("Modèle", "T3 Tactical"), R("Type", "Carabine"),
+                    R("Calibre", ".308 Win"), R("Date d'achat", "12/06/2021")},
+                   {R("Longueur du canon", "51"), R("Pas de rayures", "1/11"), R("Sens de rotation", "Droite"),
+                    R("Optique de visée", "OUI (Varlen - PX 5-25x56)"), R("Modérateur de son", "OUI")},
+                   {R("Tirs avant décuivrant", "200", 28), R("Tirs avant Décarbonant", "500", 28),
+                    R("Tirs avant Nettoyage MDS", "0", 28), R("Tirs avant Grand Entretien", "1000", 28)},
+                   {R("Numéro de série", "BT-4471"), R("Catégorie", "C"),
+                    R("Titre de détention", "Déclaration n° D-2021-7 du 12/06/2021"), R("Prix d'achat", "1890,50 €")}},
+                  "Notes", {"Première ligne", "Deuxième paragraphe"}));
     }
 
     void weaponSight_data()
