@@ -195,6 +195,7 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
     e.Optique.DistanceZero = valeur(C::Zerotage);
     e.Optique.Unite = saisie.Unite == 0 ? QStringLiteral("MRAD") : QStringLiteral("MOA");
     e.Optique.ValeurClic = ValeurDuClic(saisie.ValeurClic);
+    e.Optique.OrganesDeVisee = saisie.OrganesDeVisee;
     e.Tir.DistanceDebut = valeur(C::DistanceDebut);
     e.Tir.DistanceFin = valeur(C::DistanceFin);
     e.Tir.Pas = StrToIntDef(saisie.Pas, 50);

@@ -2,6 +2,7 @@
 
 #include "core/numformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -303,114 +304,135 @@ std::optional<QString> RefusCalcul(const TParamsMunition &munition, const TParam
     return std::nullopt;
 }
 
-TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition,
-                                       const TParamsOptique &optique, const TParamsTir &tir, TTableResultat &table)
+namespace {
+
+// What one flight needs, read once from the inputs.
+struct TVol {
+    TTableDrag Drag;
+    double CoefSI = 0.0;
+    double Rho = 0.0;
+    double Son = 0.0;
+    double Hauteur = 0.0; // m
+    double Zero = 0.0;
+    double V0 = 0.0;
+    double Theta0 = 0.0;
+    double VentX = 0.0;
+    double VentZ = 0.0;
+    double Sg = 0.0;
+    int SensRayures = SensDroite;
+    bool Mrad = true;
+    double Masse = 0.0;
+    double Clic = 0.1;
+};
+
+TVol PreparerVol(const TParamsArme &arme, const TParamsMunition &munition, const TParamsOptique &optique,
+                 const TParamsTir &tir)
 {
     if (const std::optional<QString> refus = RefusCalcul(munition, optique))
         throw TBalistiqueError(*refus);
-    const TTableDrag drag = ChargerTableDrag(munition.ModeleTrainee);
-
-    const double coefSI = munition.CoefBalistique * LbIn2VersKgM2;
-    const double rho = DensiteAir(tir.Pression, tir.Temperature, tir.Humidite);
-    const double son = VitesseSon(tir.Temperature);
-    const double hauteur = optique.HauteurOptique / 100.0;
-    const double zero = optique.DistanceZero;
-    const double v0 = munition.VitesseInitiale;
-
-    const double theta0 = AngleDeZero(drag, coefSI, rho, son, v0, zero);
+    TVol vol;
+    vol.Drag = ChargerTableDrag(munition.ModeleTrainee);
+    vol.CoefSI = munition.CoefBalistique * LbIn2VersKgM2;
+    vol.Rho = DensiteAir(tir.Pression, tir.Temperature, tir.Humidite);
+    vol.Son = VitesseSon(tir.Temperature);
+    vol.Hauteur = optique.HauteurOptique / 100.0;
+    vol.Zero = optique.DistanceZero;
+    vol.V0 = munition.VitesseInitiale;
+    vol.Theta0 = AngleDeZero(vol.Drag, vol.CoefSI, vol.Rho, vol.Son, vol.V0, vol.Zero);
 
     const double alpha = tir.DirectionVent * DegresVersRadians;
-    const double ventX = -tir.VitesseVent * std::cos(alpha);
-    const double ventZ = tir.VitesseVent * std::sin(alpha);
+    vol.VentX = -tir.VitesseVent * std::cos(alpha);
+    vol.VentZ = tir.VitesseVent * std::sin(alpha);
 
-    const double sg = StabiliteMiller(munition.PoidsBalle, arme.Diametre, munition.LongueurBalle, arme.PasRayures, v0,
-                                      tir.Temperature, tir.Pression);
-    const bool mrad = optique.Unite.toUpper() == QLatin1String("MRAD");
-    const double masse = munition.PoidsBalle * GrainsVersKg;
-
+    vol.Sg = StabiliteMiller(munition.PoidsBalle, arme.Diametre, munition.LongueurBalle, arme.PasRayures, vol.V0,
+                             tir.Temperature, tir.Pression);
+    vol.SensRayures = arme.SensRayures;
+    vol.Mrad = optique.Unite.toUpper() == QLatin1String("MRAD");
+    vol.Masse = munition.PoidsBalle * GrainsVersKg;
     // A click value the sight cannot have reads as the usual tenth.
-    const double clic = optique.ValeurClic > 0 && std::isfinite(optique.ValeurClic) ? optique.ValeurClic : 0.1;
+    vol.Clic = optique.ValeurClic > 0 && std::isfinite(optique.ValeurClic) ? optique.ValeurClic : 0.1;
+    return vol;
+}
 
+// The figures of one distance, before any formatting.
+struct TLigne {
+    double x, t, v, energie;
+    double e;      // m across the line of sight, positive below it
+    double w;      // m across, positive left (wind and spin drift)
+    double derive; // the spin drift's part of w
+    double aE, aW; // radians
+    double clicsE, clicsW;
+    bool finie; // every figure is a finite number and the time is not negative
+};
+
+TLigne CalculerLigne(const TVol &vol, const TEtatBalle &s, double x)
+{
+    TLigne l;
+    l.x = x;
+    l.t = s.t;
+    l.e = (vol.Hauteur - vol.Hauteur / vol.Zero * x) - s.y;
+    l.derive = DeriveSpin(vol.Sg, s.t, vol.SensRayures);
+    l.w = s.z + l.derive;
+    l.v = Norme(s.vx, s.vy, s.vz);
+    l.energie = 0.5 * vol.Masse * l.v * l.v;
+    l.aE = x > 1.0 ? l.e / x : 0.0;
+    l.aW = x > 1.0 ? l.w / x : 0.0;
+    l.clicsE = (vol.Mrad ? l.aE * RadiansVersMRAD : l.aE * RadiansVersMOA) / vol.Clic;
+    l.clicsW = (vol.Mrad ? l.aW * RadiansVersMRAD : l.aW * RadiansVersMOA) / vol.Clic;
+    const double valeurs[] = {x,           s.t,
+                              l.v,         l.energie,
+                              l.e * 100.0, l.aE * RadiansVersMOA,
+                              l.clicsE,    l.w * 100,
+                              l.clicsW,    l.aW * RadiansVersMOA};
+    l.finie = s.t >= 0;
+    for (double valeur : valeurs)
+        if (!std::isfinite(valeur))
+            l.finie = false;
+    return l;
+}
+
+// The one flight behind the table and the points. `distances` gives the output distances in
+// ascending order (Courante(), then Suivante() once it is written; +inf when there is no more);
+// `sortie` receives each row that is finite. The flight ends at `fin`, which always gets its
+// row when it is reached.
+template <class Distances, class Sortie>
+TResultatTable Voler(const TVol &vol, double fin, Distances &distances, Sortie &&sortie)
+{
+    TEtatBalle etat;
+    etat.vx = std::cos(vol.Theta0) * vol.V0;
+    etat.vy = std::sin(vol.Theta0) * vol.V0;
+    TEtatBalle avant = etat;
     int lignes = 0;
     double derniereDistance = 0.0;
-    const QChar sep = DecimalSeparator();
 
-    // False, with nothing written, when a cell would not be a finite number.
-    auto ajouterLigne = [&](const TEtatBalle &s, double x) {
-        const double e = (hauteur - hauteur / zero * x) - s.y;
-        const double w = s.z + DeriveSpin(sg, s.t, arme.SensRayures);
-        const double v = Norme(s.vx, s.vy, s.vz);
-        const double energie = 0.5 * masse * v * v;
-        const double aE = x > 1.0 ? e / x : 0.0;
-        const double aW = x > 1.0 ? w / x : 0.0;
-        const double clicsE = (mrad ? aE * RadiansVersMRAD : aE * RadiansVersMOA) / clic;
-        const double clicsW = (mrad ? aW * RadiansVersMRAD : aW * RadiansVersMOA) / clic;
-        const double valeurs[] = {
-            x, s.t, v, energie, e * 100.0, aE * RadiansVersMOA, clicsE, w * 100, clicsW, aW * RadiansVersMOA};
-        for (double valeur : valeurs)
-            if (!std::isfinite(valeur))
-                return false;
-        if (s.t < 0)
+    // False, with nothing written, when a row would not be finite.
+    auto ecrire = [&](const TEtatBalle &s, double x) {
+        const TLigne ligne = CalculerLigne(vol, s, x);
+        if (!ligne.finie)
             return false;
-
         ++lignes;
-        table.SetRowCount(lignes + 1);
-        table.SetCells(0, lignes, FormatDecimales(x, 0, sep));
-        table.SetCells(1, lignes, FormatDecimales(s.t, 3, sep));
-        table.SetCells(2, lignes, FormatDecimales(v, 0, sep));
-        table.SetCells(3, lignes, FormatDecimales(energie, 0, sep));
-        table.SetCells(4, lignes, FormatUD(e * 100.0, 1, sep));
-        table.SetCells(5, lignes, FormatUD(aE * RadiansVersMRAD, 2, sep));
-        table.SetCells(6, lignes, FormatUD(aE * RadiansVersMOA, 2, sep));
-        table.SetCells(7, lignes, FormatUD(clicsE, 1, sep));
-        table.SetCells(8, lignes, FormatLR(w * 100.0, 1, sep));
-        table.SetCells(9, lignes, FormatLR(aW * RadiansVersMRAD, 2, sep));
-        table.SetCells(10, lignes, FormatLR(aW * RadiansVersMOA, 2, sep));
-        table.SetCells(11, lignes, FormatLR(clicsW, 1, sep));
+        sortie(ligne);
         derniereDistance = x;
         return true;
     };
-
-    TEtatBalle etat;
-    etat.vx = std::cos(theta0) * v0;
-    etat.vy = std::sin(theta0) * v0;
-    TEtatBalle avant = etat;
-    const double fin = tir.DistanceFin;
-    const int pas = tir.Pas;
-    double prochaine = tir.DistanceDebut;
-    // Distances before the muzzle have no state to show: the series starts at its first one past it.
-    if (prochaine < 0) {
-        if (pas > 0) {
-            prochaine = std::fmod(prochaine, double(pas)); // exact, whatever the magnitude
-            if (prochaine < 0)
-                prochaine += pas;
-        } else {
-            prochaine = std::numeric_limits<double>::infinity();
-        }
-    }
-    table.SetRowCount(1);
 
     TResultatTable resultat;
     bool rompue = false;
     for (int i = 0; fin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
         avant = etat;
-        if (!PasEuler(etat, drag, coefSI, rho, son, ventX, ventZ, PasTemps)) {
+        if (!PasEuler(etat, vol.Drag, vol.CoefSI, vol.Rho, vol.Son, vol.VentX, vol.VentZ, PasTemps)) {
             rompue = true;
             break;
         }
-        // A step shorter than one integration step still gets all its rows; a step that does
-        // not move forward gives a single row instead of one at every integration step. Nothing
-        // is written past the final distance.
-        while (etat.x >= prochaine && prochaine <= fin) {
-            if (!ajouterLigne(InterpolerEtat(avant, etat, prochaine), prochaine)) {
+        // A step shorter than one integration step still gets all its rows; nothing is written
+        // past the final distance.
+        for (double prochaine = distances.Courante(); etat.x >= prochaine && prochaine <= fin;
+             prochaine = distances.Courante()) {
+            if (!ecrire(InterpolerEtat(avant, etat, prochaine), prochaine)) {
                 rompue = true;
                 break;
             }
-            if (pas <= 0) {
-                prochaine = std::numeric_limits<double>::infinity();
-                break;
-            }
-            prochaine += pas;
+            distances.Suivante();
         }
         if (rompue)
             break;
@@ -426,7 +448,7 @@ TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMun
         resultat.DistanceArret = avant.x;
     } else if (!(fin > etat.x)) {
         resultat.Fin = TFinTable::Complete;
-        if (fin > derniereDistance && !ajouterLigne(InterpolerEtat(avant, etat, fin), fin)) {
+        if (fin > derniereDistance && !ecrire(InterpolerEtat(avant, etat, fin), fin)) {
             resultat.Fin = TFinTable::CalculInstable;
             resultat.DistanceArret = avant.x;
         }
@@ -437,6 +459,129 @@ TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMun
     }
     resultat.Lignes = lignes;
     return resultat;
+}
+
+// The table's distances: from the first one by steps; a step that does not move forward gives a
+// single row instead of one at every integration step.
+class TSerieDistances
+{
+public:
+    TSerieDistances(double debut, int pas) : m_prochaine(debut), m_pas(pas)
+    {
+        // Distances before the muzzle have no state to show: the series starts at its first one past it.
+        if (m_prochaine < 0) {
+            if (m_pas > 0) {
+                m_prochaine = std::fmod(m_prochaine, double(m_pas)); // exact, whatever the magnitude
+                if (m_prochaine < 0)
+                    m_prochaine += m_pas;
+            } else {
+                m_prochaine = std::numeric_limits<double>::infinity();
+            }
+        }
+    }
+    double Courante() const { return m_prochaine; }
+    void Suivante()
+    {
+        if (m_pas <= 0)
+            m_prochaine = std::numeric_limits<double>::infinity();
+        else
+            m_prochaine += m_pas;
+    }
+
+private:
+    double m_prochaine;
+    int m_pas;
+};
+
+// A sorted list of distances.
+class TListeDistances
+{
+public:
+    explicit TListeDistances(const std::vector<std::pair<double, size_t>> &triees) : m_triees(triees) {}
+    double Courante() const
+    {
+        return m_rang < m_triees.size() ? m_triees[m_rang].first : std::numeric_limits<double>::infinity();
+    }
+    void Suivante() { ++m_rang; }
+
+private:
+    const std::vector<std::pair<double, size_t>> &m_triees;
+    size_t m_rang = 0;
+};
+
+} // namespace
+
+TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition,
+                                       const TParamsOptique &optique, const TParamsTir &tir, TTableResultat &table)
+{
+    const TVol vol = PreparerVol(arme, munition, optique, tir);
+    const QChar sep = DecimalSeparator();
+    const bool clics = !optique.OrganesDeVisee;
+    int lignes = 0;
+    auto ecrire = [&](const TLigne &l) {
+        ++lignes;
+        table.SetRowCount(lignes + 1);
+        table.SetCells(0, lignes, FormatDecimales(l.x, 0, sep));
+        table.SetCells(1, lignes, FormatDecimales(l.t, 3, sep));
+        table.SetCells(2, lignes, FormatDecimales(l.v, 0, sep));
+        table.SetCells(3, lignes, FormatDecimales(l.energie, 0, sep));
+        table.SetCells(4, lignes, FormatUD(l.e * 100.0, 1, sep));
+        table.SetCells(5, lignes, FormatUD(l.aE * RadiansVersMRAD, 2, sep));
+        table.SetCells(6, lignes, FormatUD(l.aE * RadiansVersMOA, 2, sep));
+        table.SetCells(7, lignes, clics ? FormatUD(l.clicsE, 1, sep) : QString());
+        table.SetCells(8, lignes, FormatLR(l.w * 100.0, 1, sep));
+        table.SetCells(9, lignes, FormatLR(l.aW * RadiansVersMRAD, 2, sep));
+        table.SetCells(10, lignes, FormatLR(l.aW * RadiansVersMOA, 2, sep));
+        table.SetCells(11, lignes, clics ? FormatLR(l.clicsW, 1, sep) : QString());
+    };
+    table.SetRowCount(1);
+    TSerieDistances distances(tir.DistanceDebut, tir.Pas);
+    return Voler(vol, tir.DistanceFin, distances, ecrire);
+}
+
+std::vector<TPointBalistique> CalculerPoints(const TParamsArme &arme, const TParamsMunition &munition,
+                                             const TParamsOptique &optique, const TParamsTir &tir,
+                                             const std::vector<double> &distances)
+{
+    const TVol vol = PreparerVol(arme, munition, optique, tir);
+    std::vector<TPointBalistique> points(distances.size());
+    std::vector<std::pair<double, size_t>> triees;
+    triees.reserve(distances.size());
+    for (size_t i = 0; i < distances.size(); ++i) {
+        points[i].Distance = distances[i];
+        if (distances[i] > 0 && std::isfinite(distances[i]))
+            triees.emplace_back(distances[i], i);
+    }
+    if (triees.empty())
+        return points;
+    std::sort(triees.begin(), triees.end());
+
+    const double versUnite = vol.Mrad ? RadiansVersMRAD : RadiansVersMOA;
+    size_t rang = 0;
+    auto ecrire = [&](const TLigne &l) {
+        // Repeated distances share one row.
+        for (; rang < triees.size() && triees[rang].first == l.x; ++rang) {
+            TPointBalistique &p = points[triees[rang].second];
+            p.Atteint = true;
+            p.ChuteCm = -l.e * 100.0;
+            p.Elevation = l.aE * versUnite;
+            p.DeriveCm = -l.w * 100.0;
+            p.DeriveUnite = -l.aW * versUnite;
+            p.DeriveSpinCm = -l.derive * 100.0;
+            p.Vitesse = l.v;
+            p.Energie = l.energie;
+            p.TempsVol = l.t;
+        }
+    };
+    // Each distinct distance once, so that repeats do not come back as rows.
+    std::vector<std::pair<double, size_t>> uniques;
+    uniques.reserve(triees.size());
+    for (const auto &d : triees)
+        if (uniques.empty() || uniques.back().first != d.first)
+            uniques.push_back(d);
+    TListeDistances liste(uniques);
+    Voler(vol, uniques.back().first, liste, ecrire);
+    return points;
 }
 
 namespace {

@@ -56,6 +56,8 @@ struct TParamsOptique {
     double DistanceZero = 0.0;              // m
     QString Unite = QStringLiteral("MRAD"); // "MRAD", anything else counts as MOA
     double ValeurClic = 0.1;                // angular units per click
+    // Iron sights: corrections in the unit and in cm, no clicks (the table's click cells stay empty).
+    bool OrganesDeVisee = false;
 };
 
 struct TParamsTir {
@@ -194,6 +196,28 @@ std::optional<QString> RefusCalcul(const TParamsMunition &munition, const TParam
 // result says where and why.
 TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition,
                                        const TParamsOptique &optique, const TParamsTir &tir, TTableResultat &table);
+
+// The figures of one distance, as numbers, for what reads values rather than cells (the truing,
+// the range card). They come from the very flight that fills the table.
+struct TPointBalistique {
+    double Distance = 0.0;     // m, as asked
+    bool Atteint = false;      // false: the flight ended before it (the table's early ends)
+    double ChuteCm = 0.0;      // bullet across the line of sight, cm, negative below
+    double Elevation = 0.0;    // correction in the optic's unit (MRAD or MOA), positive up
+    double DeriveCm = 0.0;     // lateral position, cm, positive = bullet right (wind, spin drift)
+    double DeriveUnite = 0.0;  // the same as an angle in the optic's unit, positive = bullet right
+    double DeriveSpinCm = 0.0; // the spin drift's part of DeriveCm
+    double Vitesse = 0.0;      // m/s
+    double Energie = 0.0;      // J
+    double TempsVol = 0.0;     // s
+};
+
+// The points at the given distances (any order, repeats allowed), one per distance in the same
+// order; a distance that is not positive or not finite is never reached. Throws TBalistiqueError as
+// CalculerTableBalistique does.
+std::vector<TPointBalistique> CalculerPoints(const TParamsArme &arme, const TParamsMunition &munition,
+                                             const TParamsOptique &optique, const TParamsTir &tir,
+                                             const std::vector<double> &distances);
 
 // The French line that says where and why a table ended early, naming the final distance when
 // there are rows and saying there is none otherwise; empty for a complete table with rows.

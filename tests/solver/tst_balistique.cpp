@@ -870,6 +870,134 @@ private slots:
             QVERIFY(!ecarts.isEmpty());
     }
 
+    // The points are the table's rows as numbers: each cell reads back from the point at its
+    // distance, asked in any order and repeated; past an early end, and for a distance that is
+    // no distance, nothing is reached.
+    void pointsAreTheTableRows_data()
+    {
+        QTest::addColumn<QString>("unite");
+        QTest::addColumn<int>("sens");
+        QTest::addColumn<double>("vent");
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<double>("zero");
+        QTest::addColumn<int>("pas");
+        QTest::newRow("MRAD, right twist, wind from the right")
+            << "MRAD" << SensDroite << 4.0 << 790.0 << 0.505 << 100.0 << 25;
+        QTest::newRow("MOA, left twist, no wind") << "MOA" << SensGauche << 0.0 << 790.0 << 0.505 << 100.0 << 25;
+        QTest::newRow("ends early under 20 m/s") << "MRAD" << SensDroite << 0.0 << 60.0 << 0.005 << 20.0 << 5;
+    }
+    void pointsAreTheTableRows()
+    {
+        QFETCH(QString, unite);
+        QFETCH(int, sens);
+        QFETCH(double, vent);
+        QFETCH(double, v0);
+        QFETCH(double, bc);
+        QFETCH(double, zero);
+        QFETCH(int, pas);
+        TCas cas;
+        cas.Optique.Unite = unite;
+        cas.Optique.DistanceZero = zero;
+        cas.Arme.SensRayures = sens;
+        cas.Tir.VitesseVent = vent;
+        cas.Tir.DirectionVent = 90;
+        cas.Munition.VitesseInitiale = v0;
+        cas.Munition.CoefBalistique = bc;
+        cas.Tir.DistanceDebut = pas;
+        cas.Tir.DistanceFin = 1200;
+        cas.Tir.Pas = pas;
+        const TTableTexte table = Calculer(cas);
+        const int rows = table.RowCount() - 1;
+        QVERIFY(rows > 3);
+        const double last = Signe(table.Cells(ColDistance, rows));
+        std::vector<double> distances;
+        for (int row = rows; row >= 1; --row)
+            distances.push_back(Signe(table.Cells(ColDistance, row)));
+        distances.push_back(last);       // a repeat
+        distances.push_back(last + pas); // past an early end, or past the table's final distance
+        distances.push_back(-5);         // behind the muzzle
+        distances.push_back(std::nan(""));
+        const std::vector<TPointBalistique> points =
+            CalculerPoints(cas.Arme, cas.Munition, cas.Optique, cas.Tir, distances);
+        QCOMPARE(points.size(), distances.size());
+        const bool mrad = unite == QLatin1String("MRAD");
+        for (int i = 0; i < rows; ++i) {
+            const TPointBalistique &p = points[size_t(i)];
+            const int row = rows - i;
+            QCOMPARE(p.Distance, distances[size_t(i)]);
+            QVERIFY(p.Atteint);
+            QCOMPARE(FormatDecimales(p.TempsVol, 3), table.Cells(ColTemps, row));
+            QCOMPARE(FormatDecimales(p.Vitesse, 0), table.Cells(ColVitesse, row));
+            QCOMPARE(FormatDecimales(p.Energie, 0), table.Cells(ColEnergie, row));
+            // The table shows the correction: up for a bullet below, right for a bullet left.
+            QCOMPARE(FormatUD(-p.ChuteCm, 1), table.Cells(ColElevCm, row));
+            QCOMPARE(FormatUD(p.Elevation, 2), table.Cells(mrad ? ColElevMrad : ColElevMoa, row));
+            QCOMPARE(FormatLR(-p.DeriveCm, 1), table.Cells(ColDeriveCm, row));
+            QCOMPARE(FormatLR(-p.DeriveUnite, 2), table.Cells(mrad ? ColDeriveMrad : ColDeriveMoa, row));
+            // Without wind the whole drift is spin drift: right with a right twist.
+            if (vent == 0 && p.Distance > 100) {
+                QCOMPARE(p.DeriveCm, p.DeriveSpinCm);
+                QCOMPARE(p.DeriveSpinCm > 0, sens == SensDroite);
+            }
+        }
+        QVERIFY(points[size_t(rows)].Atteint);
+        QCOMPARE(points[size_t(rows)].ChuteCm, points[0].ChuteCm);
+        // The points fly as far as their own farthest distance, not to the table's final one.
+        QCOMPARE(points[size_t(rows) + 1].Atteint, last == 1200);
+        for (size_t i = size_t(rows) + 2; i < points.size(); ++i)
+            QVERIFY2(!points[i].Atteint, qPrintable(QString::number(points[i].Distance)));
+    }
+
+    // Iron sights have no clicks: the two click cells stay empty, the ten others are what a scope
+    // gets; a .22 LR with a diopter zeroed at 50 m gets its table.
+    void ironSights_data()
+    {
+        QTest::addColumn<double>("poids");
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<double>("hauteur");
+        QTest::addColumn<double>("zero");
+        QTest::addColumn<double>("fin");
+        QTest::newRow(".308 at 100 m") << 175.0 << 790.0 << 0.505 << 4.5 << 100.0 << 600.0;
+        QTest::newRow(".22 LR diopter at 50 m") << 40.0 << 330.0 << 0.13 << 2.0 << 50.0 << 100.0;
+    }
+    void ironSights()
+    {
+        QFETCH(double, poids);
+        QFETCH(double, v0);
+        QFETCH(double, bc);
+        QFETCH(double, hauteur);
+        QFETCH(double, zero);
+        QFETCH(double, fin);
+        TCas cas;
+        cas.Munition.PoidsBalle = poids;
+        cas.Munition.VitesseInitiale = v0;
+        cas.Munition.CoefBalistique = bc;
+        cas.Optique.HauteurOptique = hauteur;
+        cas.Optique.DistanceZero = zero;
+        cas.Tir.DistanceDebut = 10;
+        cas.Tir.DistanceFin = fin;
+        cas.Tir.Pas = 10;
+        cas.Tir.VitesseVent = 3;
+        cas.Tir.DirectionVent = 270;
+        const TTableTexte lunette = Calculer(cas);
+        cas.Optique.OrganesDeVisee = true;
+        const TTableTexte visee = Calculer(cas);
+        QCOMPARE(visee.RowCount(), lunette.RowCount());
+        QCOMPARE(visee.RowCount(), 1 + int(fin) / 10);
+        for (int row = 1; row < visee.RowCount(); ++row)
+            for (int col = 0; col < ColonnesBalistique; ++col) {
+                if (col == ColElevClics || col == ColDeriveClics) {
+                    QVERIFY(visee.Cells(col, row).isEmpty());
+                    QVERIFY(!lunette.Cells(col, row).isEmpty());
+                } else {
+                    QCOMPARE(visee.Cells(col, row), lunette.Cells(col, row));
+                }
+            }
+        QCOMPARE(visee.Cells(ColElevMrad, Ligne(visee, int(zero))), QStringLiteral("0,00"));
+    }
+
     // A bullet that cannot reach the final distance ends the table with no final row, and the
     // result says why and where the bullet was.
     void endsEarly_data()

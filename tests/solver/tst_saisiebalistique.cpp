@@ -94,6 +94,7 @@ private slots:
         s.ModeleTrainee = ModeleG7;
         s.Pas = QStringLiteral("25");
         s.Temperature = QStringLiteral("-5,5"); // a paste can bring a sign; the reading takes it
+        s.OrganesDeVisee = true;
         const TLectureSaisie l = LireSaisieBalistique(s);
         QVERIFY(!l.Refus);
         const TEntreesBalistique &e = *l.Entrees;
@@ -106,6 +107,7 @@ private slots:
         QCOMPARE(e.Optique.Unite, QStringLiteral("MOA"));
         QCOMPARE(e.Optique.ValeurClic, 0.125);
         QCOMPARE(e.Optique.DistanceZero, 50.0);
+        QVERIFY(e.Optique.OrganesDeVisee);
         QCOMPARE(e.Tir.Pas, 25);
         QCOMPARE(e.Tir.Temperature, -5.5);
         QCOMPARE(e.Tir.Pression, 1024.0);
