@@ -21,6 +21,14 @@ constexpr double MetresParPied = 0.3048;
 constexpr double HPaVersInHg = 0.0295299830714;
 constexpr double MetresParPouce = 0.0254;
 constexpr double PasTemps = 0.001;
+constexpr double RotationTerre = 7.2921159e-5; // rad/s
+// Standard atmosphere: the temperature falls by 6.5 K per km; the density follows T^4.25588
+// (the pressure's exponent 5.25588, less one).
+constexpr double GradientThermique = 0.0065; // K/m
+constexpr double ExposantDensite = 4.25588;
+// The air along a climbing or falling shot is read again after this change of height (m):
+// 1 m changes the density by 0.01 %.
+constexpr double EcartAir = 1.0;
 
 constexpr double AngleMax = 0.08726646259971647; // 5°
 constexpr int EssaisMaxZero = 200000;
@@ -218,24 +226,53 @@ double DeriveSpin(double stabilite, double tempsVol, int sensRayures)
     return sensRayures == SensDroite ? -derive : derive;
 }
 
-bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
-              double ventX, double ventZ, double dt)
+namespace {
+
+// What acts on the bullet besides drag, in the flight's frame: the wind, gravity and the earth's
+// rotation. A level flight without Coriolis needs only the horizontal wind.
+struct TForces {
+    double VentX = 0.0, VentY = 0.0, VentZ = 0.0; // m/s
+    double Gx = 0.0, Gy = -Gravite;               // m/s²
+    double Ox = 0.0, Oy = 0.0, Oz = 0.0;          // rad/s
+};
+
+// The one integration step. Without Avance it is the level step of every table of today,
+// operation for operation; with it, gravity across the tilted frame, wind with a component
+// across the line of sight and the Coriolis acceleration.
+template <bool Avance>
+inline bool Pas(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+                const TForces &f, double dt)
 {
     bool stable = true;
-    const double rx = etat.vx - ventX;
-    const double ry = etat.vy;
-    const double rz = etat.vz - ventZ;
+    const double rx = etat.vx - f.VentX;
+    const double ry = Avance ? etat.vy - f.VentY : etat.vy;
+    const double rz = etat.vz - f.VentZ;
     const double v = Norme(rx, ry, rz);
     double ax = 0.0, ay = -Gravite, az = 0.0;
+    if constexpr (Avance) {
+        ax = f.Gx;
+        ay = f.Gy;
+    }
     if (v >= 0.1) {
         const double cd = CdPourMach(table, v / vitesseSon);
         const double k = v * v * (0.5 * densite) * cd * PiSur4 / coefBalistiqueSI;
         // Drag that would take away the whole air speed in one step turns the bullet around:
         // from there on the explicit step only amplifies itself.
         stable = k * dt < v;
-        ax = -k * rx / v;
-        ay = -k * ry / v - Gravite;
+        if constexpr (Avance) {
+            ax = -k * rx / v + f.Gx;
+            ay = -k * ry / v + f.Gy;
+        } else {
+            ax = -k * rx / v;
+            ay = -k * ry / v - Gravite;
+        }
         az = -k * rz / v;
+    }
+    if constexpr (Avance) {
+        // -2 Ω × v, written out for this frame, whose z points left (a left-handed frame).
+        ax += 2.0 * (f.Oy * etat.vz - f.Oz * etat.vy);
+        ay += 2.0 * (f.Oz * etat.vx - f.Ox * etat.vz);
+        az += 2.0 * (f.Ox * etat.vy - f.Oy * etat.vx);
     }
     etat.vx += ax * dt;
     etat.vy += ay * dt;
@@ -246,6 +283,25 @@ bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI
     etat.t += dt;
     return stable && std::isfinite(etat.x) && std::isfinite(etat.y) && std::isfinite(etat.z) &&
            std::isfinite(etat.vx) && std::isfinite(etat.vy) && std::isfinite(etat.vz);
+}
+
+} // namespace
+
+bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+              double ventX, double ventZ, double dt)
+{
+    TForces forces;
+    forces.VentX = ventX;
+    forces.VentZ = ventZ;
+    return Pas<false>(etat, table, coefBalistiqueSI, densite, vitesseSon, forces, dt);
+}
+
+double VitesseDuJour(const TParamsMunition &munition, const TParamsTir &tir)
+{
+    if (munition.Sensibilite == 0)
+        return munition.VitesseInitiale;
+    const double poudre = tir.TemperaturePoudre.value_or(tir.Temperature);
+    return munition.VitesseInitiale + munition.Sensibilite * (poudre - munition.TemperatureReference);
 }
 
 double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
@@ -316,8 +372,12 @@ struct TVol {
     double Zero = 0.0;
     double V0 = 0.0;
     double Theta0 = 0.0;
-    double VentX = 0.0;
-    double VentZ = 0.0;
+    TForces Forces;
+    bool Avance = false; // a shot angle or Coriolis: the general step
+    bool Pente = false;  // a shot angle: the air follows the bullet's height
+    double SinAngle = 0.0;
+    double CosAngle = 1.0;
+    double TempK = 288.15; // the air at the muzzle
     double Sg = 0.0;
     int SensRayures = SensDroite;
     bool Mrad = true;
@@ -337,12 +397,43 @@ TVol PreparerVol(const TParamsArme &arme, const TParamsMunition &munition, const
     vol.Son = VitesseSon(tir.Temperature);
     vol.Hauteur = optique.HauteurOptique / 100.0;
     vol.Zero = optique.DistanceZero;
-    vol.V0 = munition.VitesseInitiale;
-    vol.Theta0 = AngleDeZero(vol.Drag, vol.CoefSI, vol.Rho, vol.Son, vol.V0, vol.Zero);
+    vol.V0 = VitesseDuJour(munition, tir);
+    if (!(vol.V0 > 0))
+        throw TBalistiqueError(QStringLiteral("La vitesse du jour, corrigée de la température de la poudre, doit "
+                                              "être strictement positive."));
+    // The zero was found on level ground with the velocity of the reference temperature, in the
+    // day's air and without Coriolis: that is where the sight was set.
+    vol.Theta0 = AngleDeZero(vol.Drag, vol.CoefSI, vol.Rho, vol.Son, munition.VitesseInitiale, vol.Zero);
 
     const double alpha = tir.DirectionVent * DegresVersRadians;
-    vol.VentX = -tir.VitesseVent * std::cos(alpha);
-    vol.VentZ = tir.VitesseVent * std::sin(alpha);
+    const double ventX = -tir.VitesseVent * std::cos(alpha);
+    vol.Forces.VentX = ventX;
+    vol.Forces.VentZ = tir.VitesseVent * std::sin(alpha);
+
+    vol.Pente = tir.AngleTir != 0;
+    vol.Avance = vol.Pente || tir.Coriolis;
+    if (vol.Avance) {
+        // The frame turns with the rifle: gravity and the horizontal wind get a part along y.
+        const double angle = tir.AngleTir * DegresVersRadians;
+        vol.SinAngle = std::sin(angle);
+        vol.CosAngle = std::cos(angle);
+        vol.Forces.VentX = ventX * vol.CosAngle;
+        vol.Forces.VentY = -ventX * vol.SinAngle;
+        vol.Forces.Gx = -Gravite * vol.SinAngle;
+        vol.Forces.Gy = -Gravite * vol.CosAngle;
+        vol.TempK = tir.Temperature + 273.15;
+        if (tir.Coriolis) {
+            // The earth's axis seen from the range: along the horizontal line of fire, up, and
+            // to the left of the line of fire; then tilted with the rifle.
+            const double latitude = tir.Latitude * DegresVersRadians;
+            const double azimut = tir.Azimut * DegresVersRadians;
+            const double devant = RotationTerre * std::cos(latitude) * std::cos(azimut);
+            const double haut = RotationTerre * std::sin(latitude);
+            vol.Forces.Ox = devant * vol.CosAngle + haut * vol.SinAngle;
+            vol.Forces.Oy = -devant * vol.SinAngle + haut * vol.CosAngle;
+            vol.Forces.Oz = RotationTerre * std::cos(latitude) * std::sin(azimut);
+        }
+    }
 
     vol.Sg = StabiliteMiller(munition.PoidsBalle, arme.Diametre, munition.LongueurBalle, arme.PasRayures, vol.V0,
                              tir.Temperature, tir.Pression);
@@ -395,9 +486,12 @@ TLigne CalculerLigne(const TVol &vol, const TEtatBalle &s, double x)
 // ascending order (Courante(), then Suivante() once it is written; +inf when there is no more);
 // `sortie` receives each row that is finite. The flight ends at `fin`, which always gets its
 // row when it is reached.
-template <class Distances, class Sortie>
-TResultatTable Voler(const TVol &vol, double fin, Distances &distances, Sortie &&sortie)
+template <bool Avance, class Distances, class Sortie>
+TResultatTable VolerAvec(const TVol &vol, double fin, Distances &distances, Sortie &sortie)
 {
+    double rho = vol.Rho;
+    double son = vol.Son;
+    double hauteurAir = 0.0; // height above the muzzle where the air was last read
     TEtatBalle etat;
     etat.vx = std::cos(vol.Theta0) * vol.V0;
     etat.vy = std::sin(vol.Theta0) * vol.V0;
@@ -420,9 +514,20 @@ TResultatTable Voler(const TVol &vol, double fin, Distances &distances, Sortie &
     bool rompue = false;
     for (int i = 0; fin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
         avant = etat;
-        if (!PasEuler(etat, vol.Drag, vol.CoefSI, vol.Rho, vol.Son, vol.VentX, vol.VentZ, PasTemps)) {
+        if (!Pas<Avance>(etat, vol.Drag, vol.CoefSI, rho, son, vol.Forces, PasTemps)) {
             rompue = true;
             break;
+        }
+        if constexpr (Avance) {
+            if (vol.Pente) {
+                const double hauteur = etat.x * vol.SinAngle + etat.y * vol.CosAngle;
+                if (std::fabs(hauteur - hauteurAir) >= EcartAir) {
+                    hauteurAir = hauteur;
+                    const double t = vol.TempK - GradientThermique * hauteur;
+                    rho = vol.Rho * std::pow(t / vol.TempK, ExposantDensite);
+                    son = VitesseSon(t - 273.15);
+                }
+            }
         }
         // A step shorter than one integration step still gets all its rows; nothing is written
         // past the final distance.
@@ -459,6 +564,14 @@ TResultatTable Voler(const TVol &vol, double fin, Distances &distances, Sortie &
     }
     resultat.Lignes = lignes;
     return resultat;
+}
+
+template <class Distances, class Sortie>
+TResultatTable Voler(const TVol &vol, double fin, Distances &distances, Sortie &&sortie)
+{
+    if (vol.Avance)
+        return VolerAvec<true>(vol, fin, distances, sortie);
+    return VolerAvec<false>(vol, fin, distances, sortie);
 }
 
 // The table's distances: from the first one by steps; a step that does not move forward gives a

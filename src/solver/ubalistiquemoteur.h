@@ -49,6 +49,10 @@ struct TParamsMunition {
     double LongueurBalle = 0.0;   // mm
     double VitesseInitiale = 0.0; // m/s
     double CoefBalistique = 0.0;  // lb/in², for the chosen drag model
+    // The velocity above is measured with the powder at TemperatureReference; it changes by
+    // Sensibilite m/s per °C of powder temperature (0: it does not change).
+    double TemperatureReference = 15.0; // °C
+    double Sensibilite = 0.0;           // m/s per °C
 };
 
 struct TParamsOptique {
@@ -69,9 +73,18 @@ struct TParamsTir {
     double Humidite = 0.0;      // %
     double VitesseVent = 0.0;   // m/s
     double DirectionVent = 0.0; // degrees; 0 = from the target, 90 = from the shooter's right
+    // Distances are along the line of sight; the zero found on level ground stays.
+    double AngleTir = 0.0; // degrees, positive uphill
+    // The rotating earth, with the latitude and the azimuth of the shot.
+    bool Coriolis = false;
+    double Latitude = 0.0;                                  // degrees, positive north
+    double Azimut = 0.0;                                    // degrees from true north, clockwise
+    std::optional<double> TemperaturePoudre = std::nullopt; // °C; empty: the air temperature
 };
 
 // x downrange, y up, z across with positive z on the shooter's left; the muzzle at the origin.
+// With a shot angle the frame is the rifle's, tilted by the angle: x along the line of sight, y
+// across it, so the sight stays at its height above the bore (a rigid mount).
 struct TEtatBalle {
     double x = 0.0, y = 0.0, z = 0.0;
     double vx = 0.0, vy = 0.0, vz = 0.0;
@@ -144,6 +157,10 @@ bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI
 
 // HauteurAuZero's answer for a trial that broke down: it counts as falling short of the zero.
 constexpr double TrajectoireRompue = -1e300;
+
+// The muzzle velocity of the day: the munition's, moved by its sensitivity to the powder
+// temperature (the air temperature when the powder's is not given).
+double VitesseDuJour(const TParamsMunition &munition, const TParamsTir &tir);
 
 // Height y (m) of a windless trajectory at the first step reaching the zero distance.
 double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
