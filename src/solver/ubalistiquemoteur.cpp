@@ -737,3 +737,121 @@ QString MessageFinTable(const TResultatTable &resultat)
     return QStringLiteral("Table arrêtée à ") + ou + QStringLiteral(", avant la distance finale") + insecable +
            QStringLiteral(": ") + raison + QLatin1Char('.');
 }
+
+namespace {
+
+constexpr double VitesseMinAjustee = 20.0;
+constexpr double VitesseMaxAjustee = 2000.0;
+
+QString Releve(const TReleveBalistique &releve)
+{
+    return QStringLiteral("Relevé à ") + MetresEntiers(releve.Distance) + QChar(0x00A0) + QStringLiteral("m") +
+           QChar(0x00A0) + QStringLiteral(": ");
+}
+
+} // namespace
+
+TAjustementVitesse AjusterVitesse(const TParamsArme &arme, const TParamsMunition &munition,
+                                  const TParamsOptique &optique, const std::vector<TReleveBalistique> &releves)
+{
+    const QChar insecable(0x00A0);
+    TAjustementVitesse ajustement;
+    auto refus = [&](const QString &message) {
+        ajustement.Refus = message;
+        return ajustement;
+    };
+    if (const std::optional<QString> message = RefusCalcul(munition, optique))
+        return refus(*message);
+    if (releves.empty())
+        return refus(QStringLiteral("Aucun relevé\u00a0: il faut au moins une distance et la correction qui y a "
+                                    "touché."));
+    for (const TReleveBalistique &r : releves) {
+        if (!(r.Distance > 0) || !std::isfinite(r.Distance) || !std::isfinite(r.Correction))
+            return refus(QStringLiteral("Relevé\u00a0: la distance doit être positive et la correction un nombre."));
+        // Inside the zero the trajectory is the sight's geometry more than the velocity's.
+        if (r.Distance <= optique.DistanceZero)
+            return refus(Releve(r) + QStringLiteral("il est en deçà de la distance de zérotage (") +
+                         MetresEntiers(optique.DistanceZero) + insecable +
+                         QStringLiteral("m)\u00a0; là, l'écart vient du réglage de la visée, pas de la vitesse."));
+    }
+
+    // The corrections at a velocity, or nothing when a flight falls short.
+    std::vector<double> calculees(releves.size());
+    auto calculer = [&](double vitesse, std::vector<double> &sortie) -> std::optional<QString> {
+        TParamsMunition m = munition;
+        m.VitesseInitiale = vitesse;
+        for (size_t i = 0; i < releves.size(); ++i) {
+            const TPointBalistique p = CalculerPoints(arme, m, optique, releves[i].Tir, {releves[i].Distance})[0];
+            if (!p.Atteint)
+                return Releve(releves[i]) + QStringLiteral("la balle n'y arrive pas.");
+            sortie[i] = p.Elevation;
+        }
+        return std::nullopt;
+    };
+
+    // Gauss-Newton on one unknown, each step halved until it lowers the sum of squares; the
+    // slope comes from a velocity 2 m/s higher, wide enough to ride over the zero search's
+    // millimetre steps, which also make the sum ragged at the scale of a few cm/s: the search
+    // stops where no step longer than that lowers it.
+    constexpr double Ecart = 2.0;
+    constexpr double PasMin = 0.005;
+    std::vector<double> voisines(releves.size());
+    auto somme = [&](const std::vector<double> &c) {
+        double total = 0.0;
+        for (size_t i = 0; i < releves.size(); ++i)
+            total += (releves[i].Correction - c[i]) * (releves[i].Correction - c[i]);
+        return total;
+    };
+    double vitesse = std::clamp(munition.VitesseInitiale, VitesseMinAjustee, VitesseMaxAjustee - Ecart);
+    bool converge = false;
+    try {
+        if (const std::optional<QString> court = calculer(vitesse, calculees))
+            return refus(QStringLiteral("Aucune vitesse ne reproduit ces relevés. ") + *court);
+        for (int iteration = 0; iteration < 60 && !converge; ++iteration) {
+            if (const std::optional<QString> court = calculer(vitesse + Ecart, voisines))
+                return refus(QStringLiteral("Aucune vitesse ne reproduit ces relevés. ") + *court);
+            double jr = 0.0, jj = 0.0;
+            for (size_t i = 0; i < releves.size(); ++i) {
+                const double j = (voisines[i] - calculees[i]) / Ecart;
+                jr += j * (releves[i].Correction - calculees[i]);
+                jj += j * j;
+            }
+            if (!(jj > 0))
+                break;
+            const double avant = somme(calculees);
+            double pas = std::clamp(jr / jj, -200.0, 200.0);
+            converge = true;
+            for (; std::fabs(pas) >= PasMin; pas /= 2) {
+                const double essai = std::clamp(vitesse + pas, VitesseMinAjustee, VitesseMaxAjustee - Ecart);
+                if (essai == vitesse)
+                    break;
+                // A velocity whose flight falls short is no better.
+                if (calculer(essai, voisines) || !(somme(voisines) < avant))
+                    continue;
+                vitesse = essai;
+                calculees = voisines;
+                converge = std::fabs(pas) < 10 * PasMin;
+                break;
+            }
+        }
+    } catch (const TBalistiqueError &erreur) {
+        return refus(erreur.Message());
+    }
+    if (!converge || vitesse <= VitesseMinAjustee || vitesse >= VitesseMaxAjustee - Ecart)
+        return refus(QStringLiteral("Aucune vitesse entre 20 et 2\u00a0000\u00a0m/s ne reproduit ces relevés."));
+
+    // Under Mach 1.2 the drag model, not the velocity, decides the drop.
+    TParamsMunition m = munition;
+    m.VitesseInitiale = vitesse;
+    for (const TReleveBalistique &r : releves) {
+        const TPointBalistique p = CalculerPoints(arme, m, optique, r.Tir, {r.Distance})[0];
+        if (p.Vitesse < MachMinReleve * VitesseSon(r.Tir.Temperature))
+            return refus(Releve(r) + QStringLiteral("la balle y est sous Mach 1,2\u00a0; là, l'écart vient de la "
+                                                    "traînée, pas de la vitesse."));
+    }
+    ajustement.Vitesse = vitesse;
+    ajustement.Residus.resize(releves.size());
+    for (size_t i = 0; i < releves.size(); ++i)
+        ajustement.Residus[i] = releves[i].Correction - calculees[i];
+    return ajustement;
+}

@@ -236,6 +236,32 @@ std::vector<TPointBalistique> CalculerPoints(const TParamsArme &arme, const TPar
                                              const TParamsOptique &optique, const TParamsTir &tir,
                                              const std::vector<double> &distances);
 
+// One observed shot for the truing: where it was, the correction that hit, and that day's
+// conditions (temperature, pressure, humidity, powder temperature, angle...).
+struct TReleveBalistique {
+    double Distance = 0.0;   // m along the line of sight
+    double Correction = 0.0; // in the optic's unit, positive up
+    TParamsTir Tir;
+};
+
+// The truing's answer: the velocity at the munition's reference temperature that fits the
+// observations best, with each observation's residual (observed minus computed, in the optic's
+// unit); or, without a velocity, the French reason.
+struct TAjustementVitesse {
+    std::optional<double> Vitesse;
+    std::vector<double> Residus;
+    QString Refus;
+};
+
+// Below this Mach number, or inside the zero distance, a misfit is not the velocity's.
+constexpr double MachMinReleve = 1.2;
+
+// Least squares over the observations, each computed in its own conditions with the munition's
+// drag, sensitivity and reference temperature; the search starts from its velocity. An
+// observation inside the zero distance, or where the bullet is under MachMinReleve, is refused.
+TAjustementVitesse AjusterVitesse(const TParamsArme &arme, const TParamsMunition &munition,
+                                  const TParamsOptique &optique, const std::vector<TReleveBalistique> &releves);
+
 // The French line that says where and why a table ended early, naming the final distance when
 // there are rows and saying there is none otherwise; empty for a complete table with rows.
 QString MessageFinTable(const TResultatTable &resultat);

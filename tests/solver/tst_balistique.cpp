@@ -1319,6 +1319,128 @@ private slots:
                 QCOMPARE(apres.Cells(col, row), avant.Cells(col, row));
     }
 
+    // Truing: corrections computed with 790 m/s, fitted from another starting velocity, give
+    // 790 back; observations taken on days of different temperatures, each computed in its own
+    // air and powder temperature, give one velocity at the reference temperature. Left without
+    // the powder's sensitivity, the same observations no longer agree with each other.
+    void truing_data()
+    {
+        QTest::addColumn<QList<double>>("distances");
+        QTest::addColumn<QList<double>>("temperatures"); // air and powder of each observation
+        QTest::addColumn<QList<double>>("angles");
+        QTest::addColumn<double>("sensibilite"); // m/s per °C, in the fit as in the truth
+        QTest::addColumn<double>("depart");
+        QTest::newRow("600 m from 820 m/s")
+            << QList<double>{600} << QList<double>{15} << QList<double>{0} << 0.0 << 820.0;
+        QTest::newRow("two days, 35 and -5 °C")
+            << QList<double>{600, 650} << QList<double>{35, -5} << QList<double>{0, 0} << 1.0 << 820.0;
+        QTest::newRow("uphill and downhill, from below")
+            << QList<double>{500, 700} << QList<double>{20, 5} << QList<double>{20, -15} << 0.8 << 700.0;
+    }
+    void truing()
+    {
+        QFETCH(QList<double>, distances);
+        QFETCH(QList<double>, temperatures);
+        QFETCH(QList<double>, angles);
+        QFETCH(double, sensibilite);
+        QFETCH(double, depart);
+        TCas cas = CasReference();
+        cas.Munition.Sensibilite = sensibilite;
+        cas.Munition.TemperatureReference = 15;
+        std::vector<TReleveBalistique> releves;
+        for (qsizetype i = 0; i < distances.size(); ++i) {
+            TReleveBalistique r;
+            r.Distance = distances[i];
+            r.Tir = cas.Tir;
+            r.Tir.Temperature = temperatures[i];
+            r.Tir.AngleTir = angles[i];
+            r.Correction = CalculerPoints(cas.Arme, cas.Munition, cas.Optique, r.Tir, {r.Distance})[0].Elevation;
+            releves.push_back(r);
+        }
+        TParamsMunition essai = cas.Munition;
+        essai.VitesseInitiale = depart;
+        const TAjustementVitesse a = AjusterVitesse(cas.Arme, essai, cas.Optique, releves);
+        QVERIFY2(a.Vitesse, qPrintable(a.Refus));
+        QVERIFY2(std::fabs(*a.Vitesse - 790.0) <= 1.0, qPrintable(QString::number(*a.Vitesse)));
+        QCOMPARE(a.Residus.size(), releves.size());
+        for (double residu : a.Residus)
+            QVERIFY2(std::fabs(residu) < 0.01, qPrintable(QString::number(residu)));
+        if (sensibilite != 0) {
+            essai.Sensibilite = 0;
+            const TAjustementVitesse sans = AjusterVitesse(cas.Arme, essai, cas.Optique, releves);
+            QVERIFY2(sans.Vitesse, qPrintable(sans.Refus));
+            double pire = 0;
+            for (double residu : sans.Residus)
+                pire = std::max(pire, std::fabs(residu));
+            QVERIFY2(pire > 0.05, qPrintable(QString::number(pire)));
+        }
+    }
+
+    // The residual is what was seen less what is computed: a shot that needed more than the
+    // others shows positive.
+    void truingResidualSign()
+    {
+        TCas cas = CasReference();
+        std::vector<TReleveBalistique> releves(2);
+        for (size_t i = 0; i < 2; ++i) {
+            releves[i].Distance = i == 0 ? 500 : 700;
+            releves[i].Tir = cas.Tir;
+            releves[i].Correction =
+                CalculerPoints(cas.Arme, cas.Munition, cas.Optique, cas.Tir, {releves[i].Distance})[0].Elevation;
+        }
+        releves[1].Correction += 0.3;
+        const TAjustementVitesse a = AjusterVitesse(cas.Arme, cas.Munition, cas.Optique, releves);
+        QVERIFY2(a.Vitesse, qPrintable(a.Refus));
+        QVERIFY(a.Residus[1] > 0.05);
+        QVERIFY(a.Residus[0] < 0);
+        QVERIFY(*a.Vitesse < 790); // more drop: slower
+    }
+
+    // What the truing refuses, with its reason.
+    void truingRefusals_data()
+    {
+        QTest::addColumn<QList<double>>("distances");
+        QTest::addColumn<QList<double>>("corrections"); // MRAD
+        QTest::addColumn<QString>("message");
+        const auto nbsp = [](const char *text) { return QString::fromUtf8(text).replace('_', QChar(0x00A0)); };
+        QTest::newRow("none") << QList<double>{} << QList<double>{}
+                              << nbsp("Aucun relevé_: il faut au moins une distance et la correction qui y a touché.");
+        QTest::newRow("inside the zero") << QList<double>{600, 80} << QList<double>{4.7, 0.1}
+                                         << nbsp("Relevé à 80_m_: il est en deçà de la distance de zérotage "
+                                                 "(100_m)_; là, l'écart vient du réglage de la visée, pas de la "
+                                                 "vitesse.");
+        QTest::newRow("at the zero") << QList<double>{100} << QList<double>{0.0}
+                                     << nbsp("Relevé à 100_m_: il est en deçà de la distance de zérotage "
+                                             "(100_m)_; là, l'écart vient du réglage de la visée, pas de la "
+                                             "vitesse.");
+        QTest::newRow("under Mach 1.2") << QList<double>{1000} << QList<double>{14.4}
+                                        << nbsp("Relevé à 1_000_m_: la balle y est sous Mach 1,2_; là, l'écart "
+                                                "vient de la traînée, pas de la vitesse.");
+        QTest::newRow("no velocity so fast") << QList<double>{600} << QList<double>{-20.0}
+                                             << nbsp("Aucune vitesse entre 20 et 2_000_m/s ne reproduit ces "
+                                                     "relevés.");
+        QTest::newRow("no distance") << QList<double>{0} << QList<double>{1.0}
+                                     << nbsp("Relevé_: la distance doit être positive et la correction un nombre.");
+    }
+    void truingRefusals()
+    {
+        QFETCH(QList<double>, distances);
+        QFETCH(QList<double>, corrections);
+        QFETCH(QString, message);
+        TCas cas = CasReference();
+        std::vector<TReleveBalistique> releves;
+        for (qsizetype i = 0; i < distances.size(); ++i) {
+            TReleveBalistique r;
+            r.Distance = distances[i];
+            r.Correction = corrections[i];
+            r.Tir = cas.Tir;
+            releves.push_back(r);
+        }
+        const TAjustementVitesse a = AjusterVitesse(cas.Arme, cas.Munition, cas.Optique, releves);
+        QVERIFY(!a.Vitesse);
+        QCOMPARE(a.Refus, message);
+    }
+
     // A bullet that cannot reach the final distance ends the table with no final row, and the
     // result says why and where the bullet was.
     void endsEarly_data()
