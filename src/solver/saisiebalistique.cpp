@@ -192,7 +192,8 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
         return 0.0;
     };
 
-    // The advanced fields: empty is unused, anything else must be a number.
+    // The advanced fields, in the order of PlagesAvancees: empty is unused, anything else must be
+    // a number.
     const QString *textesAvances[] = {
         &saisie.AngleTir,   &saisie.Latitude, &saisie.Azimut, &saisie.TemperaturePoudre, &saisie.TemperatureReference,
         &saisie.Sensibilite};
@@ -264,7 +265,7 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
                 return refus(p.Champ, MessagePlage(p));
         }
     }
-    // One without the other would put Coriolis on the wrong side of the earth.
+    // Coriolis needs both: one alone is refused rather than guessed.
     if (avance(C::Latitude).has_value() != avance(C::Azimut).has_value())
         return refus(avance(C::Latitude) ? C::Azimut : C::Latitude,
                      QStringLiteral("Latitude (°) et Azimut du tir (°)") + QChar(0x00A0) +
