@@ -1,6 +1,8 @@
 // Benchmark of the trajectory solver (not run by CI): a .308 Win 175 gr G7 table to 1000 m and to
-// 2000 m, step 10 m, zero search included; median of many runs. Also counts the allocations of the
-// integration step and the drag lookup, which must be none.
+// 2000 m, step 10 m, zero search included; median of many runs. The 2000 m table again with a shot
+// angle, Coriolis and a powder temperature, against the plain one. Also counts the allocations of
+// the integration step and the drag lookup, which must be none, and those of a flight to 1000 m
+// and to 2000 m with and without the advanced inputs, which must not grow with the flight.
 #include "solver/ubalistiquemoteur.h"
 
 #include <QCoreApplication>
@@ -82,6 +84,37 @@ int main(int argc, char *argv[])
         CalculerTableBalistique(to2000.Arme, to2000.Munition, to2000.Optique, to2000.Tir, table);
         rows2000 = table.RowCount() - 1;
     });
+    // 15° uphill (the air thins with the height), 45° N firing east, powder at 30 °C.
+    TCase advanced = to2000;
+    advanced.Tir.AngleTir = 15.0;
+    advanced.Tir.Coriolis = true;
+    advanced.Tir.Latitude = 45.0;
+    advanced.Tir.Azimut = 90.0;
+    advanced.Tir.TemperaturePoudre = 30.0;
+    advanced.Munition.Sensibilite = 1.0;
+    advanced.Munition.TemperatureReference = 15.0;
+    int rowsAdvanced = 0;
+    const double msAdvanced = MedianMs(runs, [&] {
+        TTableTexte table;
+        CalculerTableBalistique(advanced.Arme, advanced.Munition, advanced.Optique, advanced.Tir, table);
+        rowsAdvanced = table.RowCount() - 1;
+    });
+    // The flight alone, without the table's cells.
+    const std::vector<double> far{2000.0};
+    const double msFlight =
+        MedianMs(runs, [&] { CalculerPoints(to2000.Arme, to2000.Munition, to2000.Optique, to2000.Tir, far); });
+    const double msFlightAdvanced =
+        MedianMs(runs, [&] { CalculerPoints(advanced.Arme, advanced.Munition, advanced.Optique, advanced.Tir, far); });
+
+    // A flight twice as long allocates nothing more: nothing in the loop.
+    const auto allocationsTo = [&](const TCase &c, double distance) {
+        const std::vector<double> distances{distance};
+        const long start = g_allocations.load();
+        CalculerPoints(c.Arme, c.Munition, c.Optique, c.Tir, distances);
+        return g_allocations.load() - start;
+    };
+    const long plain1000 = allocationsTo(to2000, 1000.0), plain2000 = allocationsTo(to2000, 2000.0);
+    const long advanced1000 = allocationsTo(advanced, 1000.0), advanced2000 = allocationsTo(advanced, 2000.0);
 
     // The zero search alone (forty trial flights to 100 m), the reference of the same run.
     const TTableDrag g7 = ChargerTableDrag(ModeleG7);
@@ -109,7 +142,13 @@ int main(int argc, char *argv[])
                 ms1000 / msZero);
     std::printf("  table 50-2000 m step 10    %8.3f ms  (%d rows, %.1f x the zero search)\n", ms2000, rows2000,
                 ms2000 / msZero);
+    std::printf("  table 50-2000 m, 15° up, Coriolis, powder %8.3f ms  (%d rows, %.2f x the plain 2000 m table)\n",
+                msAdvanced, rowsAdvanced, msAdvanced / ms2000);
+    std::printf("  flight to 2000 m alone     %8.3f ms plain, %8.3f ms advanced (%.2f x)\n", msFlight, msFlightAdvanced,
+                msFlightAdvanced / msFlight);
     std::printf("  allocations in 5000 steps and 5000 drag lookups: %ld%s\n", allocations,
                 stable ? "" : " (a step broke down)");
-    return allocations == 0 ? 0 : 1;
+    std::printf("  allocations of a flight to 1000 / 2000 m: %ld / %ld plain, %ld / %ld advanced\n", plain1000,
+                plain2000, advanced1000, advanced2000);
+    return allocations == 0 && plain1000 == plain2000 && advanced1000 == advanced2000 ? 0 : 1;
 }

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #ifndef TAVELRIX_VERSION
 #define TAVELRIX_VERSION "?"
@@ -48,12 +50,26 @@ const char *const Usage =
     "  --humidite PCT         taux d'humidité en %                             66\n"
     "  --vent M/S             vitesse du vent en m/s                           0\n"
     "  --orientation DEG      orientation du vent en degrés (0 = de face)      0\n"
+    "Conditions avancées (facultatives, rien ne change sans elles) :\n"
+    "  --angle DEG            angle de tir, positif en montée (-60 à 60)\n"
+    "  --latitude DEG         latitude, positive au nord (-90 à 90)      } Coriolis : les deux\n"
+    "  --azimut DEG           azimut du tir depuis le nord vrai (0 à 360) } ensemble\n"
+    "  --temperature-poudre C température de la poudre en °C              température de l'air\n"
+    "  --temperature-reference C  température où la vitesse a été mesurée  température de l'air\n"
+    "  --sensibilite M/S      variation de la vitesse en m/s par °C de poudre (-5 à 5)   0\n"
+    "Ajustement de la vitesse :\n"
+    "  --releve DIST=CORR     distance en m et correction d'élévation qui a touché, dans l'unité\n"
+    "                         choisie : nombre signé (positif vers le haut) ou comme la table\n"
+    "                         l'écrit (U5,58, D0,12) ; dans les conditions de la commande ;\n"
+    "                         répétable. La vitesse ajustée (à la température de référence)\n"
+    "                         s'écrit sur la sortie d'erreur et la table est calculée avec elle.\n"
     "Divers :\n"
     "  --bom                  commence la sortie par la marque d'ordre des octets UTF-8\n"
     "  --help                 affiche cette aide\n"
     "  --version              affiche la version\n"
     "\n"
     "Une table arrêtée avant la distance finale dit où et pourquoi sur la sortie d'erreur.\n"
+    "Un ajustement impossible rend le code 1 avec sa raison.\n"
     "\n"
     "Codes de sortie : 0 table écrite, 1 donnée manquante ou refusée ou aucune ligne calculée,\n"
     "2 mauvaise utilisation.\n";
@@ -105,6 +121,12 @@ const std::map<QString, TOption> &NumberOptions()
         {QStringLiteral("--humidite"), {&S::Humidite, TValeur::Decimal}},
         {QStringLiteral("--vent"), {&S::Vent, TValeur::Decimal}},
         {QStringLiteral("--orientation"), {&S::VentOrientation, TValeur::Decimal}},
+        {QStringLiteral("--angle"), {&S::AngleTir, TValeur::DecimalSigned}},
+        {QStringLiteral("--latitude"), {&S::Latitude, TValeur::DecimalSigned}},
+        {QStringLiteral("--azimut"), {&S::Azimut, TValeur::DecimalSigned}},
+        {QStringLiteral("--temperature-poudre"), {&S::TemperaturePoudre, TValeur::DecimalSigned}},
+        {QStringLiteral("--temperature-reference"), {&S::TemperatureReference, TValeur::DecimalSigned}},
+        {QStringLiteral("--sensibilite"), {&S::Sensibilite, TValeur::DecimalSigned}},
     };
     return options;
 }
@@ -128,6 +150,27 @@ std::optional<QString> NumberText(const QString &raw, TValeur kind)
     return text;
 }
 
+// An observation "DIST=CORR": a distance in metres and the elevation correction that hit, a
+// signed number or a table cell ("U5,58", "D0,12"); nothing when it is neither.
+std::optional<std::pair<double, double>> Observation(const QString &value)
+{
+    const qsizetype egal = value.indexOf(QLatin1Char('='));
+    if (egal < 0)
+        return std::nullopt;
+    const std::optional<QString> distance = NumberText(value.left(egal), TValeur::Decimal);
+    QString correction = value.mid(egal + 1).trimmed();
+    correction.replace(QLatin1Char('.'), DecimalSeparator());
+    correction.replace(QLatin1Char(','), DecimalSeparator());
+    // Left and right are no elevation.
+    if (!distance || correction.startsWith(QLatin1Char('L')) || correction.startsWith(QLatin1Char('R')))
+        return std::nullopt;
+    const std::optional<double> valeur = ValeurCorrection(correction);
+    double metres = 0.0;
+    if (!valeur || !TryStrToFloat(*distance, metres) || !(metres > 0))
+        return std::nullopt;
+    return std::make_pair(metres, *valeur);
+}
+
 // Index of `value` among `items`, ignoring case; -1 when absent.
 int Choice(const QString &value, const QStringList &items)
 {
@@ -149,6 +192,7 @@ int main(int argc, char *argv[])
 
     TSaisieBalistique saisie;
     bool bom = false;
+    std::vector<std::pair<double, double>> observations;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         QString name = args[i];
@@ -174,7 +218,8 @@ int main(int argc, char *argv[])
         const auto number = NumberOptions().find(name);
         const bool choice = name == QLatin1String("--sens") || name == QLatin1String("--modele") ||
                             name == QLatin1String("--unite") || name == QLatin1String("--clic");
-        if (number == NumberOptions().end() && !choice)
+        const bool releve = name == QLatin1String("--releve");
+        if (number == NumberOptions().end() && !choice && !releve)
             return BadUsage(QStringLiteral("option inconnue : ") + args[i]);
         if (!inlineValue) {
             if (i + 1 >= args.size())
@@ -182,6 +227,13 @@ int main(int argc, char *argv[])
             value = args[++i];
         }
         const QString refused = QStringLiteral("valeur refusée pour ") + name + QStringLiteral(" : ") + value;
+        if (releve) {
+            const std::optional<std::pair<double, double>> observation = Observation(value);
+            if (!observation)
+                return BadUsage(refused);
+            observations.push_back(*observation);
+            continue;
+        }
         if (number != NumberOptions().end()) {
             const std::optional<QString> text = NumberText(value, number->second.Kind);
             if (!text)
@@ -212,7 +264,25 @@ int main(int argc, char *argv[])
     const TLectureSaisie lecture = LireSaisieBalistique(saisie);
     if (lecture.Refus)
         return Refused(lecture.Refus->Message);
-    const TEntreesBalistique &e = *lecture.Entrees;
+    TEntreesBalistique e = *lecture.Entrees;
+    if (!observations.empty()) {
+        // Each observation in the command's own conditions.
+        std::vector<TReleveBalistique> releves;
+        for (const auto &[distance, correction] : observations)
+            releves.push_back(TReleveBalistique{distance, correction, e.Tir});
+        const TAjustementVitesse ajustement = AjusterVitesse(e.Arme, e.Munition, e.Optique, releves);
+        if (!ajustement.Vitesse)
+            return Refused(ajustement.Refus);
+        const QChar insecable(0x00A0);
+        QString lignes = QStringLiteral("Vitesse ajustée") + insecable + QStringLiteral(": ") +
+                         FormatDecimales(*ajustement.Vitesse, 1) + insecable + QStringLiteral("m/s\n");
+        for (size_t i = 0; i < releves.size(); ++i)
+            lignes += QStringLiteral("Relevé à ") + FormatGeneral(releves[i].Distance) + insecable +
+                      QStringLiteral("m") + insecable + QStringLiteral(": écart ") +
+                      FormatDecimales(ajustement.Residus[i], 2) + insecable + e.Optique.Unite + QLatin1Char('\n');
+        Write(stderr, lignes.toUtf8());
+        e.Munition.VitesseInitiale = *ajustement.Vitesse;
+    }
     TTableTexte table;
     TResultatTable resultat;
     try {

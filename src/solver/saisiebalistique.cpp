@@ -43,6 +43,16 @@ constexpr TPlage Plages[] = {
     {TChampBalistique::Vent, "Vent (m/s)", 0, 50, false, "m/s"},
 };
 
+// The fields of "Conditions avancées", checked when they are set, after the fields above.
+constexpr TPlage PlagesAvancees[] = {
+    {TChampBalistique::AngleTir, "Angle de tir (°)", -60, 60, false, nullptr},
+    {TChampBalistique::Latitude, "Latitude (°)", -90, 90, false, nullptr},
+    {TChampBalistique::Azimut, "Azimut du tir (°)", 0, 360, false, nullptr},
+    {TChampBalistique::TemperaturePoudre, "Température de la poudre (°C)", -60, 60, false, "°C"},
+    {TChampBalistique::TemperatureReference, "Vitesse mesurée à (°C)", -60, 60, false, "°C"},
+    {TChampBalistique::Sensibilite, "Sensibilité (m/s par °C)", -5, 5, false, "m/s par °C"},
+};
+
 // A bound as French prints it: groups of three digits joined by a no-break space, a decimal
 // comma whatever the user's settings (the messages are French).
 QString Borne(double value)
@@ -182,6 +192,27 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
         return 0.0;
     };
 
+    // The advanced fields, in the order of PlagesAvancees: empty is unused, anything else must be
+    // a number.
+    const QString *textesAvances[] = {
+        &saisie.AngleTir,   &saisie.Latitude, &saisie.Azimut, &saisie.TemperaturePoudre, &saisie.TemperatureReference,
+        &saisie.Sensibilite};
+    std::optional<double> avances[std::size(PlagesAvancees)];
+    for (size_t i = 0; i < std::size(PlagesAvancees); ++i) {
+        if (textesAvances[i]->trimmed().isEmpty())
+            continue;
+        avances[i] = Nombre(*textesAvances[i]);
+        if (!avances[i])
+            return refus(PlagesAvancees[i].Champ, QString::fromUtf8(PlagesAvancees[i].Libelle) + QChar(0x00A0) +
+                                                      QStringLiteral(": la valeur doit être un nombre."));
+    }
+    auto avance = [&](C champ) {
+        for (size_t i = 0; i < std::size(PlagesAvancees); ++i)
+            if (PlagesAvancees[i].Champ == champ)
+                return avances[i];
+        return std::optional<double>();
+    };
+
     TEntreesBalistique e;
     e.Arme.PasRayures = pasRayures;
     e.Arme.SensRayures = saisie.SensRayures == SensGauche ? SensGauche : SensDroite;
@@ -195,6 +226,7 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
     e.Optique.DistanceZero = valeur(C::Zerotage);
     e.Optique.Unite = saisie.Unite == 0 ? QStringLiteral("MRAD") : QStringLiteral("MOA");
     e.Optique.ValeurClic = ValeurDuClic(saisie.ValeurClic);
+    e.Optique.OrganesDeVisee = saisie.OrganesDeVisee;
     e.Tir.DistanceDebut = valeur(C::DistanceDebut);
     e.Tir.DistanceFin = valeur(C::DistanceFin);
     e.Tir.Pas = StrToIntDef(saisie.Pas, 50);
@@ -203,6 +235,14 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
     e.Tir.Humidite = valeur(C::Humidite);
     e.Tir.VitesseVent = valeur(C::Vent);
     e.Tir.DirectionVent = valeur(C::VentOrientation);
+    e.Tir.AngleTir = avance(C::AngleTir).value_or(0.0);
+    e.Tir.Coriolis = avance(C::Latitude) && avance(C::Azimut);
+    e.Tir.Latitude = avance(C::Latitude).value_or(0.0);
+    e.Tir.Azimut = avance(C::Azimut).value_or(0.0);
+    e.Tir.TemperaturePoudre = avance(C::TemperaturePoudre);
+    // Without a reference temperature the velocity is taken as measured in the day's air.
+    e.Munition.TemperatureReference = avance(C::TemperatureReference).value_or(e.Tir.Temperature);
+    e.Munition.Sensibilite = avance(C::Sensibilite).value_or(0.0);
 
     if (!(e.Tir.DistanceDebut > 0))
         return refus(C::DistanceDebut, QStringLiteral("La distance de départ doit être supérieure à 0."));
@@ -219,7 +259,17 @@ TLectureSaisie LireSaisieBalistique(const TSaisieBalistique &saisie)
             if (!(p.MinExclu ? v > p.Min : v >= p.Min) || !(v <= p.Max))
                 return refus(p.Champ, MessagePlage(p));
         }
+        for (const TPlage &p : PlagesAvancees) {
+            const std::optional<double> v = avance(p.Champ);
+            if (v && !(*v >= p.Min && *v <= p.Max))
+                return refus(p.Champ, MessagePlage(p));
+        }
     }
+    // Coriolis needs both: one alone is refused rather than guessed.
+    if (avance(C::Latitude).has_value() != avance(C::Azimut).has_value())
+        return refus(avance(C::Latitude) ? C::Azimut : C::Latitude,
+                     QStringLiteral("Latitude (°) et Azimut du tir (°)") + QChar(0x00A0) +
+                         QStringLiteral(": l'effet Coriolis demande les deux valeurs."));
     lecture.Entrees = e;
     return lecture;
 }

@@ -2,6 +2,7 @@
 
 #include "core/numformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -20,6 +21,14 @@ constexpr double MetresParPied = 0.3048;
 constexpr double HPaVersInHg = 0.0295299830714;
 constexpr double MetresParPouce = 0.0254;
 constexpr double PasTemps = 0.001;
+constexpr double RotationTerre = 7.2921159e-5; // rad/s
+// Standard atmosphere: the temperature falls by 6.5 K per km; the density follows T^4.25588
+// (the pressure's exponent 5.25588, less one).
+constexpr double GradientThermique = 0.0065; // K/m
+constexpr double ExposantDensite = 4.25588;
+// The air along a climbing or falling shot is read again after this change of height (m):
+// 1 m changes the density by 0.01 %.
+constexpr double EcartAir = 1.0;
 
 constexpr double AngleMax = 0.08726646259971647; // 5°
 constexpr int EssaisMaxZero = 200000;
@@ -217,24 +226,53 @@ double DeriveSpin(double stabilite, double tempsVol, int sensRayures)
     return sensRayures == SensDroite ? -derive : derive;
 }
 
-bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
-              double ventX, double ventZ, double dt)
+namespace {
+
+// What acts on the bullet besides drag, in the flight's frame: the wind, gravity and the earth's
+// rotation. A level flight without Coriolis needs only the horizontal wind.
+struct TForces {
+    double VentX = 0.0, VentY = 0.0, VentZ = 0.0; // m/s
+    double Gx = 0.0, Gy = -Gravite;               // m/s²
+    double Ox = 0.0, Oy = 0.0, Oz = 0.0;          // rad/s
+};
+
+// The one integration step. Without Avance it is the level step of every table of today,
+// operation for operation; with it, gravity across the tilted frame, wind with a component
+// across the line of sight and the Coriolis acceleration.
+template <bool Avance>
+inline bool Pas(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+                const TForces &f, double dt)
 {
     bool stable = true;
-    const double rx = etat.vx - ventX;
-    const double ry = etat.vy;
-    const double rz = etat.vz - ventZ;
+    const double rx = etat.vx - f.VentX;
+    const double ry = Avance ? etat.vy - f.VentY : etat.vy;
+    const double rz = etat.vz - f.VentZ;
     const double v = Norme(rx, ry, rz);
     double ax = 0.0, ay = -Gravite, az = 0.0;
+    if constexpr (Avance) {
+        ax = f.Gx;
+        ay = f.Gy;
+    }
     if (v >= 0.1) {
         const double cd = CdPourMach(table, v / vitesseSon);
         const double k = v * v * (0.5 * densite) * cd * PiSur4 / coefBalistiqueSI;
         // Drag that would take away the whole air speed in one step turns the bullet around:
         // from there on the explicit step only amplifies itself.
         stable = k * dt < v;
-        ax = -k * rx / v;
-        ay = -k * ry / v - Gravite;
+        if constexpr (Avance) {
+            ax = -k * rx / v + f.Gx;
+            ay = -k * ry / v + f.Gy;
+        } else {
+            ax = -k * rx / v;
+            ay = -k * ry / v - Gravite;
+        }
         az = -k * rz / v;
+    }
+    if constexpr (Avance) {
+        // -2 Ω × v, written out for this frame, whose z points left (a left-handed frame).
+        ax += 2.0 * (f.Oy * etat.vz - f.Oz * etat.vy);
+        ay += 2.0 * (f.Oz * etat.vx - f.Ox * etat.vz);
+        az += 2.0 * (f.Ox * etat.vy - f.Oy * etat.vx);
     }
     etat.vx += ax * dt;
     etat.vy += ay * dt;
@@ -245,6 +283,25 @@ bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI
     etat.t += dt;
     return stable && std::isfinite(etat.x) && std::isfinite(etat.y) && std::isfinite(etat.z) &&
            std::isfinite(etat.vx) && std::isfinite(etat.vy) && std::isfinite(etat.vz);
+}
+
+} // namespace
+
+bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
+              double ventX, double ventZ, double dt)
+{
+    TForces forces;
+    forces.VentX = ventX;
+    forces.VentZ = ventZ;
+    return Pas<false>(etat, table, coefBalistiqueSI, densite, vitesseSon, forces, dt);
+}
+
+double VitesseDuJour(const TParamsMunition &munition, const TParamsTir &tir)
+{
+    if (munition.Sensibilite == 0)
+        return munition.VitesseInitiale;
+    const double poudre = tir.TemperaturePoudre.value_or(tir.Temperature);
+    return munition.VitesseInitiale + munition.Sensibilite * (poudre - munition.TemperatureReference);
 }
 
 double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
@@ -303,114 +360,184 @@ std::optional<QString> RefusCalcul(const TParamsMunition &munition, const TParam
     return std::nullopt;
 }
 
-TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition,
-                                       const TParamsOptique &optique, const TParamsTir &tir, TTableResultat &table)
+namespace {
+
+// What one flight needs, read once from the inputs.
+struct TVol {
+    TTableDrag Drag;
+    double CoefSI = 0.0;
+    double Rho = 0.0;
+    double Son = 0.0;
+    double Hauteur = 0.0; // m
+    double Zero = 0.0;
+    double V0 = 0.0;
+    double Theta0 = 0.0;
+    TForces Forces;
+    bool Avance = false; // a shot angle or Coriolis: the general step
+    bool Pente = false;  // a shot angle: the air follows the bullet's height
+    double SinAngle = 0.0;
+    double CosAngle = 1.0;
+    double TempK = 288.15; // the air at the muzzle
+    double Sg = 0.0;
+    int SensRayures = SensDroite;
+    bool Mrad = true;
+    double Masse = 0.0;
+    double Clic = 0.1;
+};
+
+TVol PreparerVol(const TParamsArme &arme, const TParamsMunition &munition, const TParamsOptique &optique,
+                 const TParamsTir &tir)
 {
     if (const std::optional<QString> refus = RefusCalcul(munition, optique))
         throw TBalistiqueError(*refus);
-    const TTableDrag drag = ChargerTableDrag(munition.ModeleTrainee);
-
-    const double coefSI = munition.CoefBalistique * LbIn2VersKgM2;
-    const double rho = DensiteAir(tir.Pression, tir.Temperature, tir.Humidite);
-    const double son = VitesseSon(tir.Temperature);
-    const double hauteur = optique.HauteurOptique / 100.0;
-    const double zero = optique.DistanceZero;
-    const double v0 = munition.VitesseInitiale;
-
-    const double theta0 = AngleDeZero(drag, coefSI, rho, son, v0, zero);
+    TVol vol;
+    vol.Drag = ChargerTableDrag(munition.ModeleTrainee);
+    vol.CoefSI = munition.CoefBalistique * LbIn2VersKgM2;
+    vol.Rho = DensiteAir(tir.Pression, tir.Temperature, tir.Humidite);
+    vol.Son = VitesseSon(tir.Temperature);
+    vol.Hauteur = optique.HauteurOptique / 100.0;
+    vol.Zero = optique.DistanceZero;
+    vol.V0 = VitesseDuJour(munition, tir);
+    if (!(vol.V0 > 0))
+        throw TBalistiqueError(QStringLiteral("La vitesse du jour, corrigée de la température de la poudre, doit "
+                                              "être strictement positive."));
+    // The zero was found on level ground with the velocity of the reference temperature, in the
+    // day's air and without Coriolis: that is where the sight was set.
+    vol.Theta0 = AngleDeZero(vol.Drag, vol.CoefSI, vol.Rho, vol.Son, munition.VitesseInitiale, vol.Zero);
 
     const double alpha = tir.DirectionVent * DegresVersRadians;
     const double ventX = -tir.VitesseVent * std::cos(alpha);
-    const double ventZ = tir.VitesseVent * std::sin(alpha);
+    vol.Forces.VentX = ventX;
+    vol.Forces.VentZ = tir.VitesseVent * std::sin(alpha);
 
-    const double sg = StabiliteMiller(munition.PoidsBalle, arme.Diametre, munition.LongueurBalle, arme.PasRayures, v0,
-                                      tir.Temperature, tir.Pression);
-    const bool mrad = optique.Unite.toUpper() == QLatin1String("MRAD");
-    const double masse = munition.PoidsBalle * GrainsVersKg;
+    vol.Pente = tir.AngleTir != 0;
+    vol.Avance = vol.Pente || tir.Coriolis;
+    if (vol.Avance) {
+        // The frame turns with the rifle: gravity and the horizontal wind get a part along y.
+        const double angle = tir.AngleTir * DegresVersRadians;
+        vol.SinAngle = std::sin(angle);
+        vol.CosAngle = std::cos(angle);
+        vol.Forces.VentX = ventX * vol.CosAngle;
+        vol.Forces.VentY = -ventX * vol.SinAngle;
+        vol.Forces.Gx = -Gravite * vol.SinAngle;
+        vol.Forces.Gy = -Gravite * vol.CosAngle;
+        vol.TempK = tir.Temperature + 273.15;
+        if (tir.Coriolis) {
+            // The earth's axis seen from the range: along the horizontal line of fire, up, and
+            // to the left of the line of fire; then tilted with the rifle.
+            const double latitude = tir.Latitude * DegresVersRadians;
+            const double azimut = tir.Azimut * DegresVersRadians;
+            const double devant = RotationTerre * std::cos(latitude) * std::cos(azimut);
+            const double haut = RotationTerre * std::sin(latitude);
+            vol.Forces.Ox = devant * vol.CosAngle + haut * vol.SinAngle;
+            vol.Forces.Oy = -devant * vol.SinAngle + haut * vol.CosAngle;
+            vol.Forces.Oz = RotationTerre * std::cos(latitude) * std::sin(azimut);
+        }
+    }
 
+    vol.Sg = StabiliteMiller(munition.PoidsBalle, arme.Diametre, munition.LongueurBalle, arme.PasRayures, vol.V0,
+                             tir.Temperature, tir.Pression);
+    vol.SensRayures = arme.SensRayures;
+    vol.Mrad = optique.Unite.toUpper() == QLatin1String("MRAD");
+    vol.Masse = munition.PoidsBalle * GrainsVersKg;
     // A click value the sight cannot have reads as the usual tenth.
-    const double clic = optique.ValeurClic > 0 && std::isfinite(optique.ValeurClic) ? optique.ValeurClic : 0.1;
+    vol.Clic = optique.ValeurClic > 0 && std::isfinite(optique.ValeurClic) ? optique.ValeurClic : 0.1;
+    return vol;
+}
 
+// The figures of one distance, before any formatting.
+struct TLigne {
+    double x, t, v, energie;
+    double e;      // m across the line of sight, positive below it
+    double w;      // m across, positive left (wind and spin drift)
+    double derive; // the spin drift's part of w
+    double aE, aW; // radians
+    double clicsE, clicsW;
+    bool finie; // every figure is a finite number and the time is not negative
+};
+
+TLigne CalculerLigne(const TVol &vol, const TEtatBalle &s, double x)
+{
+    TLigne l;
+    l.x = x;
+    l.t = s.t;
+    l.e = (vol.Hauteur - vol.Hauteur / vol.Zero * x) - s.y;
+    l.derive = DeriveSpin(vol.Sg, s.t, vol.SensRayures);
+    l.w = s.z + l.derive;
+    l.v = Norme(s.vx, s.vy, s.vz);
+    l.energie = 0.5 * vol.Masse * l.v * l.v;
+    l.aE = x > 1.0 ? l.e / x : 0.0;
+    l.aW = x > 1.0 ? l.w / x : 0.0;
+    l.clicsE = (vol.Mrad ? l.aE * RadiansVersMRAD : l.aE * RadiansVersMOA) / vol.Clic;
+    l.clicsW = (vol.Mrad ? l.aW * RadiansVersMRAD : l.aW * RadiansVersMOA) / vol.Clic;
+    const double valeurs[] = {x,           s.t,
+                              l.v,         l.energie,
+                              l.e * 100.0, l.aE * RadiansVersMOA,
+                              l.clicsE,    l.w * 100,
+                              l.clicsW,    l.aW * RadiansVersMOA};
+    l.finie = s.t >= 0;
+    for (double valeur : valeurs)
+        if (!std::isfinite(valeur))
+            l.finie = false;
+    return l;
+}
+
+// The one flight behind the table and the points. `distances` gives the output distances in
+// ascending order (Courante(), then Suivante() once it is written; +inf when there is no more);
+// `sortie` receives each row that is finite. The flight ends at `fin`, which always gets its
+// row when it is reached.
+template <bool Avance, class Distances, class Sortie>
+TResultatTable VolerAvec(const TVol &vol, double fin, Distances &distances, Sortie &sortie)
+{
+    double rho = vol.Rho;
+    double son = vol.Son;
+    double hauteurAir = 0.0; // height above the muzzle where the air was last read
+    TEtatBalle etat;
+    etat.vx = std::cos(vol.Theta0) * vol.V0;
+    etat.vy = std::sin(vol.Theta0) * vol.V0;
+    TEtatBalle avant = etat;
     int lignes = 0;
     double derniereDistance = 0.0;
-    const QChar sep = DecimalSeparator();
 
-    // False, with nothing written, when a cell would not be a finite number.
-    auto ajouterLigne = [&](const TEtatBalle &s, double x) {
-        const double e = (hauteur - hauteur / zero * x) - s.y;
-        const double w = s.z + DeriveSpin(sg, s.t, arme.SensRayures);
-        const double v = Norme(s.vx, s.vy, s.vz);
-        const double energie = 0.5 * masse * v * v;
-        const double aE = x > 1.0 ? e / x : 0.0;
-        const double aW = x > 1.0 ? w / x : 0.0;
-        const double clicsE = (mrad ? aE * RadiansVersMRAD : aE * RadiansVersMOA) / clic;
-        const double clicsW = (mrad ? aW * RadiansVersMRAD : aW * RadiansVersMOA) / clic;
-        const double valeurs[] = {
-            x, s.t, v, energie, e * 100.0, aE * RadiansVersMOA, clicsE, w * 100, clicsW, aW * RadiansVersMOA};
-        for (double valeur : valeurs)
-            if (!std::isfinite(valeur))
-                return false;
-        if (s.t < 0)
+    // False, with nothing written, when a row would not be finite.
+    auto ecrire = [&](const TEtatBalle &s, double x) {
+        const TLigne ligne = CalculerLigne(vol, s, x);
+        if (!ligne.finie)
             return false;
-
         ++lignes;
-        table.SetRowCount(lignes + 1);
-        table.SetCells(0, lignes, FormatDecimales(x, 0, sep));
-        table.SetCells(1, lignes, FormatDecimales(s.t, 3, sep));
-        table.SetCells(2, lignes, FormatDecimales(v, 0, sep));
-        table.SetCells(3, lignes, FormatDecimales(energie, 0, sep));
-        table.SetCells(4, lignes, FormatUD(e * 100.0, 1, sep));
-        table.SetCells(5, lignes, FormatUD(aE * RadiansVersMRAD, 2, sep));
-        table.SetCells(6, lignes, FormatUD(aE * RadiansVersMOA, 2, sep));
-        table.SetCells(7, lignes, FormatUD(clicsE, 1, sep));
-        table.SetCells(8, lignes, FormatLR(w * 100.0, 1, sep));
-        table.SetCells(9, lignes, FormatLR(aW * RadiansVersMRAD, 2, sep));
-        table.SetCells(10, lignes, FormatLR(aW * RadiansVersMOA, 2, sep));
-        table.SetCells(11, lignes, FormatLR(clicsW, 1, sep));
+        sortie(ligne);
         derniereDistance = x;
         return true;
     };
-
-    TEtatBalle etat;
-    etat.vx = std::cos(theta0) * v0;
-    etat.vy = std::sin(theta0) * v0;
-    TEtatBalle avant = etat;
-    const double fin = tir.DistanceFin;
-    const int pas = tir.Pas;
-    double prochaine = tir.DistanceDebut;
-    // Distances before the muzzle have no state to show: the series starts at its first one past it.
-    if (prochaine < 0) {
-        if (pas > 0) {
-            prochaine = std::fmod(prochaine, double(pas)); // exact, whatever the magnitude
-            if (prochaine < 0)
-                prochaine += pas;
-        } else {
-            prochaine = std::numeric_limits<double>::infinity();
-        }
-    }
-    table.SetRowCount(1);
 
     TResultatTable resultat;
     bool rompue = false;
     for (int i = 0; fin > etat.x && etat.t < TempsMaxVol && i < PasMaxTable; ++i) {
         avant = etat;
-        if (!PasEuler(etat, drag, coefSI, rho, son, ventX, ventZ, PasTemps)) {
+        if (!Pas<Avance>(etat, vol.Drag, vol.CoefSI, rho, son, vol.Forces, PasTemps)) {
             rompue = true;
             break;
         }
-        // A step shorter than one integration step still gets all its rows; a step that does
-        // not move forward gives a single row instead of one at every integration step. Nothing
-        // is written past the final distance.
-        while (etat.x >= prochaine && prochaine <= fin) {
-            if (!ajouterLigne(InterpolerEtat(avant, etat, prochaine), prochaine)) {
+        if constexpr (Avance) {
+            if (vol.Pente) {
+                const double hauteur = etat.x * vol.SinAngle + etat.y * vol.CosAngle;
+                if (std::fabs(hauteur - hauteurAir) >= EcartAir) {
+                    hauteurAir = hauteur;
+                    const double t = vol.TempK - GradientThermique * hauteur;
+                    rho = vol.Rho * std::pow(t / vol.TempK, ExposantDensite);
+                    son = VitesseSon(t - 273.15);
+                }
+            }
+        }
+        // A step shorter than one integration step still gets all its rows; nothing is written
+        // past the final distance.
+        for (double prochaine = distances.Courante(); etat.x >= prochaine && prochaine <= fin;
+             prochaine = distances.Courante()) {
+            if (!ecrire(InterpolerEtat(avant, etat, prochaine), prochaine)) {
                 rompue = true;
                 break;
             }
-            if (pas <= 0) {
-                prochaine = std::numeric_limits<double>::infinity();
-                break;
-            }
-            prochaine += pas;
+            distances.Suivante();
         }
         if (rompue)
             break;
@@ -426,7 +553,7 @@ TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMun
         resultat.DistanceArret = avant.x;
     } else if (!(fin > etat.x)) {
         resultat.Fin = TFinTable::Complete;
-        if (fin > derniereDistance && !ajouterLigne(InterpolerEtat(avant, etat, fin), fin)) {
+        if (fin > derniereDistance && !ecrire(InterpolerEtat(avant, etat, fin), fin)) {
             resultat.Fin = TFinTable::CalculInstable;
             resultat.DistanceArret = avant.x;
         }
@@ -437,6 +564,137 @@ TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMun
     }
     resultat.Lignes = lignes;
     return resultat;
+}
+
+template <class Distances, class Sortie>
+TResultatTable Voler(const TVol &vol, double fin, Distances &distances, Sortie &&sortie)
+{
+    if (vol.Avance)
+        return VolerAvec<true>(vol, fin, distances, sortie);
+    return VolerAvec<false>(vol, fin, distances, sortie);
+}
+
+// The table's distances: from the first one by steps; a step that does not move forward gives a
+// single row instead of one at every integration step.
+class TSerieDistances
+{
+public:
+    TSerieDistances(double debut, int pas) : m_prochaine(debut), m_pas(pas)
+    {
+        // Distances before the muzzle have no state to show: the series starts at its first one past it.
+        if (m_prochaine < 0) {
+            if (m_pas > 0) {
+                m_prochaine = std::fmod(m_prochaine, double(m_pas)); // exact, whatever the magnitude
+                if (m_prochaine < 0)
+                    m_prochaine += m_pas;
+            } else {
+                m_prochaine = std::numeric_limits<double>::infinity();
+            }
+        }
+    }
+    double Courante() const { return m_prochaine; }
+    void Suivante()
+    {
+        if (m_pas <= 0)
+            m_prochaine = std::numeric_limits<double>::infinity();
+        else
+            m_prochaine += m_pas;
+    }
+
+private:
+    double m_prochaine;
+    int m_pas;
+};
+
+// A sorted list of distances.
+class TListeDistances
+{
+public:
+    explicit TListeDistances(const std::vector<std::pair<double, size_t>> &triees) : m_triees(triees) {}
+    double Courante() const
+    {
+        return m_rang < m_triees.size() ? m_triees[m_rang].first : std::numeric_limits<double>::infinity();
+    }
+    void Suivante() { ++m_rang; }
+
+private:
+    const std::vector<std::pair<double, size_t>> &m_triees;
+    size_t m_rang = 0;
+};
+
+} // namespace
+
+TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition,
+                                       const TParamsOptique &optique, const TParamsTir &tir, TTableResultat &table)
+{
+    const TVol vol = PreparerVol(arme, munition, optique, tir);
+    const QChar sep = DecimalSeparator();
+    const bool clics = !optique.OrganesDeVisee;
+    int lignes = 0;
+    auto ecrire = [&](const TLigne &l) {
+        ++lignes;
+        table.SetRowCount(lignes + 1);
+        table.SetCells(0, lignes, FormatDecimales(l.x, 0, sep));
+        table.SetCells(1, lignes, FormatDecimales(l.t, 3, sep));
+        table.SetCells(2, lignes, FormatDecimales(l.v, 0, sep));
+        table.SetCells(3, lignes, FormatDecimales(l.energie, 0, sep));
+        table.SetCells(4, lignes, FormatUD(l.e * 100.0, 1, sep));
+        table.SetCells(5, lignes, FormatUD(l.aE * RadiansVersMRAD, 2, sep));
+        table.SetCells(6, lignes, FormatUD(l.aE * RadiansVersMOA, 2, sep));
+        table.SetCells(7, lignes, clics ? FormatUD(l.clicsE, 1, sep) : QString());
+        table.SetCells(8, lignes, FormatLR(l.w * 100.0, 1, sep));
+        table.SetCells(9, lignes, FormatLR(l.aW * RadiansVersMRAD, 2, sep));
+        table.SetCells(10, lignes, FormatLR(l.aW * RadiansVersMOA, 2, sep));
+        table.SetCells(11, lignes, clics ? FormatLR(l.clicsW, 1, sep) : QString());
+    };
+    table.SetRowCount(1);
+    TSerieDistances distances(tir.DistanceDebut, tir.Pas);
+    return Voler(vol, tir.DistanceFin, distances, ecrire);
+}
+
+std::vector<TPointBalistique> CalculerPoints(const TParamsArme &arme, const TParamsMunition &munition,
+                                             const TParamsOptique &optique, const TParamsTir &tir,
+                                             const std::vector<double> &distances)
+{
+    const TVol vol = PreparerVol(arme, munition, optique, tir);
+    std::vector<TPointBalistique> points(distances.size());
+    std::vector<std::pair<double, size_t>> triees;
+    triees.reserve(distances.size());
+    for (size_t i = 0; i < distances.size(); ++i) {
+        points[i].Distance = distances[i];
+        if (distances[i] > 0 && std::isfinite(distances[i]))
+            triees.emplace_back(distances[i], i);
+    }
+    if (triees.empty())
+        return points;
+    std::sort(triees.begin(), triees.end());
+
+    const double versUnite = vol.Mrad ? RadiansVersMRAD : RadiansVersMOA;
+    size_t rang = 0;
+    auto ecrire = [&](const TLigne &l) {
+        // Repeated distances share one row.
+        for (; rang < triees.size() && triees[rang].first == l.x; ++rang) {
+            TPointBalistique &p = points[triees[rang].second];
+            p.Atteint = true;
+            p.ChuteCm = -l.e * 100.0;
+            p.Elevation = l.aE * versUnite;
+            p.DeriveCm = -l.w * 100.0;
+            p.DeriveUnite = -l.aW * versUnite;
+            p.DeriveSpinCm = -l.derive * 100.0;
+            p.Vitesse = l.v;
+            p.Energie = l.energie;
+            p.TempsVol = l.t;
+        }
+    };
+    // Each distinct distance once, so that repeats do not come back as rows.
+    std::vector<std::pair<double, size_t>> uniques;
+    uniques.reserve(triees.size());
+    for (const auto &d : triees)
+        if (uniques.empty() || uniques.back().first != d.first)
+            uniques.push_back(d);
+    TListeDistances liste(uniques);
+    Voler(vol, uniques.back().first, liste, ecrire);
+    return points;
 }
 
 namespace {
@@ -478,4 +736,122 @@ QString MessageFinTable(const TResultatTable &resultat)
                raison + QLatin1Char('.');
     return QStringLiteral("Table arrêtée à ") + ou + QStringLiteral(", avant la distance finale") + insecable +
            QStringLiteral(": ") + raison + QLatin1Char('.');
+}
+
+namespace {
+
+constexpr double VitesseMinAjustee = 20.0;
+constexpr double VitesseMaxAjustee = 2000.0;
+
+QString Releve(const TReleveBalistique &releve)
+{
+    return QStringLiteral("Relevé à ") + MetresEntiers(releve.Distance) + QChar(0x00A0) + QStringLiteral("m") +
+           QChar(0x00A0) + QStringLiteral(": ");
+}
+
+} // namespace
+
+TAjustementVitesse AjusterVitesse(const TParamsArme &arme, const TParamsMunition &munition,
+                                  const TParamsOptique &optique, const std::vector<TReleveBalistique> &releves)
+{
+    const QChar insecable(0x00A0);
+    TAjustementVitesse ajustement;
+    auto refus = [&](const QString &message) {
+        ajustement.Refus = message;
+        return ajustement;
+    };
+    if (const std::optional<QString> message = RefusCalcul(munition, optique))
+        return refus(*message);
+    if (releves.empty())
+        return refus(QStringLiteral("Aucun relevé\u00a0: il faut au moins une distance et la correction qui y a "
+                                    "touché."));
+    for (const TReleveBalistique &r : releves) {
+        if (!(r.Distance > 0) || !std::isfinite(r.Distance) || !std::isfinite(r.Correction))
+            return refus(QStringLiteral("Relevé\u00a0: la distance doit être positive et la correction un nombre."));
+        // Inside the zero the trajectory is the sight's geometry more than the velocity's.
+        if (r.Distance <= optique.DistanceZero)
+            return refus(Releve(r) + QStringLiteral("il est en deçà de la distance de zérotage (") +
+                         MetresEntiers(optique.DistanceZero) + insecable +
+                         QStringLiteral("m)\u00a0; là, l'écart vient du réglage de la visée, pas de la vitesse."));
+    }
+
+    // The corrections at a velocity, or nothing when a flight falls short.
+    std::vector<double> calculees(releves.size());
+    auto calculer = [&](double vitesse, std::vector<double> &sortie) -> std::optional<QString> {
+        TParamsMunition m = munition;
+        m.VitesseInitiale = vitesse;
+        for (size_t i = 0; i < releves.size(); ++i) {
+            const TPointBalistique p = CalculerPoints(arme, m, optique, releves[i].Tir, {releves[i].Distance})[0];
+            if (!p.Atteint)
+                return Releve(releves[i]) + QStringLiteral("la balle n'y arrive pas.");
+            sortie[i] = p.Elevation;
+        }
+        return std::nullopt;
+    };
+
+    // Gauss-Newton on one unknown, each step halved until it lowers the sum of squares; the
+    // slope comes from a velocity 2 m/s higher, wide enough to ride over the zero search's
+    // millimetre steps, which also make the sum ragged at the scale of a few cm/s: the search
+    // stops where no step longer than that lowers it.
+    constexpr double Ecart = 2.0;
+    constexpr double PasMin = 0.005;
+    std::vector<double> voisines(releves.size());
+    auto somme = [&](const std::vector<double> &c) {
+        double total = 0.0;
+        for (size_t i = 0; i < releves.size(); ++i)
+            total += (releves[i].Correction - c[i]) * (releves[i].Correction - c[i]);
+        return total;
+    };
+    double vitesse = std::clamp(munition.VitesseInitiale, VitesseMinAjustee, VitesseMaxAjustee - Ecart);
+    bool converge = false;
+    try {
+        if (const std::optional<QString> court = calculer(vitesse, calculees))
+            return refus(QStringLiteral("Aucune vitesse ne reproduit ces relevés. ") + *court);
+        for (int iteration = 0; iteration < 60 && !converge; ++iteration) {
+            if (const std::optional<QString> court = calculer(vitesse + Ecart, voisines))
+                return refus(QStringLiteral("Aucune vitesse ne reproduit ces relevés. ") + *court);
+            double jr = 0.0, jj = 0.0;
+            for (size_t i = 0; i < releves.size(); ++i) {
+                const double j = (voisines[i] - calculees[i]) / Ecart;
+                jr += j * (releves[i].Correction - calculees[i]);
+                jj += j * j;
+            }
+            if (!(jj > 0))
+                break;
+            const double avant = somme(calculees);
+            double pas = std::clamp(jr / jj, -200.0, 200.0);
+            converge = true;
+            for (; std::fabs(pas) >= PasMin; pas /= 2) {
+                const double essai = std::clamp(vitesse + pas, VitesseMinAjustee, VitesseMaxAjustee - Ecart);
+                if (essai == vitesse)
+                    break;
+                // A velocity whose flight falls short is no better.
+                if (calculer(essai, voisines) || !(somme(voisines) < avant))
+                    continue;
+                vitesse = essai;
+                calculees = voisines;
+                converge = std::fabs(pas) < 10 * PasMin;
+                break;
+            }
+        }
+    } catch (const TBalistiqueError &erreur) {
+        return refus(erreur.Message());
+    }
+    if (!converge || vitesse <= VitesseMinAjustee || vitesse >= VitesseMaxAjustee - Ecart)
+        return refus(QStringLiteral("Aucune vitesse entre 20 et 2\u00a0000\u00a0m/s ne reproduit ces relevés."));
+
+    // Under Mach 1.2 the drag model, not the velocity, decides the drop.
+    TParamsMunition m = munition;
+    m.VitesseInitiale = vitesse;
+    for (const TReleveBalistique &r : releves) {
+        const TPointBalistique p = CalculerPoints(arme, m, optique, r.Tir, {r.Distance})[0];
+        if (p.Vitesse < MachMinReleve * VitesseSon(r.Tir.Temperature))
+            return refus(Releve(r) + QStringLiteral("la balle y est sous Mach 1,2\u00a0; là, l'écart vient de la "
+                                                    "traînée, pas de la vitesse."));
+    }
+    ajustement.Vitesse = vitesse;
+    ajustement.Residus.resize(releves.size());
+    for (size_t i = 0; i < releves.size(); ++i)
+        ajustement.Residus[i] = releves[i].Correction - calculees[i];
+    return ajustement;
 }

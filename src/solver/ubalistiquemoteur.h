@@ -49,6 +49,10 @@ struct TParamsMunition {
     double LongueurBalle = 0.0;   // mm
     double VitesseInitiale = 0.0; // m/s
     double CoefBalistique = 0.0;  // lb/in², for the chosen drag model
+    // The velocity above is measured with the powder at TemperatureReference; it changes by
+    // Sensibilite m/s per °C of powder temperature (0: it does not change).
+    double TemperatureReference = 15.0; // °C
+    double Sensibilite = 0.0;           // m/s per °C
 };
 
 struct TParamsOptique {
@@ -56,6 +60,8 @@ struct TParamsOptique {
     double DistanceZero = 0.0;              // m
     QString Unite = QStringLiteral("MRAD"); // "MRAD", anything else counts as MOA
     double ValeurClic = 0.1;                // angular units per click
+    // Iron sights: corrections in the unit and in cm, no clicks (the table's click cells stay empty).
+    bool OrganesDeVisee = false;
 };
 
 struct TParamsTir {
@@ -67,9 +73,18 @@ struct TParamsTir {
     double Humidite = 0.0;      // %
     double VitesseVent = 0.0;   // m/s
     double DirectionVent = 0.0; // degrees; 0 = from the target, 90 = from the shooter's right
+    // Distances are along the line of sight; the zero found on level ground stays.
+    double AngleTir = 0.0; // degrees, positive uphill
+    // The rotating earth, with the latitude and the azimuth of the shot.
+    bool Coriolis = false;
+    double Latitude = 0.0;                                  // degrees, positive north
+    double Azimut = 0.0;                                    // degrees from true north, clockwise
+    std::optional<double> TemperaturePoudre = std::nullopt; // °C; empty: the air temperature
 };
 
 // x downrange, y up, z across with positive z on the shooter's left; the muzzle at the origin.
+// With a shot angle the frame is the rifle's, tilted by the angle: x along the line of sight, y
+// across it, so the sight stays at its height above the bore (a rigid mount).
 struct TEtatBalle {
     double x = 0.0, y = 0.0, z = 0.0;
     double vx = 0.0, vy = 0.0, vz = 0.0;
@@ -143,6 +158,10 @@ bool PasEuler(TEtatBalle &etat, const TTableDrag &table, double coefBalistiqueSI
 // HauteurAuZero's answer for a trial that broke down: it counts as falling short of the zero.
 constexpr double TrajectoireRompue = -1e300;
 
+// The muzzle velocity of the day: the munition's, moved by its sensitivity to the powder
+// temperature (the air temperature when the powder's is not given).
+double VitesseDuJour(const TParamsMunition &munition, const TParamsTir &tir);
+
 // Height y (m) of a windless trajectory at the first step reaching the zero distance.
 double HauteurAuZero(double angle, const TTableDrag &table, double coefBalistiqueSI, double densite, double vitesseSon,
                      double vitesseInitiale, double distanceZero);
@@ -194,6 +213,54 @@ std::optional<QString> RefusCalcul(const TParamsMunition &munition, const TParam
 // result says where and why.
 TResultatTable CalculerTableBalistique(const TParamsArme &arme, const TParamsMunition &munition,
                                        const TParamsOptique &optique, const TParamsTir &tir, TTableResultat &table);
+
+// The figures of one distance, as numbers, for what reads values rather than cells (the truing,
+// the range card). They come from the very flight that fills the table.
+struct TPointBalistique {
+    double Distance = 0.0;     // m, as asked
+    bool Atteint = false;      // false: the flight ended before it (the table's early ends)
+    double ChuteCm = 0.0;      // bullet across the line of sight, cm, negative below
+    double Elevation = 0.0;    // correction in the optic's unit (MRAD or MOA), positive up
+    double DeriveCm = 0.0;     // lateral position, cm, positive = bullet right (wind, spin drift)
+    double DeriveUnite = 0.0;  // the same as an angle in the optic's unit, positive = bullet right
+    double DeriveSpinCm = 0.0; // the spin drift's part of DeriveCm
+    double Vitesse = 0.0;      // m/s
+    double Energie = 0.0;      // J
+    double TempsVol = 0.0;     // s
+};
+
+// The points at the given distances (any order, repeats allowed), one per distance in the same
+// order; a distance that is not positive or not finite is never reached. Throws TBalistiqueError as
+// CalculerTableBalistique does.
+std::vector<TPointBalistique> CalculerPoints(const TParamsArme &arme, const TParamsMunition &munition,
+                                             const TParamsOptique &optique, const TParamsTir &tir,
+                                             const std::vector<double> &distances);
+
+// One observed shot for the truing: where it was, the correction that hit, and that day's
+// conditions (temperature, pressure, humidity, powder temperature, angle...).
+struct TReleveBalistique {
+    double Distance = 0.0;   // m along the line of sight
+    double Correction = 0.0; // in the optic's unit, positive up
+    TParamsTir Tir;
+};
+
+// The truing's answer: the velocity at the munition's reference temperature that fits the
+// observations best, with each observation's residual (observed minus computed, in the optic's
+// unit); or, without a velocity, the French reason.
+struct TAjustementVitesse {
+    std::optional<double> Vitesse;
+    std::vector<double> Residus;
+    QString Refus;
+};
+
+// Below this Mach number, or inside the zero distance, a misfit is not the velocity's.
+constexpr double MachMinReleve = 1.2;
+
+// Least squares over the observations, each computed in its own conditions with the munition's
+// drag, sensitivity and reference temperature; the search starts from its velocity. An
+// observation inside the zero distance, or where the bullet is under MachMinReleve, is refused.
+TAjustementVitesse AjusterVitesse(const TParamsArme &arme, const TParamsMunition &munition,
+                                  const TParamsOptique &optique, const std::vector<TReleveBalistique> &releves);
 
 // The French line that says where and why a table ended early, naming the final distance when
 // there are rows and saying there is none otherwise; empty for a complete table with rows.

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cmath>
+
 using namespace BallisticsTesting;
 
 namespace {
@@ -211,6 +213,35 @@ private slots:
         QTest::newRow("value missing at the end")
             << (QStringList(Load308) << "--finale") << 2 << "valeur manquante pour --finale";
         QTest::newRow("not an option") << (QStringList(Load308) << "600") << 2 << "option inconnue : 600";
+        // The advanced conditions: the window's messages and ranges, signs welcome.
+        QTest::newRow("angle 70°") << with("--angle", "70") << 1
+                                   << "Angle de tir (°)\u00a0: la valeur doit être comprise entre -60 et 60.\n";
+        QTest::newRow("azimuth -10°") << (with("--latitude", "45") << "--azimut"
+                                                                   << "-10")
+                                      << 1 << "Azimut du tir (°)\u00a0: la valeur doit être comprise entre 0 et 360.\n";
+        QTest::newRow("latitude without azimuth")
+            << with("--latitude", "-45") << 1
+            << "Latitude (°) et Azimut du tir (°)\u00a0: l'effet Coriolis demande les deux valeurs.\n";
+        QTest::newRow("sensitivity 6") << with("--sensibilite", "6") << 1
+                                       << "Sensibilité (m/s par °C)\u00a0: la valeur doit être comprise entre -5 et "
+                                          "5\u00a0m/s par °C.\n";
+        QTest::newRow("angle not a number") << with("--angle", "trente") << 2 << "valeur refusée pour --angle : trente";
+        // Observations: inside the zero, or past Mach 1.2, the reason and status 1; a value that
+        // is no observation, status 2.
+        QTest::newRow("observation inside the zero")
+            << with("--releve", "40=U0,1") << 1
+            << "Relevé à 40\u00a0m\u00a0: il est en deçà de la distance de zérotage (50\u00a0m)\u00a0; là, "
+               "l'écart vient du réglage de la visée, pas de la vitesse.\n";
+        QTest::newRow("observation under Mach 1.2")
+            << with("--releve", "1100=U17") << 1
+            << "Relevé à 1\u00a0100\u00a0m\u00a0: la balle y est sous Mach 1,2\u00a0; là, l'écart vient de la "
+               "traînée, pas de la vitesse.\n";
+        QTest::newRow("observation without a correction")
+            << with("--releve", "600") << 2 << "valeur refusée pour --releve : 600";
+        QTest::newRow("observation left")
+            << with("--releve", "600=L1,2") << 2 << "valeur refusée pour --releve : 600=L1,2";
+        QTest::newRow("observation at no distance")
+            << with("--releve", "0=U1") << 2 << "valeur refusée pour --releve : 0=U1";
     }
     void refusals()
     {
@@ -297,12 +328,84 @@ private slots:
         QVERIFY2(stop >= last && stop <= last + 10, qPrintable(QString("%1 %2").arg(last).arg(stop)));
     }
 
+    // Truing: the correction the table gives at 600 m with 790 m/s, fed back with 820 m/s,
+    // gives 790 back (within 1 m/s: the cell holds two decimals), in either spelling, and the
+    // table is computed with it.
+    void truing_data()
+    {
+        QTest::addColumn<QString>("unite");
+        QTest::addColumn<int>("colonne"); // the table's column of that unit
+        QTest::newRow("MRAD") << "MRAD" << 5;
+        QTest::newRow("MOA") << "MOA" << 6;
+    }
+    void truing()
+    {
+        QFETCH(QString, unite);
+        QFETCH(int, colonne);
+        const QStringList base = QStringList(Load308) << "--zero"
+                                                      << "100"
+                                                      << "--unite" << unite;
+        const TRun table = Run(base);
+        QCOMPARE(table.Code, 0);
+        QByteArray cellule;
+        for (const QByteArray &line : table.Out.split('\n'))
+            if (line.startsWith("600;"))
+                cellule = line.split(';').at(colonne);
+        QVERIFY2(cellule.startsWith('U'), cellule.constData());
+        QStringList avec = base;
+        avec.replaceInStrings(QStringLiteral("790"), QStringLiteral("820"));
+        QVERIFY(avec.contains(QStringLiteral("820")));
+        const TRun ajuste = Run(QStringList(avec) << "--releve" << QStringLiteral("600=") + cellule);
+        QCOMPARE(ajuste.Code, 0);
+        const QRegularExpression vitesse(QStringLiteral("^Vitesse ajustée\u00a0: ([0-9]+,[0-9]) m/s\n"
+                                                        "Relevé à 600\u00a0m\u00a0: écart -?0,0[0-9]\u00a0%1\n$")
+                                             .arg(unite)
+                                             .replace(QStringLiteral(" m/s"), QStringLiteral("\u00a0m/s")));
+        const QRegularExpressionMatch m = vitesse.match(ajuste.Err);
+        QVERIFY2(m.hasMatch(), qPrintable(ajuste.Err));
+        const double v = m.captured(1).replace(',', '.').toDouble();
+        QVERIFY2(std::fabs(v - 790) <= 1, qPrintable(m.captured(1)));
+        QVERIFY(ajuste.Out.startsWith("Distance mètres;"));
+        // The signed number, with a point, is the same observation.
+        const QByteArray nombre = cellule.mid(1).replace(',', '.');
+        const TRun signe = Run(QStringList(avec) << QStringLiteral("--releve=600=") + QString::fromLatin1(nombre));
+        QCOMPARE(signe.Out, ajuste.Out);
+        QCOMPARE(signe.Err, ajuste.Err);
+    }
+
+    // The advanced conditions reach the table; left at 0, or with the powder at the air's
+    // temperature, the table is today's.
+    void advancedOptions()
+    {
+        const TRun plain = Run(Load308);
+        QCOMPARE(plain.Code, 0);
+        const TRun neutral = Run(QStringList(Load308) << "--angle"
+                                                      << "0"
+                                                      << "--sensibilite"
+                                                      << "1,5"
+                                                      << "--temperature-poudre"
+                                                      << "22");
+        QCOMPARE(neutral.Code, 0);
+        QCOMPARE(neutral.Out, plain.Out);
+        for (const QStringList &options :
+             {QStringList{"--angle", "-20"}, QStringList{"--latitude", "60", "--azimut", "90"},
+              QStringList{"--sensibilite", "-1", "--temperature-poudre", "-5", "--temperature-reference", "21"}}) {
+            const TRun run = Run(QStringList(Load308) << options);
+            QCOMPARE(run.Code, 0);
+            QCOMPARE(run.Err, QString());
+            QVERIFY2(run.Out != plain.Out, qPrintable(options.join(' ')));
+            QCOMPARE(run.Out.count('\n'), plain.Out.count('\n'));
+        }
+    }
+
     void helpAndVersion()
     {
         const TRun help = Run({QStringLiteral("--help")});
         QCOMPARE(help.Code, 0);
         QVERIFY(help.Out.startsWith("Usage : tavelrix-balistique"));
-        for (const char *option : {"--pas-rayures", "--orientation", "--bom", "--version"})
+        for (const char *option :
+             {"--pas-rayures", "--orientation", "--bom", "--version", "--angle", "--latitude", "--azimut",
+              "--temperature-poudre", "--temperature-reference", "--sensibilite", "--releve"})
             QVERIFY2(help.Out.contains(option), option);
         const TRun version = Run({QStringLiteral("--version")});
         QCOMPARE(version.Code, 0);

@@ -79,6 +79,8 @@ struct TReference {
     double Correction = 0; // MRAD, tan(correction) = -chute / distance
     double Vitesse = 0;    // m/s
     double Temps = 0;      // s
+    double Derive = 0;     // cm, positive right, spin drift included
+    double DeriveMrad = 0; // MRAD, atan(derive / horizontal distance)
 };
 
 std::vector<TReference> LireReference(const QString &cas)
@@ -95,15 +97,53 @@ std::vector<TReference> LireReference(const QString &cas)
         return i;
     };
     const int distance = col("range_m"), chute = col("drop_cm"), correction = col("corr_mrad"),
-              vitesse = col("velocity_mps"), temps = col("tof_s");
+              vitesse = col("velocity_mps"), temps = col("tof_s"), derive = col("windage_cm"),
+              deriveMrad = col("windage_mrad");
     std::vector<TReference> rows;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].trimmed().split(';');
         rows.push_back({f[distance].toDouble(), f[chute].toDouble(), f[correction].toDouble(), f[vitesse].toDouble(),
-                        f[temps].toDouble()});
+                        f[temps].toDouble(), f[derive].toDouble(), f[deriveMrad].toDouble()});
     }
     return rows;
 }
+
+// The reference load (tests/data/reference/README.md): .308 Win 175 gr, G7 0.243, 790 m/s, 4.5 cm
+// sight zeroed at 100 m, 10 in right twist, 15 °C, 1013.25 hPa, dry air.
+TCas CasReference()
+{
+    TCas cas;
+    cas.Arme = TParamsArme{10.0, SensDroite, 7.82};
+    cas.Munition = TParamsMunition{ModeleG7, 175.0, 31.2, 790.0, 0.243};
+    cas.Optique = TParamsOptique{4.5, 100.0, QStringLiteral("MRAD"), 0.1};
+    cas.Tir = TParamsTir{100.0, 1000.0, 100, 15.0, 1013.25, 0.0, 0.0, 0.0};
+    return cas;
+}
+
+// The points of a case at the reference's distances.
+std::vector<TPointBalistique> PointsReference(const TCas &cas, const std::vector<TReference> &reference)
+{
+    std::vector<double> distances;
+    for (const TReference &r : reference)
+        distances.push_back(r.Distance);
+    return CalculerPoints(cas.Arme, cas.Munition, cas.Optique, cas.Tir, distances);
+}
+
+// Collects what lies outside the larger of a relative and an absolute tolerance.
+struct TEcarts {
+    QStringList Lignes;
+    void Comparer(const char *what, double distance, double ours, double theirs, double relative, double floor)
+    {
+        const double tolerance = std::max(relative * std::fabs(theirs), floor);
+        if (!(std::fabs(ours - theirs) <= tolerance))
+            Lignes << QStringLiteral("%1 at %2 m: %3 against %4 (tolerance %5)")
+                          .arg(QLatin1String(what))
+                          .arg(distance)
+                          .arg(ours)
+                          .arg(theirs)
+                          .arg(tolerance);
+    }
+};
 
 } // namespace
 
@@ -868,6 +908,537 @@ private slots:
             QVERIFY2(ecarts.isEmpty(), qPrintable(ecarts.join(QLatin1Char('\n'))));
         else
             QVERIFY(!ecarts.isEmpty());
+    }
+
+    // The points are the table's rows as numbers: each cell reads back from the point at its
+    // distance, asked in any order and repeated; past an early end, and for a distance that is
+    // no distance, nothing is reached.
+    void pointsAreTheTableRows_data()
+    {
+        QTest::addColumn<QString>("unite");
+        QTest::addColumn<int>("sens");
+        QTest::addColumn<double>("vent");
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<double>("zero");
+        QTest::addColumn<int>("pas");
+        QTest::newRow("MRAD, right twist, wind from the right")
+            << "MRAD" << SensDroite << 4.0 << 790.0 << 0.505 << 100.0 << 25;
+        QTest::newRow("MOA, left twist, no wind") << "MOA" << SensGauche << 0.0 << 790.0 << 0.505 << 100.0 << 25;
+        QTest::newRow("ends early under 20 m/s") << "MRAD" << SensDroite << 0.0 << 60.0 << 0.005 << 20.0 << 5;
+    }
+    void pointsAreTheTableRows()
+    {
+        QFETCH(QString, unite);
+        QFETCH(int, sens);
+        QFETCH(double, vent);
+        QFETCH(double, v0);
+        QFETCH(double, bc);
+        QFETCH(double, zero);
+        QFETCH(int, pas);
+        TCas cas;
+        cas.Optique.Unite = unite;
+        cas.Optique.DistanceZero = zero;
+        cas.Arme.SensRayures = sens;
+        cas.Tir.VitesseVent = vent;
+        cas.Tir.DirectionVent = 90;
+        cas.Munition.VitesseInitiale = v0;
+        cas.Munition.CoefBalistique = bc;
+        cas.Tir.DistanceDebut = pas;
+        cas.Tir.DistanceFin = 1200;
+        cas.Tir.Pas = pas;
+        const TTableTexte table = Calculer(cas);
+        const int rows = table.RowCount() - 1;
+        QVERIFY(rows > 3);
+        const double last = Signe(table.Cells(ColDistance, rows));
+        std::vector<double> distances;
+        for (int row = rows; row >= 1; --row)
+            distances.push_back(Signe(table.Cells(ColDistance, row)));
+        distances.push_back(last);       // a repeat
+        distances.push_back(last + pas); // past an early end, or past the table's final distance
+        distances.push_back(-5);         // behind the muzzle
+        distances.push_back(std::nan(""));
+        const std::vector<TPointBalistique> points =
+            CalculerPoints(cas.Arme, cas.Munition, cas.Optique, cas.Tir, distances);
+        QCOMPARE(points.size(), distances.size());
+        const bool mrad = unite == QLatin1String("MRAD");
+        for (int i = 0; i < rows; ++i) {
+            const TPointBalistique &p = points[size_t(i)];
+            const int row = rows - i;
+            QCOMPARE(p.Distance, distances[size_t(i)]);
+            QVERIFY(p.Atteint);
+            QCOMPARE(FormatDecimales(p.TempsVol, 3), table.Cells(ColTemps, row));
+            QCOMPARE(FormatDecimales(p.Vitesse, 0), table.Cells(ColVitesse, row));
+            QCOMPARE(FormatDecimales(p.Energie, 0), table.Cells(ColEnergie, row));
+            // The table shows the correction: up for a bullet below, right for a bullet left.
+            QCOMPARE(FormatUD(-p.ChuteCm, 1), table.Cells(ColElevCm, row));
+            QCOMPARE(FormatUD(p.Elevation, 2), table.Cells(mrad ? ColElevMrad : ColElevMoa, row));
+            QCOMPARE(FormatLR(-p.DeriveCm, 1), table.Cells(ColDeriveCm, row));
+            QCOMPARE(FormatLR(-p.DeriveUnite, 2), table.Cells(mrad ? ColDeriveMrad : ColDeriveMoa, row));
+            // Without wind the whole drift is spin drift: right with a right twist.
+            if (vent == 0 && p.Distance > 100) {
+                QCOMPARE(p.DeriveCm, p.DeriveSpinCm);
+                QCOMPARE(p.DeriveSpinCm > 0, sens == SensDroite);
+            }
+        }
+        QVERIFY(points[size_t(rows)].Atteint);
+        QCOMPARE(points[size_t(rows)].ChuteCm, points[0].ChuteCm);
+        // The points fly as far as their own farthest distance, not to the table's final one.
+        QCOMPARE(points[size_t(rows) + 1].Atteint, last == 1200);
+        for (size_t i = size_t(rows) + 2; i < points.size(); ++i)
+            QVERIFY2(!points[i].Atteint, qPrintable(QString::number(points[i].Distance)));
+    }
+
+    // Iron sights have no clicks: the two click cells stay empty, the ten others are what a scope
+    // gets; a .22 LR with a diopter zeroed at 50 m gets its table.
+    void ironSights_data()
+    {
+        QTest::addColumn<double>("poids");
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<double>("bc");
+        QTest::addColumn<double>("hauteur");
+        QTest::addColumn<double>("zero");
+        QTest::addColumn<double>("fin");
+        QTest::newRow(".308 at 100 m") << 175.0 << 790.0 << 0.505 << 4.5 << 100.0 << 600.0;
+        QTest::newRow(".22 LR diopter at 50 m") << 40.0 << 330.0 << 0.13 << 2.0 << 50.0 << 100.0;
+    }
+    void ironSights()
+    {
+        QFETCH(double, poids);
+        QFETCH(double, v0);
+        QFETCH(double, bc);
+        QFETCH(double, hauteur);
+        QFETCH(double, zero);
+        QFETCH(double, fin);
+        TCas cas;
+        cas.Munition.PoidsBalle = poids;
+        cas.Munition.VitesseInitiale = v0;
+        cas.Munition.CoefBalistique = bc;
+        cas.Optique.HauteurOptique = hauteur;
+        cas.Optique.DistanceZero = zero;
+        cas.Tir.DistanceDebut = 10;
+        cas.Tir.DistanceFin = fin;
+        cas.Tir.Pas = 10;
+        cas.Tir.VitesseVent = 3;
+        cas.Tir.DirectionVent = 270;
+        const TTableTexte lunette = Calculer(cas);
+        cas.Optique.OrganesDeVisee = true;
+        const TTableTexte visee = Calculer(cas);
+        QCOMPARE(visee.RowCount(), lunette.RowCount());
+        QCOMPARE(visee.RowCount(), 1 + int(fin) / 10);
+        for (int row = 1; row < visee.RowCount(); ++row)
+            for (int col = 0; col < ColonnesBalistique; ++col) {
+                if (col == ColElevClics || col == ColDeriveClics) {
+                    QVERIFY(visee.Cells(col, row).isEmpty());
+                    QVERIFY(!lunette.Cells(col, row).isEmpty());
+                } else {
+                    QCOMPARE(visee.Cells(col, row), lunette.Cells(col, row));
+                }
+            }
+        QCOMPARE(visee.Cells(ColElevMrad, Ligne(visee, int(zero))), QStringLiteral("0,00"));
+    }
+
+    // Case B, the same load shot 30° uphill with its level zero. Conventions converted:
+    // - the library keeps the bore 4.5 cm vertically under the sight when the rifle tilts; our
+    //   mount is rigid (4.5 cm across the line of sight), which puts the bullet lower by
+    //   h (1 - cos 30°) = 0.60 cm at every distance: that is taken off its drop_cm;
+    // - its range_m and drop_cm are along and across the line of sight, as our distance and drop;
+    // - the correction is then -drop / range (our MRAD is the ratio, not the angle);
+    // - both thin the air with the height above the muzzle (standard lapse rate).
+    // Without the mount conversion the 100 m rows differ by the 0.6 cm.
+    void referenceCaseB_data()
+    {
+        QTest::addColumn<bool>("montage"); // the rigid-mount conversion applied
+        QTest::addColumn<bool>("agrees");
+        QTest::newRow("rigid mount") << true << true;
+        QTest::newRow("vertical offset left as it is") << false << false;
+    }
+    void referenceCaseB()
+    {
+        QFETCH(bool, montage);
+        QFETCH(bool, agrees);
+        const std::vector<TReference> reference = LireReference(QStringLiteral("B"));
+        QCOMPARE(int(reference.size()), 10);
+        TCas cas = CasReference();
+        cas.Tir.AngleTir = 30;
+        const std::vector<TPointBalistique> points = PointsReference(cas, reference);
+        const double decalage = montage ? 4.5 * (1 - std::cos(30 * M_PI / 180)) : 0.0;
+        TEcarts ecarts;
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const TReference &r = reference[i];
+            const TPointBalistique &p = points[i];
+            QVERIFY(p.Atteint);
+            const double chute = r.Chute - decalage;
+            ecarts.Comparer("drop (cm)", r.Distance, p.ChuteCm, chute, 0.005, 0.5);
+            ecarts.Comparer("correction (MRAD)", r.Distance, p.Elevation, -chute / r.Distance * 10.0, 0.005, 0.01);
+            ecarts.Comparer("velocity (m/s)", r.Distance, p.Vitesse, r.Vitesse, 0.005, 0.5);
+            ecarts.Comparer("time of flight (s)", r.Distance, p.TempsVol, r.Temps, 0.005, 0.001);
+        }
+        if (agrees)
+            QVERIFY2(ecarts.Lignes.isEmpty(), qPrintable(ecarts.Lignes.join(QLatin1Char('\n'))));
+        else
+            QVERIFY(!ecarts.Lignes.isEmpty());
+    }
+
+    // Cases D and E, Coriolis at 45° N firing east and west, against case A: what Coriolis adds
+    // (D - A, E - A) is a few centimetres, which the absolute tolerance would hide, so the
+    // differences are compared, within 3 % or 0.1 cm. Conventions: its latitude is positive
+    // north and its azimuth a bearing clockwise from north, as ours; its windage_cm is positive
+    // right as our DeriveCm (the spin drift, in both, falls out of the difference); both zero
+    // without Coriolis. The wrong hemisphere, or a bearing read anticlockwise, must not agree.
+    void referenceCoriolis_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("azimut");
+        QTest::addColumn<bool>("agrees");
+        QTest::newRow("D, east") << "D" << 45.0 << 90.0 << true;
+        QTest::newRow("E, west") << "E" << 45.0 << 270.0 << true;
+        QTest::newRow("D against 45° S") << "D" << -45.0 << 90.0 << false;
+        QTest::newRow("D against an anticlockwise bearing") << "D" << 45.0 << 270.0 << false;
+    }
+    void referenceCoriolis()
+    {
+        QFETCH(QString, cas);
+        QFETCH(double, latitude);
+        QFETCH(double, azimut);
+        QFETCH(bool, agrees);
+        const std::vector<TReference> a = LireReference(QStringLiteral("A"));
+        const std::vector<TReference> reference = LireReference(cas);
+        QCOMPARE(reference.size(), a.size());
+        TCas sans = CasReference();
+        TCas avec = sans;
+        avec.Tir.Coriolis = true;
+        avec.Tir.Latitude = latitude;
+        avec.Tir.Azimut = azimut;
+        const std::vector<TPointBalistique> pa = PointsReference(sans, a), pc = PointsReference(avec, reference);
+        TEcarts ecarts;
+        for (size_t i = 0; i < a.size(); ++i) {
+            QCOMPARE(reference[i].Distance, a[i].Distance);
+            ecarts.Comparer("vertical difference (cm)", a[i].Distance, pc[i].ChuteCm - pa[i].ChuteCm,
+                            reference[i].Chute - a[i].Chute, 0.03, 0.1);
+            ecarts.Comparer("horizontal difference (cm)", a[i].Distance, pc[i].DeriveCm - pa[i].DeriveCm,
+                            reference[i].Derive - a[i].Derive, 0.03, 0.1);
+        }
+        // The zero was found without it: the 100 m row is not exactly on the line.
+        if (agrees) {
+            QVERIFY(pc[0].ChuteCm != pa[0].ChuteCm);
+            QVERIFY2(ecarts.Lignes.isEmpty(), qPrintable(ecarts.Lignes.join(QLatin1Char('\n'))));
+        } else {
+            QVERIFY(!ecarts.Lignes.isEmpty());
+        }
+    }
+
+    // Case H, powder and air at 35 °C, 790 m/s measured at 15 °C, 1 m/s per °C: 810 m/s on the
+    // day, zeroed with 790 m/s in the day's air, so the 100 m row is 0.41 cm high. The same
+    // conventions and tolerances as case A. Ignoring the powder, or zeroing with the day's
+    // velocity, must not agree.
+    void referenceCaseH_data()
+    {
+        QTest::addColumn<double>("sensibilite");
+        QTest::addColumn<double>("v0");
+        QTest::addColumn<bool>("agrees");
+        QTest::newRow("1 m/s per °C from 15 °C") << 1.0 << 790.0 << true;
+        QTest::newRow("no sensitivity") << 0.0 << 790.0 << false;
+        // The zero then moves with the velocity: nothing at 100 m.
+        QTest::newRow("zeroed with the day's velocity") << 0.0 << 810.0 << false;
+    }
+    void referenceCaseH()
+    {
+        QFETCH(double, sensibilite);
+        QFETCH(double, v0);
+        QFETCH(bool, agrees);
+        const std::vector<TReference> h = LireReference(QStringLiteral("H"));
+        TCas cas = CasReference();
+        cas.Tir.Temperature = 35;
+        cas.Munition.Sensibilite = sensibilite;
+        cas.Munition.TemperatureReference = 15;
+        cas.Munition.VitesseInitiale = v0;
+        const std::vector<TPointBalistique> points = PointsReference(cas, h);
+        TEcarts ecarts;
+        for (size_t i = 0; i < h.size(); ++i) {
+            const TReference &r = h[i];
+            const TPointBalistique &p = points[i];
+            ecarts.Comparer("drop (cm)", r.Distance, p.ChuteCm, r.Chute, 0.005, 0.5);
+            ecarts.Comparer("correction (MRAD)", r.Distance, p.Elevation, 1000.0 * std::tan(r.Correction / 1000.0),
+                            0.005, 0.01);
+            ecarts.Comparer("velocity (m/s)", r.Distance, p.Vitesse, r.Vitesse, 0.005, 0.5);
+            ecarts.Comparer("time of flight (s)", r.Distance, p.TempsVol, r.Temps, 0.005, 0.001);
+        }
+        // The hot day shows at the zero distance: high by about 0.4 cm.
+        ecarts.Comparer("drop at the zero (cm)", 100, points[0].ChuteCm, h[0].Chute, 0.0, 0.05);
+        if (agrees)
+            QVERIFY2(ecarts.Lignes.isEmpty(), qPrintable(ecarts.Lignes.join(QLatin1Char('\n'))));
+        else
+            QVERIFY(!ecarts.Lignes.isEmpty());
+    }
+
+    // Case I, 10 km/h full value from the shooter's left. Conventions: its wind direction is
+    // where the wind comes from, 90° from the left; ours counts 90° from the right, so its 90° is
+    // our 270°. Its windage_cm is positive right and includes the spin drift, as our DeriveCm;
+    // its windage_mrad is atan(windage / horizontal distance) (level here, so the range), our
+    // DeriveUnite the ratio. Within the larger of 0.5 % and 0.5 cm / 0.01 MRAD. The wind from
+    // the other side must not agree.
+    void referenceCaseI_data()
+    {
+        QTest::addColumn<double>("direction");
+        QTest::addColumn<bool>("agrees");
+        QTest::newRow("from the left, our 270°") << 270.0 << true;
+        QTest::newRow("from the right, our 90°") << 90.0 << false;
+    }
+    void referenceCaseI()
+    {
+        QFETCH(double, direction);
+        QFETCH(bool, agrees);
+        const std::vector<TReference> reference = LireReference(QStringLiteral("I"));
+        TCas cas = CasReference();
+        cas.Tir.VitesseVent = 10.0 / 3.6;
+        cas.Tir.DirectionVent = direction;
+        const std::vector<TPointBalistique> points = PointsReference(cas, reference);
+        TEcarts ecarts;
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const TReference &r = reference[i];
+            ecarts.Comparer("windage (cm)", r.Distance, points[i].DeriveCm, r.Derive, 0.005, 0.5);
+            ecarts.Comparer("windage (MRAD)", r.Distance, points[i].DeriveUnite,
+                            1000.0 * std::tan(r.DeriveMrad / 1000.0), 0.005, 0.01);
+        }
+        if (agrees)
+            QVERIFY2(ecarts.Lignes.isEmpty(), qPrintable(ecarts.Lignes.join(QLatin1Char('\n'))));
+        else
+            QVERIFY(!ecarts.Lignes.isEmpty());
+    }
+
+    // What each new input does, in directions a shooter knows. Against the level table of the
+    // same load at 800 m: uphill and downhill both hit high (less gravity across the line of
+    // sight), uphill in thinner air keeps more speed than downhill; Coriolis moves the bullet
+    // right in the north and left in the south, up firing east and down firing west, and leaves
+    // the zero within a millimetre (it was found without it); hot powder is faster, hits high,
+    // also at the zero (the sight was set with the reference velocity), and drifts less.
+    void advancedInputs_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<double>("latitude"); // NaN: no Coriolis
+        QTest::addColumn<double>("azimut");
+        QTest::addColumn<double>("poudre"); // NaN: the air temperature
+        QTest::addColumn<int>("haut");      // sign of the change of height at 800 m
+        QTest::addColumn<int>("droite");    // sign of the change of drift at 800 m
+        QTest::addColumn<int>("vitesse");   // sign of the change of speed at 800 m
+        QTest::addColumn<int>("auZero");    // sign of the change of height at the 100 m zero
+        const double non = std::nan("");
+        QTest::newRow("30° uphill") << 30.0 << non << 0.0 << non << 1 << 0 << 1 << 1;
+        QTest::newRow("30° downhill") << -30.0 << non << 0.0 << non << 1 << 0 << -1 << 1;
+        QTest::newRow("45° N, east") << 0.0 << 45.0 << 90.0 << non << 1 << 1 << 0 << 0;
+        QTest::newRow("45° N, west") << 0.0 << 45.0 << 270.0 << non << -1 << 1 << 0 << 0;
+        QTest::newRow("45° S, north") << 0.0 << -45.0 << 0.0 << non << 0 << -1 << 0 << 0;
+        QTest::newRow("powder at 35 °C") << 0.0 << non << 0.0 << 35.0 << 1 << -1 << 1 << 1;
+        QTest::newRow("powder at -5 °C") << 0.0 << non << 0.0 << -5.0 << -1 << 1 << -1 << -1;
+    }
+    void advancedInputs()
+    {
+        QFETCH(double, angle);
+        QFETCH(double, latitude);
+        QFETCH(double, azimut);
+        QFETCH(double, poudre);
+        QFETCH(int, haut);
+        QFETCH(int, droite);
+        QFETCH(int, vitesse);
+        QFETCH(int, auZero);
+        TCas niveau = CasReference();
+        niveau.Munition.Sensibilite = 1.0;
+        TCas cas = niveau;
+        cas.Tir.AngleTir = angle;
+        if (!std::isnan(latitude)) {
+            cas.Tir.Coriolis = true;
+            cas.Tir.Latitude = latitude;
+            cas.Tir.Azimut = azimut;
+        }
+        if (!std::isnan(poudre))
+            cas.Tir.TemperaturePoudre = poudre;
+        const std::vector<double> distances{100, 800};
+        const std::vector<TPointBalistique> a =
+            CalculerPoints(niveau.Arme, niveau.Munition, niveau.Optique, niveau.Tir, distances);
+        const std::vector<TPointBalistique> b = CalculerPoints(cas.Arme, cas.Munition, cas.Optique, cas.Tir, distances);
+        const auto signe = [](double ecart, double seuil) { return ecart > seuil ? 1 : ecart < -seuil ? -1 : 0; };
+        QCOMPARE(signe(b[1].ChuteCm - a[1].ChuteCm, 0.5), haut);
+        QCOMPARE(signe(b[1].DeriveCm - a[1].DeriveCm, 0.5), droite);
+        QCOMPARE(signe(b[1].Vitesse - a[1].Vitesse, 0.5), vitesse);
+        QCOMPARE(signe(b[0].ChuteCm - a[0].ChuteCm, 0.1), auZero);
+    }
+
+    // The day's velocity follows the powder temperature from where it was measured; an empty
+    // powder temperature is the air's.
+    void velocityOfTheDay_data()
+    {
+        QTest::addColumn<double>("sensibilite");
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<double>("air");
+        QTest::addColumn<double>("poudre"); // NaN: empty
+        QTest::addColumn<double>("vitesse");
+        QTest::newRow("no sensitivity") << 0.0 << 15.0 << 35.0 << 40.0 << 790.0;
+        QTest::newRow("powder hotter") << 1.0 << 15.0 << 15.0 << 35.0 << 810.0;
+        QTest::newRow("powder colder, negative sensitivity") << -0.5 << 20.0 << 15.0 << 0.0 << 800.0;
+        QTest::newRow("empty powder: the air") << 2.0 << 15.0 << -5.0 << std::nan("") << 750.0;
+    }
+    void velocityOfTheDay()
+    {
+        QFETCH(double, sensibilite);
+        QFETCH(double, reference);
+        QFETCH(double, air);
+        QFETCH(double, poudre);
+        QFETCH(double, vitesse);
+        TCas cas;
+        cas.Munition.Sensibilite = sensibilite;
+        cas.Munition.TemperatureReference = reference;
+        cas.Tir.Temperature = air;
+        if (!std::isnan(poudre))
+            cas.Tir.TemperaturePoudre = poudre;
+        QCOMPARE(VitesseDuJour(cas.Munition, cas.Tir), vitesse);
+        // The table's first row (1 m) carries it.
+        cas.Tir.DistanceDebut = 1;
+        const TTableTexte table = Calculer(cas);
+        QVERIFY2(std::fabs(Signe(table.Cells(ColVitesse, 1)) - vitesse) <= 1.0, qPrintable(table.Cells(ColVitesse, 1)));
+    }
+
+    // Left empty, or at 0, the new inputs leave the table as it was; a powder at its reference
+    // temperature too.
+    void advancedInputsLeftEmpty()
+    {
+        TCas cas;
+        cas.Tir.VitesseVent = 3;
+        cas.Tir.DirectionVent = 45;
+        const TTableTexte avant = Calculer(cas);
+        cas.Tir.AngleTir = 0;
+        cas.Tir.Latitude = 45; // without Coriolis set, unused
+        cas.Munition.Sensibilite = 1.5;
+        cas.Munition.TemperatureReference = 15;
+        cas.Tir.TemperaturePoudre = 15;
+        const TTableTexte apres = Calculer(cas);
+        QCOMPARE(apres.RowCount(), avant.RowCount());
+        for (int row = 1; row < avant.RowCount(); ++row)
+            for (int col = 0; col < ColonnesBalistique; ++col)
+                QCOMPARE(apres.Cells(col, row), avant.Cells(col, row));
+    }
+
+    // Truing: corrections computed with 790 m/s, fitted from another starting velocity, give
+    // 790 back; observations taken on days of different temperatures, each computed in its own
+    // air and powder temperature, give one velocity at the reference temperature. Left without
+    // the powder's sensitivity, the same observations no longer agree with each other.
+    void truing_data()
+    {
+        QTest::addColumn<QList<double>>("distances");
+        QTest::addColumn<QList<double>>("temperatures"); // air and powder of each observation
+        QTest::addColumn<QList<double>>("angles");
+        QTest::addColumn<double>("sensibilite"); // m/s per °C, in the fit as in the truth
+        QTest::addColumn<double>("depart");
+        QTest::newRow("600 m from 820 m/s")
+            << QList<double>{600} << QList<double>{15} << QList<double>{0} << 0.0 << 820.0;
+        QTest::newRow("two days, 35 and -5 °C")
+            << QList<double>{600, 650} << QList<double>{35, -5} << QList<double>{0, 0} << 1.0 << 820.0;
+        QTest::newRow("uphill and downhill, from below")
+            << QList<double>{500, 700} << QList<double>{20, 5} << QList<double>{20, -15} << 0.8 << 700.0;
+    }
+    void truing()
+    {
+        QFETCH(QList<double>, distances);
+        QFETCH(QList<double>, temperatures);
+        QFETCH(QList<double>, angles);
+        QFETCH(double, sensibilite);
+        QFETCH(double, depart);
+        TCas cas = CasReference();
+        cas.Munition.Sensibilite = sensibilite;
+        cas.Munition.TemperatureReference = 15;
+        std::vector<TReleveBalistique> releves;
+        for (qsizetype i = 0; i < distances.size(); ++i) {
+            TReleveBalistique r;
+            r.Distance = distances[i];
+            r.Tir = cas.Tir;
+            r.Tir.Temperature = temperatures[i];
+            r.Tir.AngleTir = angles[i];
+            r.Correction = CalculerPoints(cas.Arme, cas.Munition, cas.Optique, r.Tir, {r.Distance})[0].Elevation;
+            releves.push_back(r);
+        }
+        TParamsMunition essai = cas.Munition;
+        essai.VitesseInitiale = depart;
+        const TAjustementVitesse a = AjusterVitesse(cas.Arme, essai, cas.Optique, releves);
+        QVERIFY2(a.Vitesse, qPrintable(a.Refus));
+        QVERIFY2(std::fabs(*a.Vitesse - 790.0) <= 1.0, qPrintable(QString::number(*a.Vitesse)));
+        QCOMPARE(a.Residus.size(), releves.size());
+        for (double residu : a.Residus)
+            QVERIFY2(std::fabs(residu) < 0.01, qPrintable(QString::number(residu)));
+        if (sensibilite != 0) {
+            essai.Sensibilite = 0;
+            const TAjustementVitesse sans = AjusterVitesse(cas.Arme, essai, cas.Optique, releves);
+            QVERIFY2(sans.Vitesse, qPrintable(sans.Refus));
+            double pire = 0;
+            for (double residu : sans.Residus)
+                pire = std::max(pire, std::fabs(residu));
+            QVERIFY2(pire > 0.05, qPrintable(QString::number(pire)));
+        }
+    }
+
+    // The residual is what was seen less what is computed: a shot that needed more than the
+    // others shows positive.
+    void truingResidualSign()
+    {
+        TCas cas = CasReference();
+        std::vector<TReleveBalistique> releves(2);
+        for (size_t i = 0; i < 2; ++i) {
+            releves[i].Distance = i == 0 ? 500 : 700;
+            releves[i].Tir = cas.Tir;
+            releves[i].Correction =
+                CalculerPoints(cas.Arme, cas.Munition, cas.Optique, cas.Tir, {releves[i].Distance})[0].Elevation;
+        }
+        releves[1].Correction += 0.3;
+        const TAjustementVitesse a = AjusterVitesse(cas.Arme, cas.Munition, cas.Optique, releves);
+        QVERIFY2(a.Vitesse, qPrintable(a.Refus));
+        QVERIFY(a.Residus[1] > 0.05);
+        QVERIFY(a.Residus[0] < 0);
+        QVERIFY(*a.Vitesse < 790); // more drop: slower
+    }
+
+    // What the truing refuses, with its reason.
+    void truingRefusals_data()
+    {
+        QTest::addColumn<QList<double>>("distances");
+        QTest::addColumn<QList<double>>("corrections"); // MRAD
+        QTest::addColumn<QString>("message");
+        const auto nbsp = [](const char *text) { return QString::fromUtf8(text).replace('_', QChar(0x00A0)); };
+        QTest::newRow("none") << QList<double>{} << QList<double>{}
+                              << nbsp("Aucun relevé_: il faut au moins une distance et la correction qui y a touché.");
+        QTest::newRow("inside the zero") << QList<double>{600, 80} << QList<double>{4.7, 0.1}
+                                         << nbsp("Relevé à 80_m_: il est en deçà de la distance de zérotage "
+                                                 "(100_m)_; là, l'écart vient du réglage de la visée, pas de la "
+                                                 "vitesse.");
+        QTest::newRow("at the zero") << QList<double>{100} << QList<double>{0.0}
+                                     << nbsp("Relevé à 100_m_: il est en deçà de la distance de zérotage "
+                                             "(100_m)_; là, l'écart vient du réglage de la visée, pas de la "
+                                             "vitesse.");
+        QTest::newRow("under Mach 1.2") << QList<double>{1000} << QList<double>{14.4}
+                                        << nbsp("Relevé à 1_000_m_: la balle y est sous Mach 1,2_; là, l'écart "
+                                                "vient de la traînée, pas de la vitesse.");
+        QTest::newRow("no velocity so fast") << QList<double>{600} << QList<double>{-20.0}
+                                             << nbsp("Aucune vitesse entre 20 et 2_000_m/s ne reproduit ces "
+                                                     "relevés.");
+        QTest::newRow("no distance") << QList<double>{0} << QList<double>{1.0}
+                                     << nbsp("Relevé_: la distance doit être positive et la correction un nombre.");
+    }
+    void truingRefusals()
+    {
+        QFETCH(QList<double>, distances);
+        QFETCH(QList<double>, corrections);
+        QFETCH(QString, message);
+        TCas cas = CasReference();
+        std::vector<TReleveBalistique> releves;
+        for (qsizetype i = 0; i < distances.size(); ++i) {
+            TReleveBalistique r;
+            r.Distance = distances[i];
+            r.Correction = corrections[i];
+            r.Tir = cas.Tir;
+            releves.push_back(r);
+        }
+        const TAjustementVitesse a = AjusterVitesse(cas.Arme, cas.Munition, cas.Optique, releves);
+        QVERIFY(!a.Vitesse);
+        QCOMPARE(a.Refus, message);
     }
 
     // A bullet that cannot reach the final distance ends the table with no final row, and the

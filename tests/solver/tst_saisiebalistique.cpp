@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // Every figure the window requires, filled.
@@ -53,6 +55,18 @@ QString &Texte(TSaisieBalistique &s, TChampBalistique champ)
         return s.Humidite;
     case C::Vent:
         return s.Vent;
+    case C::AngleTir:
+        return s.AngleTir;
+    case C::Latitude:
+        return s.Latitude;
+    case C::Azimut:
+        return s.Azimut;
+    case C::TemperaturePoudre:
+        return s.TemperaturePoudre;
+    case C::TemperatureReference:
+        return s.TemperatureReference;
+    case C::Sensibilite:
+        return s.Sensibilite;
     case C::ModeleTrainee:
     case C::VentOrientation:
         break;
@@ -94,6 +108,7 @@ private slots:
         s.ModeleTrainee = ModeleG7;
         s.Pas = QStringLiteral("25");
         s.Temperature = QStringLiteral("-5,5"); // a paste can bring a sign; the reading takes it
+        s.OrganesDeVisee = true;
         const TLectureSaisie l = LireSaisieBalistique(s);
         QVERIFY(!l.Refus);
         const TEntreesBalistique &e = *l.Entrees;
@@ -106,6 +121,7 @@ private slots:
         QCOMPARE(e.Optique.Unite, QStringLiteral("MOA"));
         QCOMPARE(e.Optique.ValeurClic, 0.125);
         QCOMPARE(e.Optique.DistanceZero, 50.0);
+        QVERIFY(e.Optique.OrganesDeVisee);
         QCOMPARE(e.Tir.Pas, 25);
         QCOMPARE(e.Tir.Temperature, -5.5);
         QCOMPARE(e.Tir.Pression, 1024.0);
@@ -226,6 +242,45 @@ private slots:
         row("wind over 50 m/s", C::Vent, "50,1", vent);
         row("wind 1e300", C::Vent, "1e300", vent);
         row("wind direction has no range", C::VentOrientation, "720", nullptr);
+        // "Conditions avancées": checked when set, each with its label; a sign is welcome.
+        const char *angle = "Angle de tir (°)_: la valeur doit être comprise entre -60 et 60.";
+        row("angle -60°", C::AngleTir, "-60", nullptr);
+        row("angle 60°", C::AngleTir, "60", nullptr);
+        row("angle under -60°", C::AngleTir, "-60,5", angle);
+        row("angle over 60°", C::AngleTir, "61", angle);
+        row("angle not a number", C::AngleTir, "trente", "Angle de tir (°)_: la valeur doit être un nombre.");
+        row("angle blank", C::AngleTir, "  ", nullptr);
+        const char *latitude = "Latitude (°)_: la valeur doit être comprise entre -90 et 90.";
+        QTest::newRow("latitude -90°, azimuth 360°")
+            << TChanges{{int(C::Latitude), "-90"}, {int(C::Azimut), "360"}} << -1 << QString();
+        QTest::newRow("latitude over 90°")
+            << TChanges{{int(C::Latitude), "90,1"}, {int(C::Azimut), "10"}} << int(C::Latitude) << Nbsp(latitude);
+        QTest::newRow("azimuth negative")
+            << TChanges{{int(C::Latitude), "45"}, {int(C::Azimut), "-1"}} << int(C::Azimut)
+            << Nbsp("Azimut du tir (°)_: la valeur doit être comprise entre 0 et 360.");
+        QTest::newRow("azimuth not a number")
+            << TChanges{{int(C::Latitude), "45"}, {int(C::Azimut), "est"}} << int(C::Azimut)
+            << Nbsp("Azimut du tir (°)_: la valeur doit être un nombre.");
+        const char *coriolis = "Latitude (°) et Azimut du tir (°)_: l'effet Coriolis demande les deux valeurs.";
+        QTest::newRow("latitude without azimuth")
+            << TChanges{{int(C::Latitude), "45"}} << int(C::Azimut) << Nbsp(coriolis);
+        QTest::newRow("azimuth without latitude")
+            << TChanges{{int(C::Azimut), "90"}} << int(C::Latitude) << Nbsp(coriolis);
+        const char *poudre = "Température de la poudre (°C)_: la valeur doit être comprise entre -60 et 60_°C.";
+        row("powder -60 °C", C::TemperaturePoudre, "-60", nullptr);
+        row("powder over 60 °C", C::TemperaturePoudre, "60,1", poudre);
+        row("reference over 60 °C", C::TemperatureReference, "75",
+            "Vitesse mesurée à (°C)_: la valeur doit être comprise entre -60 et 60_°C.");
+        const char *sensibilite = "Sensibilité (m/s par °C)_: la valeur doit être comprise entre -5 et 5_m/s par °C.";
+        row("sensitivity -5", C::Sensibilite, "-5", nullptr);
+        row("sensitivity 5,5", C::Sensibilite, "5,5", sensibilite);
+        row("sensitivity not a number", C::Sensibilite, "1,2,3",
+            "Sensibilité (m/s par °C)_: la valeur doit être un nombre.");
+        QTest::newRow("an empty required field before an advanced one")
+            << TChanges{{int(C::AngleTir), "x"}, {int(C::Vent), ""}} << int(C::Vent) << MessageChampRequis(C::Vent);
+        QTest::newRow("an engine refusal before an advanced range")
+            << TChanges{{int(C::AngleTir), "90"}, {int(C::VitesseBalle), "0"}} << -1 << QString();
+
         const char *fin = "Distance finale (m)_: la valeur doit être comprise entre 1 et 5_000_m.";
         row("final distance 5000 m", C::DistanceFin, "5000", nullptr);
         row("final distance over 5000 m", C::DistanceFin, "5001", fin);
@@ -265,6 +320,54 @@ private slots:
             QCOMPARE(l.Refus->Message, message);
             QCOMPARE(int(l.Refus->Champ), champ);
         }
+    }
+
+    // The advanced fields reach the records: empty is unused, Coriolis only with both values,
+    // the reference temperature of the velocity is the air's when it is not given.
+    void advancedRecords_data()
+    {
+        QTest::addColumn<QStringList>("textes"); // angle, latitude, azimuth, powder, reference, sensitivity
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<bool>("coriolis");
+        QTest::addColumn<double>("poudre"); // NaN: none
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<double>("sensibilite");
+        const double non = std::nan("");
+        QTest::newRow("all empty") << QStringList{"", "", "", "", "", ""} << 0.0 << false << non << 22.0 << 0.0;
+        QTest::newRow("all set, signs") << QStringList{"-12,5", "-33,9", "270", "-8", "21", "-0,7"} << -12.5 << true
+                                        << -8.0 << 21.0 << -0.7;
+        QTest::newRow("sensitivity alone")
+            << QStringList{"", "", "", "", "", "1,1"} << 0.0 << false << non << 22.0 << 1.1;
+    }
+    void advancedRecords()
+    {
+        QFETCH(QStringList, textes);
+        QFETCH(double, angle);
+        QFETCH(bool, coriolis);
+        QFETCH(double, poudre);
+        QFETCH(double, reference);
+        QFETCH(double, sensibilite);
+        TSaisieBalistique s = Remplie();
+        s.AngleTir = textes[0];
+        s.Latitude = textes[1];
+        s.Azimut = textes[2];
+        s.TemperaturePoudre = textes[3];
+        s.TemperatureReference = textes[4];
+        s.Sensibilite = textes[5];
+        const TLectureSaisie l = LireSaisieBalistique(s);
+        QVERIFY2(!l.Refus, l.Refus ? qPrintable(l.Refus->Message) : "");
+        const TEntreesBalistique &e = *l.Entrees;
+        QCOMPARE(e.Tir.AngleTir, angle);
+        QCOMPARE(e.Tir.Coriolis, coriolis);
+        if (coriolis) {
+            QCOMPARE(e.Tir.Latitude, -33.9);
+            QCOMPARE(e.Tir.Azimut, 270.0);
+        }
+        QCOMPARE(e.Tir.TemperaturePoudre.has_value(), !std::isnan(poudre));
+        if (e.Tir.TemperaturePoudre)
+            QCOMPARE(*e.Tir.TemperaturePoudre, poudre);
+        QCOMPARE(e.Munition.TemperatureReference, reference);
+        QCOMPARE(e.Munition.Sensibilite, sensibilite);
     }
 
     // What the engine refuses today (a coefficient, velocity or zero distance of 0 or less) is
