@@ -175,6 +175,12 @@ int main(int argc, char **argv)
         return 1;
     settings.write("[Application]\nDBName=" + logbook.toUtf8() + "\nExitAppli=0\n");
     settings.close();
+    // The manual shows the controlled sessions followed.
+    QFile preferences(tmp.filePath(QStringLiteral("config/Tavelrix-Preferences.cfg")));
+    if (!preferences.open(QIODevice::WriteOnly))
+        return 1;
+    preferences.write("[Preferences]\nSuivreSeancesControlees=1\n");
+    preferences.close();
 
     TDataModule1 dataModule;
     {
@@ -207,6 +213,15 @@ int main(int argc, char **argv)
         form.GridSessions->SetRow(1);
         form.GridSessionsClick();
         Save(&form, "fenetre-principale");
+
+        form.ActionShowRappels->trigger();
+        if (QWidget *reminders = form.findChild<QWidget *>(QStringLiteral("FormRappels"))) {
+            Save(reminders, "rappels");
+            reminders->close();
+        } else {
+            std::fprintf(stderr, "mkshots: the reminders showed no window\n");
+            ++g_failures;
+        }
 
         ShotOfModal(form.ActionEditArme, "editeur-arme");
         ShotOfModal(form.ActionEditSession, "editeur-session");
