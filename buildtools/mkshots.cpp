@@ -265,6 +265,12 @@ int main(int argc, char **argv)
     // Nothing but the logbook: the options are seen with their defaults.
     settings.write("[Application]\nDBName=" + logbook.toUtf8() + "\n");
     settings.close();
+    // The manual shows the controlled sessions followed.
+    QFile preferences(tmp.filePath(QStringLiteral("config/Tavelrix-Preferences.cfg")));
+    if (!preferences.open(QIODevice::WriteOnly))
+        return 1;
+    preferences.write("[Preferences]\nSuivreSeancesControlees=1\n");
+    preferences.close();
 
     TDataModule1 dataModule;
     {
@@ -297,6 +303,15 @@ int main(int argc, char **argv)
         form.GridSessions->SetRow(1);
         form.GridSessionsClick();
         Save(&form, "fenetre-principale");
+
+        form.ActionShowRappels->trigger();
+        if (QWidget *reminders = form.findChild<QWidget *>(QStringLiteral("FormRappels"))) {
+            Save(reminders, "rappels");
+            reminders->close();
+        } else {
+            std::fprintf(stderr, "mkshots: the reminders showed no window\n");
+            ++g_failures;
+        }
 
         ShotOfModal(form.ActionEditArme, "editeur-arme");
         ShotOfModal(form.ActionEditSession, "editeur-session");

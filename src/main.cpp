@@ -1,6 +1,9 @@
 #include "app/mainform.h"
+#include "core/clock.h"
+#include "core/preferences.h"
 #include "core/settings.h"
 #include "data/datamodule.h"
+#include "data/reminderscommand.h"
 #include "widgets/appsetup.h"
 #include "widgets/pictures.h"
 
@@ -11,6 +14,7 @@
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QTranslator>
 
 #include <csignal>
@@ -35,6 +39,10 @@ const char kUsage[] = "Usage : tavelrix [OPTION]\n"
                       "\n"
                       "  --help      affiche cette aide et quitte\n"
                       "  --version   affiche la version et quitte\n"
+                      "  --rappels [CARNET]\n"
+                      "              affiche les rappels du carnet (celui de la dernière session sans\n"
+                      "              CARNET), un par ligne, sans fenêtre et sans rien écrire ; sort\n"
+                      "              avec 0, ou 1 quand le carnet ne peut pas être lu\n"
                       "\n"
                       "Sans option, ouvre la fenêtre principale et le dernier carnet utilisé.\n";
 
@@ -53,6 +61,30 @@ int AnswerInfoOption(int argc, char *argv[])
         }
     }
     return -1;
+}
+
+// --rappels prints the reminders without a display and without the single-instance lock, so that
+// it runs at login or from a timer while Tavelrix is open. It writes no file: the settings and
+// preferences are only read, the logbook is opened read-only, no backup is made.
+int AnswerRemindersOption(int argc, char *argv[])
+{
+    if (argc < 2 || std::strcmp(argv[1], "--rappels") != 0)
+        return -1;
+    if (argc > 3) {
+        std::fputs("Usage : tavelrix --rappels [CARNET]\n", stderr);
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+    const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString cfg = ConfigFileName(exeName);
+    const QString logbook = argc == 3 ? QString::fromLocal8Bit(argv[2]) : TAppSettings::Load(cfg).DBName;
+    const TPreferences prefs = TPreferences::Load(TPreferences::FileNameBeside(cfg));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return PrintReminders(logbook, prefs, Clock::Today(), out, err);
 }
 
 int g_signalPipe[2] = {-1, -1};
@@ -88,6 +120,8 @@ void EndOnSignals()
 int main(int argc, char *argv[])
 {
     if (const int rc = AnswerInfoOption(argc, argv); rc >= 0)
+        return rc;
+    if (const int rc = AnswerRemindersOption(argc, argv); rc >= 0)
         return rc;
 
     QApplication app(argc, argv);

@@ -255,6 +255,10 @@ void TMainForm::BuildActions()
     ActionShowPhotoSeance =
         MakeAction("ActionShowPhotoSeance", QStringLiteral("Afficher la photo liée à cette session"),
                    QKeySequence(Qt::Key_F10), &TMainForm::ActionShowPhotoSeanceExecute);
+    ActionShowRappels =
+        MakeAction("ActionShowRappels", QStringLiteral("Liste des rappels"), {}, &TMainForm::ActionShowRappelsExecute);
+    ActionReleveControlees = MakeAction("ActionReleveControlees", QStringLiteral("Relevé des séances contrôlées…"), {},
+                                        &TMainForm::ActionReleveControleesExecute);
 }
 
 void TMainForm::SetActionIcons()
@@ -303,6 +307,8 @@ void TMainForm::SetActionIcons()
         {ActionAbout, "tavelrix"},
         {ActionShowPhotoArme, "photo"},
         {ActionShowPhotoSeance, "photo"},
+        {ActionShowRappels, "rappels"},
+        {ActionReleveControlees, "export-pdf"},
     };
     for (const auto &p : pictures)
         p.Action->setIcon(Picture(p.Picture));
@@ -411,6 +417,10 @@ void TMainForm::BuildMenus()
     AddItem(MenuOutils, "MenuDbUpdater", ActionShowDbUpdater);
     MenuOutils->addSeparator();
     AddItem(MenuOutils, "MenuShowOptions", ActionShowOptions);
+
+    menu(MenuRappels, "MenuRappels", QStringLiteral("&Rappels"), &TMainForm::MenuRappelsClick);
+    AddItem(MenuRappels, "MenuShowRappels", ActionShowRappels);
+    AddItem(MenuRappels, "MenuReleveControlees", ActionReleveControlees);
 
     menu(MenuAide, "MenuAide", QStringLiteral("&Aide"), nullptr);
     AddItem(MenuAide, "MenuHelp", ActionHelp);
@@ -579,6 +589,7 @@ QWidget *TMainForm::BuildLeftPanel()
             [this](const QPoint &pos) { PopupMenuGridArme->popup(GridArmes->viewport()->mapToGlobal(pos)); });
     connect(GridArmes, &TStringGrid::Click, this, [this] { RunGuarded([this] { GridArmesClick(); }); });
     connect(GridArmes, &TStringGrid::DblClick, ActionEditArme, &QAction::trigger);
+    GridArmes->SetRowMark(Picture("entretien-alerte"), QStringLiteral("Entretien à faire"));
     col->addWidget(GridArmes, 1);
 
     auto *entretien = new QFrame;
@@ -664,7 +675,7 @@ QWidget *TMainForm::BuildRightPanel()
 
     GridSessions = new TStringGrid;
     GridSessions->setObjectName(QStringLiteral("GridSessions"));
-    GridSessions->SetColCount(10);
+    GridSessions->SetColCount(11);
     GridSessions->SetDefaultRowHeight(26);
     GridSessions->SetRangeSelect(true);
     GridSessions->setStyleSheet(QStringLiteral("QTableView { background-color: #757575; }"));
@@ -679,8 +690,9 @@ QWidget *TMainForm::BuildRightPanel()
         {"Nb. Tirs", QColor(0xFF, 0xB3, 0xB3), true, false},   {"Scores", QColor(0xD0, 0xF9, 0xBF), true, false},
         {"Mds", QColor(0xE1, 0xE1, 0xE1), true, true},         {"Décuivrant", QColor(0xEB, 0xDA, 0xC7), true, true},
         {"Décarbonant", QColor(0xC6, 0xDC, 0xF2), true, true}, {"Nettoyage Mds", QColor(0xFB, 0xC4, 0xF7), true, true},
+        {"Contrôlée", QColor(0xD6, 0xF5, 0xE3), true, true},
     };
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < 11; ++c) {
         GridSessions->SetCells(c, 0, QString::fromUtf8(columns[c].Title));
         GridSessions->SetColumnStyle(c, {columns[c].Bg, QColor(Qt::black),
                                          (columns[c].Centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
@@ -707,7 +719,7 @@ QWidget *TMainForm::BuildRightPanel()
 
     auto *infos = new QFrame;
     infos->setObjectName(QStringLiteral("PanelInfos"));
-    infos->setFixedHeight(168);
+    infos->setFixedHeight(206);
     SetBackground(infos, QColor(0xF0, 0xF0, 0xF0));
     auto *irow = new QHBoxLayout(infos);
     irow->setContentsMargins(4, 4, 4, 4);
@@ -735,6 +747,14 @@ QWidget *TMainForm::BuildRightPanel()
     connect(GridStats, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuStats->popup(GridStats->viewport()->mapToGlobal(pos)); });
     statsCol->addWidget(GridStats, 1);
+    LabelPratique = new QLabel;
+    LabelPratique->setObjectName(QStringLiteral("LabelPratique"));
+    LabelSeancesControlees = new QLabel;
+    LabelSeancesControlees->setObjectName(QStringLiteral("LabelSeancesControlees"));
+    for (QLabel *label : {LabelPratique, LabelSeancesControlees}) {
+        label->setMaximumWidth(564);
+        statsCol->addWidget(label);
+    }
     irow->addLayout(statsCol);
 
     auto *fields = new QGridLayout;

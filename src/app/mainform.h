@@ -164,6 +164,17 @@ public:
     void ActionHelpExecute();
     void ActionAboutExecute();
 
+    // Reminders, practice and controlled sessions (mainform_rappels.cpp).
+    void ActionShowRappelsExecute();
+    void ActionReleveControleesExecute();
+    void MenuRappelsClick();
+    // The practice and controlled-session lines under the statistics.
+    void FillPractice();
+    // The list at open, when the user wants it and something is due.
+    void ShowRemindersAtOpen();
+    // Marks in the weapon list every weapon at or past its cleaning warning.
+    void MarkWeaponsDueForCleaning();
+
     // Menu enabling.
     void MenuFilesClick();
     void MenuEditionClick();
@@ -209,6 +220,8 @@ public:
     QWidget *PanelBienvenue = nullptr;
     QLabel *StatusHint = nullptr;
     QLabel *StatusSessions = nullptr;
+    QLabel *LabelPratique = nullptr;
+    QLabel *LabelSeancesControlees = nullptr;
 
     QMenu *MenuFiles = nullptr;
     QMenu *MenuEdition = nullptr;
@@ -222,6 +235,7 @@ public:
     QMenu *MenuGraphiques = nullptr;
     QMenu *MenuBalistique = nullptr;
     QMenu *MenuOutils = nullptr;
+    QMenu *MenuRappels = nullptr;
     QMenu *MenuAide = nullptr;
     QMenu *PopupMenuGridArme = nullptr;
     QMenu *PopupMenuSessions = nullptr;
@@ -272,6 +286,8 @@ public:
     QAction *ActionAbout = nullptr;
     QAction *ActionShowPhotoArme = nullptr;
     QAction *ActionShowPhotoSeance = nullptr;
+    QAction *ActionShowRappels = nullptr;
+    QAction *ActionReleveControlees = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

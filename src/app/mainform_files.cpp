@@ -68,6 +68,7 @@ bool TMainForm::OpenChosenDatabase(bool restoreView, bool backup)
             GridArmes->SetRow(1);
             GridArmesClick();
         }
+        ShowRemindersAtOpen();
         DataModule1->EndRead();
         return true;
     }

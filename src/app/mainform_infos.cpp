@@ -4,6 +4,7 @@
 #include "core/numformat.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "data/controlledsessions.h"
 #include "data/datamodule.h"
 #include "data/papers.h"
 #include "data/rowids.h"
@@ -216,6 +217,9 @@ void TMainForm::ActionShowLineSessionExecute()
     l.Add(QStringLiteral("Nombre de tirs"), cell(4));
     l.Add(QStringLiteral("Score"), cell(5));
     l.Add(QStringLiteral("Modérateur de son"), cell(6));
+    if (const auto mark = ControlledSessions::MarkOf(*DataModule1, session->Idx))
+        l.Add(QStringLiteral("Séance contrôlée"),
+              mark->isEmpty() ? QStringLiteral("oui") : QStringLiteral("oui, validée par ") + *mark);
     l.Rule();
     l.Add(QStringLiteral("Coût de la session"), GridStats->Cells(3, 4));
     l.Rule();

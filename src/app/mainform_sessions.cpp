@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
+#include "data/controlledsessions.h"
 #include "data/datamodule.h"
 #include "data/rowids.h"
 #include "editors/formaddsessions.h"
@@ -51,6 +52,26 @@ std::optional<TSessionValues> LastSessionOf(qint32 idArme)
         last = TSessionValues::FromQuery(q);
     q.Close();
     return last;
+}
+// Marks or unmarks a controlled session when the editor changed it; a failure is said and leaves
+// the mark as it was.
+void WriteControl(qint32 idSession, const std::optional<QString> &before, const std::optional<QString> &after)
+{
+    if (before == after)
+        return;
+    if (after)
+        DataModule1->Write(
+            TWriteKind::Update, QLatin1String(ControlledSessions::kMarkSQL),
+            [&](TSqlQuery &q) {
+                q.BindInt(QStringLiteral(":idsession"), idSession);
+                q.BindText(QStringLiteral(":validepar"), *after);
+            },
+            QStringLiteral("Erreur enregistrement de la séance contrôlée : "));
+    else
+        DataModule1->Write(
+            TWriteKind::Update, QLatin1String(ControlledSessions::kUnmarkSQL),
+            [&](TSqlQuery &q) { q.BindInt(QStringLiteral(":idsession"), idSession); },
+            QStringLiteral("Erreur enregistrement de la séance contrôlée : "));
 }
 } // namespace
 
@@ -116,6 +137,7 @@ void TMainForm::AddSession(bool likeLast)
         form.PrepareLike(*last);
     else
         form.PrepareNewSession();
+    form.SetControl(ControlledSessions::Available(*DataModule1), std::nullopt);
     const auto read = RunSessionEditor(form);
     if (!read)
         return;
@@ -127,11 +149,13 @@ void TMainForm::AddSession(bool likeLast)
             q.BindInt(QStringLiteral(":idarme"), idArme);
         },
         QStringLiteral("Erreur insertion de la Session : "));
-    GridArmesClick();
     // Only a saved session is looked up: after a failure the connection's last inserted key
-    // belongs to an earlier insert.
+    // belongs to an earlier insert. Looked up before the mark, whose insert would take its place.
     qint32 key = -1;
     if (saved && DataModule1->LastInsertId(QStringLiteral("T_SESSIONS"), key) && key > 0)
+        WriteControl(key, std::nullopt, form.ReadControl());
+    GridArmesClick();
+    if (key > 0)
         SelectSession(key);
     else if (before > 0)
         SelectSession(before);
@@ -159,17 +183,21 @@ void TMainForm::ActionEditSessionExecute()
     TFormAddSessions form(*arme, this);
     PrepareSessionEditor(form, TFormAddSessions::EditCaption());
     form.LoadValues(stored);
+    const std::optional<QString> mark = ControlledSessions::MarkOf(*DataModule1, key);
+    form.SetControl(ControlledSessions::Available(*DataModule1), mark);
     const auto read = RunSessionEditor(form);
     if (!read)
         return;
     const TSessionValues &v = *read;
-    DataModule1->Write(
+    const bool saved = DataModule1->Write(
         TWriteKind::Update, QString::fromLatin1(TSessionValues::kUpdateSQL),
         [&v, key](TSqlQuery &q) {
             v.Bind(q);
             q.BindInt(QStringLiteral(":idx"), key);
         },
         QStringLiteral("Erreur modification de la Session : "));
+    if (saved)
+        WriteControl(key, mark, form.ReadControl());
     GridArmesClick();
     SelectSession(key);
 }

@@ -4,7 +4,9 @@
 #include "core/numformat.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "data/controlledsessions.h"
 #include "data/datamodule.h"
+#include "data/reminders.h"
 #include "data/rowids.h"
 #include "data/weaponqueries.h"
 #include "widgets/dateedit.h"
@@ -65,6 +67,8 @@ void TMainForm::ClearSessionView()
     }
     for (QLabel *label : {LabelMaxDecuivrant, LabelMaxDecarbonant, LabelMaxMDS, LabelMaxEntretien})
         label->setVisible(false);
+    LabelPratique->clear();
+    LabelSeancesControlees->clear();
     EditOptique->clear();
     EditMeteo->clear();
     MemoNotes->clear();
@@ -93,6 +97,7 @@ void TMainForm::FillWeaponGrid()
         throw;
     }
     GridArmes->EndFill();
+    MarkWeaponsDueForCleaning();
 }
 
 void TMainForm::FillSessionGrid(qint32 idArme)
@@ -103,6 +108,7 @@ void TMainForm::FillSessionGrid(qint32 idArme)
     const QString photoMark = QStringLiteral(" *");
     const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
     const QString scorePattern = QStringLiteral("0.##");
+    const QSet<qint32> controlled = ControlledSessions::MarkedOf(*DataModule1, idArme);
     GridSessions->BeginFill(256);
     try {
         WeaponQueries::ForEachSession(*DataModule1, idArme, period.First, period.Last, m_settings.TriSesssionsAsc,
@@ -118,7 +124,7 @@ void TMainForm::FillSessionGrid(qint32 idArme)
                                                                                  s.Pression, s.Humidite);
                                           id->PrixUnitaire = s.PrixUnitaire;
                                           std::vector<QString> cells;
-                                          cells.reserve(10);
+                                          cells.reserve(11);
                                           cells.push_back(QLocale().toString(s.Date, dateFormat));
                                           cells.push_back(id->Image.isEmpty() ? s.Stand : s.Stand + photoMark);
                                           cells.push_back(s.Epreuve);
@@ -129,6 +135,7 @@ void TMainForm::FillSessionGrid(qint32 idArme)
                                           cells.push_back(s.Decuivrant ? x : QString());
                                           cells.push_back(s.Decarbonnant ? x : QString());
                                           cells.push_back(s.CleaneMds ? x : QString());
+                                          cells.push_back(controlled.contains(s.Idx) ? x : QString());
                                           GridSessions->AppendRow(std::move(cells), std::move(id));
                                       });
     } catch (...) {
@@ -184,15 +191,24 @@ void TMainForm::FillMaintenance(qint32 idArme, qint32 maxDecuivrant, qint32 maxD
     const qint32 limits[4] = {maxDecuivrant, maxDecarbonant, maxModerateur, maxEntretien};
     QLabel *labels[4] = {LabelMaxDecuivrant, LabelMaxDecarbonant, LabelMaxMDS, LabelMaxEntretien};
     const int percent = m_prefs.AlerteEntretienPourcent;
+    bool due = false;
     for (int i = 0; i < 4; ++i) {
         GridEntretien->SetCells(1, i, QString::number(counts[i]));
         // Red once the limit is passed; orange from the warning share of it on (0: no warning).
-        const bool passed = limits[i] > 0 && counts[i] > limits[i];
-        const bool near = !passed && limits[i] > 0 && percent > 0 && counts[i] * 100 >= qint64(limits[i]) * percent;
+        const TCleaningAlert alert = CleaningAlert(counts[i], limits[i], percent);
+        const bool passed = alert == TCleaningAlert::Passed;
+        const bool near = alert == TCleaningAlert::Near;
+        due = due || passed || near;
         labels[i]->setProperty("alerte", near ? QStringLiteral("orange") : QStringLiteral("rouge"));
         labels[i]->style()->unpolish(labels[i]);
         labels[i]->style()->polish(labels[i]);
         labels[i]->setVisible(passed || near);
+    }
+    // The weapon list's mark follows the counters shown, after each session written.
+    if (auto *arme = GridArmes->ObjectAs<TIdARM>(GridArmes->Row());
+        arme && arme->Idx == idArme && arme->Marked != due) {
+        arme->Marked = due;
+        GridArmes->RefreshMarks();
     }
 }
 
@@ -229,6 +245,7 @@ void TMainForm::GridArmesClick()
         FillViewTotals();
         FillMaintenance(w.Idx, w.MaxDecuivrant, w.MaxDecarbonant, w.MaxModerateur, w.MaxEntretien);
         GridSessionsClick();
+        FillPractice();
     }
     StatusSessions->setText(QStringLiteral(" Nombre de sessions %1").arg(GridSessions->RowCount() - 1));
 }
@@ -302,8 +319,8 @@ void TMainForm::FormResize()
 {
     if (!GridSessions)
         return;
-    static const int fixed[10] = {80, 0, 0, 0, 67, 67, 43, 75, 78, 95};
-    const int free = std::max(0, (GridSessions->viewport()->width() - 505) / 3);
-    for (int c = 0; c < 10; ++c)
+    static const int fixed[11] = {80, 0, 0, 0, 67, 67, 43, 75, 78, 95, 72};
+    const int free = std::max(0, (GridSessions->viewport()->width() - 577) / 3);
+    for (int c = 0; c < 11; ++c)
         GridSessions->SetColWidths(c, fixed[c] > 0 ? fixed[c] : std::max(100, free));
 }

@@ -136,7 +136,8 @@ void TMainForm::ActionShowOptionsExecute()
     m_settings.Datas = WithTrailingSeparator(m_settings.Datas);
     for (const auto &f : TAppSettings::Folders())
         m_settings.*(f.Value) = WithTrailingSeparator(m_settings.*(f.Value));
-    // A new sort order shows at once.
+    // A new sort order shows at once, and so do new warnings.
+    MarkWeaponsDueForCleaning();
     GridArmesClick();
 }
 

@@ -79,6 +79,9 @@ TPreferences TPreferences::Load(const QString &fileName)
     p.Maximisee = BoolOf(s, "Maximisee", p.Maximisee);
     p.Separateurs = SizesOf(s.value(QStringLiteral("Separateurs")).toString());
     p.AlerteEntretienPourcent = IntIn(s, "AlerteEntretienPourcent", p.AlerteEntretienPourcent, 0, 100);
+    p.RappelsOuverture = BoolOf(s, "RappelsOuverture", p.RappelsOuverture);
+    p.RappelsJours = IntIn(s, "RappelsJours", p.RappelsJours, 0, kMaxReminderDays);
+    p.SuivreSeancesControlees = BoolOf(s, "SuivreSeancesControlees", p.SuivreSeancesControlees);
     return p;
 }
 
@@ -98,6 +101,9 @@ bool TPreferences::Save(const QString &fileName) const
     s.setValue(QStringLiteral("Maximisee"), Maximisee ? 1 : 0);
     s.setValue(QStringLiteral("Separateurs"), SizesText(Separateurs));
     s.setValue(QStringLiteral("AlerteEntretienPourcent"), AlerteEntretienPourcent);
+    s.setValue(QStringLiteral("RappelsOuverture"), RappelsOuverture ? 1 : 0);
+    s.setValue(QStringLiteral("RappelsJours"), RappelsJours);
+    s.setValue(QStringLiteral("SuivreSeancesControlees"), SuivreSeancesControlees ? 1 : 0);
     s.endGroup();
     s.sync();
     return s.status() == QSettings::NoError;

@@ -26,6 +26,13 @@ struct TPreferences {
     QList<int> Separateurs;
     // Cleaning counters warn from this share of their limit on; 0 switches it off.
     int AlerteEntretienPourcent = 90;
+    // Reminders: the list at each open (off: only from the menu), how many days ahead a document's
+    // expiry or the drop of the controlled-session count is announced, and whether controlled
+    // sessions are followed at all (a first request or a club's rule).
+    bool RappelsOuverture = true;
+    int RappelsJours = 60;
+    bool SuivreSeancesControlees = false;
+    static constexpr int kMaxReminderDays = 365;
 
     // The file beside the settings file.
     static QString FileNameBeside(const QString &settingsFileName);

@@ -58,12 +58,13 @@ TDataModule1::~TDataModule1()
         DataModule1 = nullptr;
 }
 
-void TDataModule1::Connect(const QString &fileName)
+void TDataModule1::Connect(const QString &fileName, bool readOnly)
 {
     Disconnect();
     // Never create a file here: a new logbook is always a copy of the template.
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db,
+                                   readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);

@@ -55,8 +55,9 @@ public:
     // Connection and transaction.
     bool Connected() const { return m_db != nullptr; }
     QString DatabaseName() const { return m_fileName; }
-    void Connect(const QString &fileName); // throws TDbError
-    void Disconnect();                     // uncommitted work is rolled back
+    // `readOnly`: SQLite never writes the file (nor a journal beside it) through this connection.
+    void Connect(const QString &fileName, bool readOnly = false); // throws TDbError
+    void Disconnect();                                            // uncommitted work is rolled back
     bool TransactionActive() const;
     void StartTransaction();
     void Commit();

@@ -163,6 +163,17 @@ QString ExtensionProblems(TDataModule1 &dm, const std::vector<TExtension> &exten
     return MissingTableColumns(dm, present);
 }
 
+bool ExtensionTableExists(TDataModule1 &dm, const char *name)
+{
+    TSqlQuery &q = dm.SQLQuery1;
+    q.SetSQL(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name COLLATE NOCASE"));
+    q.BindText(QStringLiteral(":name"), QLatin1String(name));
+    q.Open();
+    const bool exists = !q.Eof();
+    q.Close();
+    return exists;
+}
+
 QString MissingTableColumns(TDataModule1 &dm, const std::vector<TLogbookTable> &tables)
 {
     TSqlQuery &q = dm.SQLQuery1;

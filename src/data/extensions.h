@@ -49,6 +49,10 @@ inline bool EnsureExtensions(TDataModule1 &dm, QString *detail = nullptr)
 // A table not created yet is no problem. Throws TDbError.
 QString ExtensionProblems(TDataModule1 &dm, const std::vector<TExtension> &extensions);
 
+// Whether the open logbook holds this table: an extension table may be missing from a logbook
+// opened read-only, or never opened by a program that creates it. Throws TDbError.
+bool ExtensionTableExists(TDataModule1 &dm, const char *name);
+
 // The first table of `tables` that is absent or lacks a column, as the open check words it, or an
 // empty text. Throws TDbError.
 struct TLogbookTable;

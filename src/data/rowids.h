@@ -9,6 +9,8 @@ class TRowObject
 {
 public:
     virtual ~TRowObject() = default;
+    // The row shows the grid's mark (TStringGrid::SetRowMark) in its first cell.
+    bool Marked = false;
 };
 
 class TIdARM : public TRowObject

@@ -408,6 +408,46 @@ bool InsertSessions(TDb &d, QRandomGenerator &rng, int sessions, const QDate &to
     return true;
 }
 
+// Three controlled sessions of the last eleven months, two months apart or more, so that the
+// statistics show a complete count and its end at first start.
+bool InsertControlledSessions(TDb &d, const QDate &today)
+{
+    for (const TExtension &e : Extensions())
+        for (const TExtensionTable &t : e.Tables)
+            if (qstrcmp(t.Name, "X_SEANCES_CONTROLEES") == 0 && !d.Exec(t.Create))
+                return false;
+    sqlite3_stmt *sessions = d.Prepare("SELECT F_idx, F_date FROM T_SESSIONS WHERE F_date >= ? AND F_date <= ? "
+                                       "ORDER BY F_date, F_idx");
+    if (!sessions)
+        return false;
+    sqlite3_bind_double(sessions, 1, JulianDate::FromDate(today.addMonths(-11)));
+    sqlite3_bind_double(sessions, 2, JulianDate::FromDate(today));
+    std::vector<int> picked;
+    const char *const validators[] = {"M. Garnier (moniteur)", "Mme Roux (présidente du club)",
+                                      "M. Garnier (moniteur)"};
+    QDate next;
+    while (sqlite3_step(sessions) == SQLITE_ROW && picked.size() < std::size(validators)) {
+        const QDate day =
+            JulianDate::FromDateTimeValue(*JulianDate::DateTimeFromReal(sqlite3_column_double(sessions, 1)));
+        if (next.isValid() && day < next)
+            continue;
+        picked.push_back(sqlite3_column_int(sessions, 0));
+        next = day.addMonths(2);
+    }
+    sqlite3_finalize(sessions);
+    sqlite3_stmt *mark = d.Prepare("INSERT INTO X_SEANCES_CONTROLEES (F_idsession, F_validepar) VALUES (?, ?)");
+    if (!mark)
+        return false;
+    for (size_t i = 0; i < picked.size(); ++i) {
+        sqlite3_bind_int(mark, 1, picked[i]);
+        sqlite3_bind_text(mark, 2, validators[i], -1, SQLITE_STATIC);
+        if (!d.Step(mark))
+            return false;
+    }
+    sqlite3_finalize(mark);
+    return true;
+}
+
 bool InsertNotesAndCommit(TDb &d)
 {
     return d.Exec(
@@ -510,7 +550,7 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
     // seed gives the same file.
     if (!d.Exec("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; BEGIN") || !InsertOptics(d, rng, today) ||
         !InsertMunitions(d) || !InsertEpreuves(d) || !InsertStands(d) || !InsertWeapons(d, rng, today) ||
-        !InsertSessions(d, rng, sessions, today) || !InsertNotesAndCommit(d))
+        !InsertSessions(d, rng, sessions, today) || !InsertControlledSessions(d, today) || !InsertNotesAndCommit(d))
         return fail(d.m_error);
     db.reset();
     QString detail;

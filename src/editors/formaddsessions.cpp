@@ -196,6 +196,7 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     BuildConditionsBox();
     BuildChronoBox();
     BuildCleaningBox();
+    BuildControlBox();
     BuildPhotoAndButtons();
     BuildLayout();
 
@@ -326,6 +327,41 @@ void TFormAddSessions::BuildCleaningBox()
         box->addWidget(b);
 }
 
+// A session a club official or an instructor validated counts for a first request of a
+// category B authorisation, or for a club's own rule.
+void TFormAddSessions::BuildControlBox()
+{
+    GroupBoxControle = new QGroupBox(QStringLiteral("Contrôle"), this);
+    GroupBoxControle->setObjectName(QStringLiteral("GroupBoxControle"));
+    CheckBoxSeanceControlee =
+        MakeCheck("CheckBoxSeanceControlee", QStringLiteral("Séance contrôlée (première demande ou règle du club)"),
+                  GroupBoxControle);
+    EditValidePar = MakeEdit("EditValidePar", 60, GroupBoxControle);
+    EditValidePar->setEnabled(false);
+    connect(CheckBoxSeanceControlee, &QCheckBox::toggled, EditValidePar, &QWidget::setEnabled);
+    auto *box = new QVBoxLayout(GroupBoxControle);
+    box->setSpacing(2);
+    box->addWidget(CheckBoxSeanceControlee);
+    box->addLayout(Labelled(QStringLiteral("Validée par"), EditValidePar));
+}
+
+void TFormAddSessions::SetControl(bool available, const std::optional<QString> &validePar)
+{
+    CheckBoxSeanceControlee->setChecked(validePar.has_value());
+    EditValidePar->setText(validePar.value_or(QString()));
+    GroupBoxControle->setEnabled(available);
+    GroupBoxControle->setToolTip(available ? QString()
+                                           : QStringLiteral("Le carnet est ouvert sans ses tables complémentaires : "
+                                                            "la séance ne peut pas être marquée."));
+}
+
+std::optional<QString> TFormAddSessions::ReadControl() const
+{
+    if (!CheckBoxSeanceControlee->isChecked())
+        return std::nullopt;
+    return EditValidePar->text().simplified();
+}
+
 // The photo row and the dialog's buttons.
 void TFormAddSessions::BuildPhotoAndButtons()
 {
@@ -358,6 +394,7 @@ void TFormAddSessions::BuildLayout()
     right->addWidget(GroupBoxConditions);
     right->addWidget(GroupBoxChrono);
     right->addWidget(GroupBoxEntretien);
+    right->addWidget(GroupBoxControle);
     {
         auto *photo = Labelled(QStringLiteral("Photographie associée"), LabeledEditDirPhotos);
         auto *row = new QHBoxLayout;
@@ -392,7 +429,7 @@ void TFormAddSessions::BuildLayout()
     layout->addLayout(columns, 1);
     layout->addWidget(line);
     layout->addLayout(buttons);
-    setFixedSize(756, 631);
+    setFixedSize(756, 700);
 }
 
 void TFormAddSessions::ConnectHandlers()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -88,6 +89,12 @@ public:
     // top of PrepareNewSession.
     void PrepareLike(const TSessionValues &earlier);
 
+    // The controlled-session mark: who validated the session when it is controlled. Without the
+    // table (a logbook opened read-only) the mark shows disabled.
+    void SetControl(bool available, const std::optional<QString> &validePar);
+    // Who validated it (trimmed, on one line) when the box is ticked; nothing otherwise.
+    std::optional<QString> ReadControl() const;
+
     // Handlers.
     void FormCreate();
     void FormShow();
@@ -156,6 +163,9 @@ public:
     QCheckBox *CheckBoxDecarbonant = nullptr;
     QCheckBox *CheckBoxNettoyageMds = nullptr;
     QCheckBox *CheckBoxGrandEntretien = nullptr;
+    QGroupBox *GroupBoxControle = nullptr;
+    QCheckBox *CheckBoxSeanceControlee = nullptr;
+    QLineEdit *EditValidePar = nullptr;
     QLineEdit *LabeledEditDirPhotos = nullptr;
     QPushButton *ButtonRechercherPhoto = nullptr;
     QPushButton *ButtonSupprimerPhotos = nullptr;
@@ -174,6 +184,7 @@ private:
     void BuildConditionsBox();
     void BuildChronoBox();
     void BuildCleaningBox();
+    void BuildControlBox();
     void BuildPhotoAndButtons();
     void BuildLayout();
     void ConnectHandlers();

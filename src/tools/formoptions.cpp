@@ -89,6 +89,7 @@ TFormOptions::TFormOptions(QWidget *parent) : QDialog(parent)
 
     BuildGeneralTab();
     BuildFolderTabs();
+    BuildRemindersTab();
     BuildButtons(col);
 }
 
@@ -174,6 +175,41 @@ void TFormOptions::BuildGeneralTab()
     g->setRowStretch(12, 1);
     PageControlOptions->addTab(general, QStringLiteral("Général"));
     m_rows.push_back({"Datas", &TAppSettings::Datas, EditDirDataBase, ButtonDirDataBase});
+}
+
+void TFormOptions::BuildRemindersTab()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("TabRappels"));
+    auto *g = new QVBoxLayout(tab);
+    CheckBoxRappelsOuverture = new QCheckBox(QStringLiteral("Afficher la liste des rappels à chaque ouverture d'un "
+                                                            "carnet (toujours disponible dans le menu Rappels)"));
+    CheckBoxRappelsOuverture->setObjectName(QStringLiteral("CheckBoxRappelsOuverture"));
+    g->addWidget(CheckBoxRappelsOuverture);
+    auto *daysRow = new QHBoxLayout;
+    SpinEditRappelsJours = new QSpinBox;
+    SpinEditRappelsJours->setObjectName(QStringLiteral("SpinEditRappelsJours"));
+    SpinEditRappelsJours->setRange(0, TPreferences::kMaxReminderDays);
+    SpinEditRappelsJours->setSuffix(QStringLiteral(" jours"));
+    daysRow->addWidget(SpinEditRappelsJours);
+    auto *daysLabel = new QLabel(QStringLiteral("Délai d'avance des rappels : documents qui expirent, séances "
+                                                "contrôlées dont le compte va baisser"));
+    daysLabel->setWordWrap(true);
+    daysLabel->setBuddy(SpinEditRappelsJours);
+    daysRow->addWidget(daysLabel, 1);
+    g->addLayout(daysRow);
+    CheckBoxSeancesControlees =
+        new QCheckBox(QStringLiteral("Suivre les séances contrôlées (première demande ou règle du club)"));
+    CheckBoxSeancesControlees->setObjectName(QStringLiteral("CheckBoxSeancesControlees"));
+    g->addWidget(CheckBoxSeancesControlees);
+    auto *explain = new QLabel(QStringLiteral(
+        "Une première demande d'autorisation en catégorie B demande trois séances contrôlées dans les douze "
+        "derniers mois, espacées d'au moins deux mois ; beaucoup de clubs demandent trois séances par an. "
+        "Les statistiques montrent alors le compte du jour et les rappels signalent un compte incomplet."));
+    explain->setWordWrap(true);
+    g->addWidget(explain);
+    g->addStretch(1);
+    PageControlOptions->addTab(tab, QStringLiteral("Rappels"));
 }
 
 void TFormOptions::BuildFolderTabs()
@@ -268,6 +304,9 @@ void TFormOptions::LoadPreferences(const TPreferences &prefs)
     SpinEditSauvegardes->setSpecialValueText(m_backupsUnreadable ? QStringLiteral(" ") : QString());
     SpinEditSauvegardes->setValue(prefs.SauvegardesConservees.value_or(-1));
     SpinEditAlerteEntretien->setValue(prefs.AlerteEntretienPourcent);
+    CheckBoxRappelsOuverture->setChecked(prefs.RappelsOuverture);
+    SpinEditRappelsJours->setValue(prefs.RappelsJours);
+    CheckBoxSeancesControlees->setChecked(prefs.SuivreSeancesControlees);
 }
 
 void TFormOptions::SavePreferences(TPreferences &prefs) const
@@ -275,6 +314,9 @@ void TFormOptions::SavePreferences(TPreferences &prefs) const
     if (!m_backupsUnreadable || SpinEditSauvegardes->value() >= 0)
         prefs.SauvegardesConservees = std::clamp(SpinEditSauvegardes->value(), 0, kMaxBackups);
     prefs.AlerteEntretienPourcent = std::clamp(SpinEditAlerteEntretien->value(), 0, 100);
+    prefs.RappelsOuverture = CheckBoxRappelsOuverture->isChecked();
+    prefs.RappelsJours = std::clamp(SpinEditRappelsJours->value(), 0, TPreferences::kMaxReminderDays);
+    prefs.SuivreSeancesControlees = CheckBoxSeancesControlees->isChecked();
 }
 
 void TFormOptions::showEvent(QShowEvent *event)

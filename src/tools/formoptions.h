@@ -51,6 +51,10 @@ public:
     QSpinBox *SpinEditSauvegardes = nullptr;
     // Share of a cleaning limit from which its counter warns in orange (0 to 100, 0: never).
     QSpinBox *SpinEditAlerteEntretien = nullptr;
+    // The reminders tab: the list at each open, how many days ahead, controlled sessions followed.
+    QCheckBox *CheckBoxRappelsOuverture = nullptr;
+    QSpinBox *SpinEditRappelsJours = nullptr;
+    QCheckBox *CheckBoxSeancesControlees = nullptr;
     QPushButton *ButtonOk = nullptr;
     QPushButton *ButtonCancel = nullptr;
 
@@ -72,6 +76,7 @@ private:
     // The constructor's parts: the general tab, the report and photo folder tabs, OK and Cancel.
     void BuildGeneralTab();
     void BuildFolderTabs();
+    void BuildRemindersTab();
     void BuildButtons(QVBoxLayout *col);
     std::pair<QLineEdit *, QPushButton *> FolderRow(QGridLayout *grid, int row, const QString &label,
                                                     const QString &name, const QString &title);

@@ -19,6 +19,8 @@ public:
     std::vector<QString> cells; // rows * cols, row-major
     std::vector<std::unique_ptr<TRowObject>> objects;
     std::vector<TStringGrid::TColumnStyle> styles;
+    QIcon markIcon;
+    QString markTip;
     bool filling = false;
 
     using QAbstractTableModel::beginInsertRows;
@@ -56,6 +58,14 @@ public:
                 QFont f;
                 f.setBold(true);
                 return f;
+            }
+            return {};
+        case Qt::DecorationRole:
+        case Qt::ToolTipRole:
+            if (c == 0 && !markIcon.isNull()) {
+                const auto &object = objects[static_cast<size_t>(index.row())];
+                if (object && object->Marked)
+                    return role == Qt::DecorationRole ? QVariant(markIcon) : QVariant(markTip);
             }
             return {};
         default:
@@ -351,6 +361,20 @@ void TStringGrid::SetColumnStyle(int col, const TColumnStyle &style)
     if (int(m_model->styles.size()) <= col)
         m_model->styles.resize(static_cast<size_t>(col) + 1);
     m_model->styles[static_cast<size_t>(col)] = style;
+}
+
+void TStringGrid::SetRowMark(const QIcon &icon, const QString &toolTip)
+{
+    m_model->markIcon = icon;
+    m_model->markTip = toolTip;
+    RefreshMarks();
+}
+
+void TStringGrid::RefreshMarks()
+{
+    if (m_model->rows > 0)
+        emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rows - 1, 0),
+                                  {Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent *event)

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QIcon>
 #include <QTableView>
 
 #include <functional>
@@ -75,6 +76,10 @@ public:
         bool Bold = false;
     };
     void SetColumnStyle(int col, const TColumnStyle &style);
+    // What a row whose object is Marked shows in its first cell: a picture and a tip.
+    void SetRowMark(const QIcon &icon, const QString &toolTip);
+    // Shows the rows' marks again after their objects changed.
+    void RefreshMarks();
 
 signals:
     // A click, a keyboard move of the current row or selection, or a right-click on a row: the

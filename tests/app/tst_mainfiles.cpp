@@ -150,6 +150,8 @@ const TRule kRules[] = {
     {"MenuShowConvertisseur", kAlways},
     {"MenuDbUpdater", kNoLogbook},
     {"MenuShowOptions", kAlways},
+    {"MenuShowRappels", kLogbook},
+    {"MenuReleveControlees", kLogbook},
     {"MenuHelp", kAlways},
     {"MenuAbout", kAlways},
     {"PopupMenuAddArme", kLogbook},

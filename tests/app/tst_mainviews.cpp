@@ -554,9 +554,10 @@ private slots:
         form.resize(1400, 700);
         QApplication::processEvents();
         form.FormResize();
-        const int free = (form.GridSessions->viewport()->width() - 505) / 3;
+        const int free = (form.GridSessions->viewport()->width() - 577) / 3;
         QCOMPARE(form.GridSessions->ColWidths(0), 80);
         QCOMPARE(form.GridSessions->ColWidths(9), 95);
+        QCOMPARE(form.GridSessions->ColWidths(10), 72);
         QCOMPARE(form.GridSessions->ColWidths(2), std::max(100, free));
     }
 };

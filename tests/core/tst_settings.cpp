@@ -195,6 +195,9 @@ private slots:
         QCOMPARE(defaults.AlerteEntretienPourcent, 90);
         QVERIFY(defaults.Maximisee);
         QCOMPARE(defaults.ArmeSelectionnee, -1);
+        QVERIFY(defaults.RappelsOuverture);
+        QCOMPARE(defaults.RappelsJours, 60);
+        QVERIFY(!defaults.SuivreSeancesControlees);
 
         TPreferences p;
         p.SauvegardesConservees = 0;
@@ -205,6 +208,9 @@ private slots:
         p.Maximisee = false;
         p.Separateurs = {250, 900, 180};
         p.AlerteEntretienPourcent = 75;
+        p.RappelsOuverture = false;
+        p.RappelsJours = 30;
+        p.SuivreSeancesControlees = true;
         QVERIFY(p.Save(file));
         QVERIFY(!QFile::exists(cfg));
         const TPreferences back = TPreferences::Load(file);
@@ -216,6 +222,9 @@ private slots:
         QVERIFY(!back.Maximisee);
         QCOMPARE(back.Separateurs, p.Separateurs);
         QCOMPARE(back.AlerteEntretienPourcent, 75);
+        QVERIFY(!back.RappelsOuverture);
+        QCOMPARE(back.RappelsJours, 30);
+        QVERIFY(back.SuivreSeancesControlees);
         QCOMPARE(ReadLines(file).value(0).trimmed(), QStringLiteral("[Preferences]"));
     }
 
@@ -224,8 +233,11 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Tavelrix-Preferences.cfg"));
         WriteFile(file, "[Preferences]\r\nPeriode=9\r\n"
-                        "AlerteEntretienPourcent=abc\r\nMaximisee=peut-etre\r\nSeparateurs=10 x 20\r\n");
+                        "AlerteEntretienPourcent=abc\r\nMaximisee=peut-etre\r\nSeparateurs=10 x 20\r\n"
+                        "RappelsJours=400\r\nRappelsOuverture=peut-etre\r\n");
         const TPreferences p = TPreferences::Load(file);
+        QCOMPARE(p.RappelsJours, 60);
+        QVERIFY(p.RappelsOuverture);
         QCOMPARE(p.SauvegardesConservees, std::optional<int>(10)); // no key: the default
         QCOMPARE(p.Periode, -1);
         QCOMPARE(p.AlerteEntretienPourcent, 90);

@@ -957,7 +957,7 @@ private slots:
                                           "ButtonCalculScore MemoNotes EditMeteo EditTemperature EditVent "
                                           "EditPressionatm EditHumidite EditVitesseMoyenne EditVitesseSD "
                                           "EditVitesseES EditEnergieMoyenne CheckBoxDecuivrant CheckBoxDecarbonant "
-                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien") +
+                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien CheckBoxSeanceControlee") +
                                         photoRow + words("ButtonOpenImg ButtonConvertisseur") + okCancel;
         QTest::newRow("optic") << "FormAddOptic"
                                << words("LabeledEditMarque LabeledEditModele LabeledEditZoom LabeledEditHauteur "
@@ -1047,7 +1047,7 @@ private slots:
         f.SetTitleArm(QStringLiteral("Tikka - T3x"), 0x0000FF); // 0x00BBGGRR: red
         QCOMPARE(f.PanelTitleArm->text(), QStringLiteral("Tikka - T3x"));
         QCOMPARE(f.PanelTitleArm->palette().color(QPalette::Window), QColor(Qt::red));
-        QCOMPARE(f.size(), QSize(756, 631));
+        QCOMPARE(f.size(), QSize(756, 700));
     }
 };
 
