@@ -4,6 +4,7 @@
 #include "data/controlledsessions.h"
 #include "data/datamodule.h"
 #include "data/extensions.h"
+#include "data/stock.h"
 #include "data/weaponqueries.h"
 
 #include <QLocale>
@@ -179,11 +180,12 @@ std::vector<TRappel> RappelsMunitions(const std::vector<TNiveauMunition> &niveau
     return list;
 }
 
-// TO WIRE AT MERGE: the stock module (data/stock.h) computes each followed ammunition's stock and
-// threshold (StockDesMunitions); until it is here, no ammunition is followed.
-std::vector<TNiveauMunition> NiveauxMunitions(TDataModule1 &, const QDate &)
+std::vector<TNiveauMunition> NiveauxMunitions(TDataModule1 &dm, const QDate &today)
 {
-    return {};
+    std::vector<TNiveauMunition> niveaux;
+    for (const TStockMunition &m : StockDesMunitions(dm, today))
+        niveaux.push_back({m.Nom, m.Stock, m.Seuil});
+    return niveaux;
 }
 
 std::vector<TRappel> Rappels(TDataModule1 &dm, const QDate &today, const TOptionsRappels &options)

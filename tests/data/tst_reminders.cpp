@@ -259,6 +259,23 @@ private slots:
         if (!list.empty())
             QCOMPARE(list[0].Line(), line);
     }
+
+    // The list reads the stock the stock window shows: 500 bought, 420 shot since, threshold 100.
+    void ammunitionFromTheStock()
+    {
+        TReminderLogbook lb;
+        lb.dm.ExecuteDirect(QStringLiteral("INSERT INTO X_STOCK_MOUVEMENTS (F_idmunition, F_type, F_date, F_quantite, "
+                                           "F_prixtotal) VALUES (1, 0, %1, 500, 150)")
+                                .arg(Jd(kToday.addDays(-30))));
+        lb.dm.ExecuteDirect(QStringLiteral("INSERT INTO X_STOCK_SEUILS (F_idmunition, F_seuil) VALUES (1, 100)"));
+        lb.Session(1, 1, kToday.addDays(-20), 400);
+        TOptionsRappels options;
+        QVERIFY(!lb.Lines(Rappels(lb.dm, kToday, options)).join(QLatin1Char('\n')).contains(QStringLiteral("R50")));
+        lb.Session(2, 1, kToday.addDays(-10), 20);
+        QVERIFY2(lb.Lines(Rappels(lb.dm, kToday, options))
+                     .contains(QStringLiteral("RWS - R50 : stock de 80, seuil d'alerte 100")),
+                 qPrintable(lb.Lines(Rappels(lb.dm, kToday, options)).join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstReminders)
