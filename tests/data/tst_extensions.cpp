@@ -105,7 +105,10 @@ private slots:
         }
         QCOMPARE(PartsSchema(path), before);
         QCOMPARE(PartsSchema(path), PartsSchema(TemplatePath()));
-        QCOMPARE(Count(path, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'X\\_%' ESCAPE '\\'"), 5);
+        // The sample may hold extension tables of its own already: only the test's are counted.
+        QCOMPARE(Count(path, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'X\\_ESSAI%' ESCAPE '\\' OR "
+                             "name = 'X_SYSTEM'"),
+                 5);
         QCOMPARE(ScalarText(path, "SELECT F_nom || ' ' || F_version FROM X_SYSTEM"), QStringLiteral("essai 1"));
         QCOMPARE(ScalarText(path, "PRAGMA quick_check"), QStringLiteral("ok"));
     }
