@@ -260,7 +260,7 @@ private slots:
             QCOMPARE(list[0].Line(), line);
     }
 
-    // The list reads the stock the stock window shows: 500 bought, 420 shot since, threshold 100.
+    // The list reads the stock the stock window shows: 500 bought, 380 then 40 shot, threshold 100.
     void ammunitionFromTheStock()
     {
         TReminderLogbook lb;
@@ -268,10 +268,10 @@ private slots:
                                            "F_prixtotal) VALUES (1, 0, %1, 500, 150)")
                                 .arg(Jd(kToday.addDays(-30))));
         lb.dm.ExecuteDirect(QStringLiteral("INSERT INTO X_STOCK_SEUILS (F_idmunition, F_seuil) VALUES (1, 100)"));
-        lb.Session(1, 1, kToday.addDays(-20), 400);
+        lb.Session(1, 1, kToday.addDays(-20), 380);
         TOptionsRappels options;
         QVERIFY(!lb.Lines(Rappels(lb.dm, kToday, options)).join(QLatin1Char('\n')).contains(QStringLiteral("R50")));
-        lb.Session(2, 1, kToday.addDays(-10), 20);
+        lb.Session(2, 1, kToday.addDays(-10), 40);
         QVERIFY2(lb.Lines(Rappels(lb.dm, kToday, options))
                      .contains(QStringLiteral("RWS - R50 : stock de 80, seuil d'alerte 100")),
                  qPrintable(lb.Lines(Rappels(lb.dm, kToday, options)).join(QLatin1Char('\n'))));
