@@ -144,7 +144,7 @@ QString RoffOption(const QString &line)
                     : QStringLiteral(". Par défaut\\~: ") + Roff(value, true) + QStringLiteral(".");
     }
     text.remove(QStringLiteral("\\&"));
-    return QStringLiteral(".TP\n") + head + QLatin1Char('\n') + text;
+    return QStringLiteral(".TP\n") + head + (text.isEmpty() ? QString() : QLatin1Char('\n') + text);
 }
 
 int WriteManPage(const QStringList &args)
@@ -189,6 +189,7 @@ int WriteManPage(const QStringList &args)
             roff << QStringLiteral(".PP") << paragraph;
         paragraph.clear();
     };
+    bool inOption = false; // an option's text may go on, indented, on the lines below it
     for (int i = 1; i < lines.size(); ++i) {
         const QString line = lines[i];
         if (line.startsWith(QStringLiteral("  -"))) {
@@ -198,7 +199,11 @@ int WriteManPage(const QStringList &args)
                 options = true;
             }
             roff << RoffOption(line);
+            inOption = true;
+        } else if (inOption && line.startsWith(QStringLiteral("    ")) && !line.trimmed().isEmpty()) {
+            roff << FrenchSpaces(Roff(line.trimmed())).remove(QStringLiteral("\\&"));
         } else if (line.trimmed().isEmpty()) {
+            inOption = false;
             flush();
         } else if (!line.startsWith(QLatin1Char(' ')) && line.endsWith(QLatin1Char(':')) && i + 1 < lines.size() &&
                    lines[i + 1].startsWith(QStringLiteral("  -"))) {
@@ -207,10 +212,12 @@ int WriteManPage(const QStringList &args)
                 roff << QStringLiteral(".SH OPTIONS");
                 options = true;
             }
+            inOption = false;
             QString title = line;
             title.chop(1);
             roff << QStringLiteral(".SS ") + Roff(title.trimmed());
         } else {
+            inOption = false;
             paragraph << RoffInline(line.trimmed());
         }
     }
