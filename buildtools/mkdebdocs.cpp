@@ -131,11 +131,12 @@ QString RoffOption(const QString &line)
 {
     static const QRegularExpression columns(QStringLiteral("\\s{2,}"));
     const QStringList cells = line.trimmed().split(columns);
-    const QString spec = cells.value(0);
-    const int space = spec.indexOf(QLatin1Char(' '));
-    QString head = QStringLiteral("\\fB") + Roff(space < 0 ? spec : spec.left(space), true) + QStringLiteral("\\fR");
+    const QString option = cells.value(0);
+    const int space = option.indexOf(QLatin1Char(' '));
+    QString head =
+        QStringLiteral("\\fB") + Roff(space < 0 ? option : option.left(space), true) + QStringLiteral("\\fR");
     if (space >= 0)
-        head += QStringLiteral(" \\fI") + Roff(spec.mid(space + 1), true) + QStringLiteral("\\fR");
+        head += QStringLiteral(" \\fI") + Roff(option.mid(space + 1), true) + QStringLiteral("\\fR");
     QString text = FrenchSpaces(Roff(cells.value(1)));
     if (cells.size() > 2) {
         const QString value = cells.mid(2).join(QLatin1Char(' '));
