@@ -1,5 +1,11 @@
 #include "ballistics/formbalistique.h"
 
+#include "solver/cartedetir.h"
+
+#include "core/clock.h"
+
+#include "reports/cartedetirpdf.h"
+
 #include "ballistics/formtrajectoire.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
@@ -25,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -151,6 +158,8 @@ void TFormBalistique::BuildActions()
     ActionConversionPression =
         action("ActionConversionPression", QStringLiteral("Calculer la pression depuis l'altitude (Ctrl+Maj+A)"),
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TFormBalistique::SpeedBConversPressionClick);
+    ActionCarteDeTir = action("ActionCarteDeTir", QStringLiteral("Carte de tir... (Ctrl+K)"),
+                              QKeySequence(Qt::CTRL | Qt::Key_K), &TFormBalistique::ActionCarteDeTirExecute);
 }
 
 void TFormBalistique::BuildToolBar()
@@ -340,8 +349,14 @@ QVBoxLayout *TFormBalistique::BuildComputeColumn()
     Label7 = new QLabel(QStringLiteral(
         "Indications clics :\r\nU = vers le haut\r\nD = vers le bas\r\nL = vers la gauche\r\nR = vers la droite"));
     Label7->setObjectName(QStringLiteral("Label7"));
+    ButtonCarteDeTir = new QPushButton(QStringLiteral("Carte de &tir..."));
+    ButtonCarteDeTir->setObjectName(QStringLiteral("ButtonCarteDeTir"));
+    ButtonCarteDeTir->setToolTip(QStringLiteral("Écrire une carte de tir à découper, en PDF (Ctrl+K)"));
+    ButtonCarteDeTir->setAutoDefault(false);
+    connect(ButtonCarteDeTir, &QPushButton::clicked, ActionCarteDeTir, &QAction::trigger);
     auto *side = new QVBoxLayout;
     side->addWidget(SpeedBCalculBalistique);
+    side->addWidget(ButtonCarteDeTir);
     side->addWidget(Label7);
     side->addStretch(1);
     return side;
@@ -374,6 +389,7 @@ void TFormBalistique::BuildGrid()
     PopupMenuBalistique->addAction(ActionExportBalistiqueTXT);
     PopupMenuBalistique->addSeparator();
     PopupMenuBalistique->addAction(ActionShowTrajectoire);
+    PopupMenuBalistique->addAction(ActionCarteDeTir);
     connect(GridBalistique, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuBalistique->popup(GridBalistique->viewport()->mapToGlobal(pos)); });
     LabelFinTable = new QLabel;
@@ -415,6 +431,7 @@ void TFormBalistique::SetFocusChain()
                                     EditTemperatureReference,
                                     EditSensibilite,
                                     SpeedBCalculBalistique,
+                                    ButtonCarteDeTir,
                                     GridBalistique,
                                     ButtonClose};
     for (int i = 0; i + 1 < order.size(); ++i)
@@ -1030,20 +1047,10 @@ QWidget *TFormBalistique::ControlOf(TChampBalistique champ) const
 
 void TFormBalistique::CalculerBalistiqueExecute()
 {
-    if (ComboBoxArmes->currentIndex() < 0 || ComboBoxOptics->currentIndex() < 0 ||
-        ComboBoxMunitions->currentIndex() < 0) {
-        Prompts().Information(
-            QStringLiteral("Le choix de l'arme, de l'optique et de la munition sont necessaires pour le calcul."));
+    const std::optional<TEntreesBalistique> entrees = EntreesVerifiees();
+    if (!entrees)
         return;
-    }
-    const TLectureSaisie lecture = LireSaisieBalistique(Saisie());
-    if (lecture.Refus) {
-        Prompts().Information(lecture.Refus->Message);
-        if (QWidget *control = ControlOf(lecture.Refus->Champ))
-            control->setFocus();
-        return;
-    }
-    const TEntreesBalistique &e = *lecture.Entrees;
+    const TEntreesBalistique &e = *entrees;
     TGrilleResultat<TStringGrid> table(*GridBalistique);
     // A refusal throws before the grid is touched: the previous table stays, with its line.
     const TResultatTable resultat = CalculerTableBalistique(e.Arme, e.Munition, e.Optique, e.Tir, table);
@@ -1054,6 +1061,71 @@ void TFormBalistique::CalculerBalistiqueExecute()
     LabelFinTable->setVisible(!fin.isEmpty());
     if (resultat.Lignes == 0)
         Prompts().Information(fin);
+}
+
+// The inputs as a computation reads them, or nothing once the user was told why not.
+std::optional<TEntreesBalistique> TFormBalistique::EntreesVerifiees()
+{
+    if (ComboBoxArmes->currentIndex() < 0 || ComboBoxOptics->currentIndex() < 0 ||
+        ComboBoxMunitions->currentIndex() < 0) {
+        Prompts().Information(
+            QStringLiteral("Le choix de l'arme, de l'optique et de la munition sont necessaires pour le calcul."));
+        return std::nullopt;
+    }
+    const TLectureSaisie lecture = LireSaisieBalistique(Saisie());
+    if (lecture.Refus) {
+        Prompts().Information(lecture.Refus->Message);
+        if (QWidget *control = ControlOf(lecture.Refus->Champ))
+            control->setFocus();
+        return std::nullopt;
+    }
+    return lecture.Entrees;
+}
+
+void TFormBalistique::ActionCarteDeTirExecute()
+{
+    const std::optional<TEntreesBalistique> entrees = EntreesVerifiees();
+    if (!entrees)
+        return;
+    const std::optional<QString> texte = Prompts().InputText(
+        QStringLiteral("Carte de tir"), QStringLiteral("Distances de la carte en mètres (par exemple 100 200 300) :"),
+        m_distancesCarte);
+    if (!texte)
+        return;
+    const TDistancesCarte distances = LireDistancesCarte(*texte);
+    if (!distances.Refus.isEmpty()) {
+        Prompts().Information(distances.Refus);
+        return;
+    }
+    m_distancesCarte = *texte;
+    const std::vector<TLigneCarte> lignes = LignesCarteDeTir(*entrees, distances.Distances);
+
+    const TInfosBalistique infos = Infos();
+    const TParamsOptique &optique = entrees->Optique;
+    const bool mrad = optique.Unite == QStringLiteral("MRAD");
+    const QString unite =
+        optique.OrganesDeVisee ? (mrad ? QStringLiteral("MRAD") : QStringLiteral("MOA")) : QStringLiteral("clics");
+    QStringList entete;
+    entete << infos.Arme
+           << QStringLiteral("Munition : ") + infos.Munition + QStringLiteral(", ") + infos.VitesseInitiale +
+                  QStringLiteral(" m/s");
+    entete << QStringLiteral("Zéro à ") + infos.Zerotage + QStringLiteral(" m") +
+                  (optique.OrganesDeVisee ? QStringLiteral(", organes de visée") : QString());
+    QString conditions = infos.Temperature + QStringLiteral(" °C, ") + infos.Pression + QStringLiteral(" hPa, ") +
+                         infos.Humidite + QStringLiteral(" %");
+    if (!infos.AngleTir.isEmpty())
+        conditions += QStringLiteral(", angle ") + infos.AngleTir + QStringLiteral(" °");
+    if (!infos.TemperaturePoudre.isEmpty())
+        conditions += QStringLiteral(", poudre ") + infos.TemperaturePoudre + QStringLiteral(" °C");
+    entete << conditions;
+    entete << (optique.OrganesDeVisee ? QStringLiteral("Corrections en ") + unite
+                                      : QStringLiteral("Corrections en clics de ") + ComboBoValeurClic->currentText() +
+                                            (mrad ? QStringLiteral(" MRAD") : QStringLiteral(" MOA")));
+    entete << QStringLiteral("Calculée le ") + QLocale().toString(Clock::Today(), QLocale::ShortFormat);
+
+    TExportDialog dialog = PdfExportDialog(QStringLiteral("Enregistrer la carte de tir au format PDF"), m_rapports,
+                                           QStringLiteral("Carte de tir ") + ComboBoxArmes->currentText());
+    RunExport(dialog, [&](const QString &path) { return PdfCarteDeTir(path, entete, unite, lignes); });
 }
 
 void TFormBalistique::ExportLignes(bool csv)

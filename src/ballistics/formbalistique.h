@@ -60,6 +60,7 @@ public:
     void ActionExportBalistiquePDFExecute();
     void ActionShowConvertisseurExecute();
     void ActionShowTrajectoireExecute();
+    void ActionCarteDeTirExecute();
 
     // The window's inputs as the engine's shared reading takes them.
     TSaisieBalistique Saisie() const;
@@ -127,6 +128,8 @@ public:
     QAction *ActionShowConvertisseur = nullptr;
     QAction *ActionShowTrajectoire = nullptr;
     QAction *ActionConversionPression = nullptr;
+    QAction *ActionCarteDeTir = nullptr;
+    QPushButton *ButtonCarteDeTir = nullptr;
 
     static const QString OrganesDeVisee; // the first optic entry
 
@@ -162,9 +165,11 @@ private:
     void Convertir(const TConversion &conversion);
     // CSV and text exports: same lines, with or without the byte-order mark.
     void ExportLignes(bool csv);
+    std::optional<TEntreesBalistique> EntreesVerifiees();
     void LongTextHint(QComboBox *combo, int margin);
 
     QString m_rapports;
+    QString m_distancesCarte = QStringLiteral("100 200 300 400 500 600");
     QString m_fichierPreferences;
     TMemoireBalistique m_memoire;
     struct TOpticGives {

@@ -1,3 +1,4 @@
+#include "../reports/pdfprobe.h"
 #include "ballistics/formbalistique.h"
 #include "ballistics/formtrajectoire.h"
 #include "ballisticsfixture.h"
@@ -767,7 +768,37 @@ private slots:
         QCOMPARE(infos.Unite, 0);
     }
 
-    // The pop-up menu: compute, PDF, CSV, TEXT, then the trajectory curve.
+    // The range card: the distances asked (whole metres, refused with a message otherwise), then a
+    // PDF under the weapon's name whose cards hold the rows.
+    void rangeCard()
+    {
+        TScriptedPrompts prompts;
+        const auto form = Window308(m_reports.path());
+        prompts.AnswerFile(QStringLiteral("100 150,5"));
+        form->ActionCarteDeTir->trigger();
+        QCOMPARE(prompts.Texts(K::Information),
+                 QStringList{
+                     QStringLiteral("« 150,5 » : une distance est un nombre entier de mètres entre 1 et 5\u00a0000.")});
+        prompts.Shown.clear();
+        prompts.AnswerFile(QStringLiteral("600 100 300"));
+        const QString pdf = m_reports.filePath(QStringLiteral("Carte.pdf"));
+        prompts.AnswerFile(pdf);
+        form->ActionCarteDeTir->trigger();
+        QVERIFY2(prompts.Texts(K::Error).isEmpty(), qPrintable(prompts.Texts(K::Error).join('\n')));
+        QCOMPARE(prompts.Shown.at(1).request.Title, QStringLiteral("Enregistrer la carte de tir au format PDF"));
+        QCOMPARE(prompts.Shown.at(1).request.FileName, QStringLiteral("Carte de tir Tikka - T3x TAC A1"));
+        QVERIFY(Bytes(pdf).startsWith("%PDF"));
+        const QString text = QString::fromUtf8(
+            PdfProbe::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+        QVERIFY2(text.contains(QStringLiteral("Carte de tir")) && text.contains(QStringLiteral("Vent de gauche")) &&
+                     text.contains(QStringLiteral("Corrections en clics de 0.1 MRAD")),
+                 qPrintable(text));
+        // Four copies of the card, rows in ascending order.
+        QCOMPARE(text.count(QStringLiteral("Tikka - T3x TAC A1 - Calibre .308 Winchester")), 4);
+        QVERIFY(text.indexOf(QStringLiteral(" 100 ")) < text.indexOf(QStringLiteral(" 300 ")));
+    }
+
+    // The pop-up menu: compute, PDF, CSV, TEXT, then the trajectory curve and the range card.
     void popupMenu()
     {
         TFormBalistique form;
@@ -776,7 +807,8 @@ private slots:
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texts, (QStringList{"Lancer le calcul (F2)", "-", "Exporter le résultat au format PDF",
                                      "Exporter le résultat au format CSV", "Exporter le résultat au format TEXTE", "-",
-                                     "Afficher la courbe de trajectoire"}));
+                                     "Afficher la courbe de trajectoire", "Carte de tir... (Ctrl+K)"}));
+        QCOMPARE(form.ActionCarteDeTir->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
         QCOMPARE(form.CalculerBalistique->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(form.ActionExportBalistiqueCSV->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QCOMPARE(form.ActionExportBalistiquePDF->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -1168,6 +1200,7 @@ private slots:
                                    "EditTemperatureReference",
                                    "EditSensibilite",
                                    "SpeedBCalculBalistique",
+                                   "ButtonCarteDeTir",
                                    "GridBalistique",
                                    "ButtonClose",
                                    "ComboBoxArmes"};
