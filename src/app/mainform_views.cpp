@@ -9,6 +9,7 @@
 #include "data/reminders.h"
 #include "data/rowids.h"
 #include "data/weaponqueries.h"
+#include "tools/formrappels.h"
 #include "widgets/dateedit.h"
 #include "widgets/stringgrid.h"
 
@@ -39,6 +40,8 @@ void TMainForm::ClearWeaponGrid()
     LabelTitleArmes->clear();
     SetTitleColor(-1);
     GridArmes->Clear();
+    // The reminders list belongs to the logbook that is going.
+    delete findChild<TFormRappels *>(QStringLiteral("FormRappels"), Qt::FindDirectChildrenOnly);
 }
 
 void TMainForm::ClearSessionView()

@@ -249,6 +249,18 @@ private slots:
                  false);
     }
 
+    // The list belongs to its logbook: closing the logbook takes it away.
+    void listGoesWithItsLogbook()
+    {
+        TRappelsFixture fx("RappelsOuverture=1\n");
+        TMainForm &form = fx.Start();
+        QTRY_VERIFY(fx.Reminders() && fx.Reminders()->isVisible());
+        fx.prompts.AnswerYes();
+        form.ActionCloseDatabase->trigger();
+        QVERIFY(!form.DatabaseOpen);
+        QVERIFY(!fx.Reminders());
+    }
+
     void noListAtOpen_data()
     {
         QTest::addColumn<QByteArray>("prefs");
