@@ -67,6 +67,27 @@ const std::vector<TExtension> kExtensions = {
       {"X_RELEVES_MUNITION_SUPPR", "CREATE TRIGGER IF NOT EXISTS X_RELEVES_MUNITION_SUPPR AFTER DELETE ON "
                                    "T_MUNITIONS BEGIN DELETE FROM X_RELEVES_BALISTIQUES WHERE F_idmunition = "
                                    "OLD.F_idx; END"}}},
+    {"groupes",
+     1,
+     // A group shot in a session: extreme spread centre to centre and the offset of its centre
+     // from the point aimed at (positive up and right), all in mm, at F_distance m.
+     {{"X_GROUPES",
+       "CREATE TABLE IF NOT EXISTS X_GROUPES (F_idx INTEGER PRIMARY KEY, F_idsession INTEGER NOT NULL, "
+       "F_distance REAL NOT NULL, F_tirs INTEGER NOT NULL DEFAULT 0, F_taille REAL NOT NULL, F_decalagehaut REAL, "
+       "F_decalagedroite REAL, F_notes TEXT)",
+       "F_idx F_idsession F_distance F_tirs F_taille F_decalagehaut F_decalagedroite F_notes"}},
+     {{"X_GROUPES_SUPPR", "CREATE TRIGGER IF NOT EXISTS X_GROUPES_SUPPR AFTER DELETE ON T_SESSIONS BEGIN "
+                          "DELETE FROM X_GROUPES WHERE F_idsession = OLD.F_idx; END"}}},
+    {"photos_seances",
+     1,
+     // A session's target pictures after the first one, which stays in T_SESSIONS.F_image so that
+     // other readers of the logbook still see it; F_rang orders them (1, 2, ...).
+     {{"X_PHOTOS_SESSIONS",
+       "CREATE TABLE IF NOT EXISTS X_PHOTOS_SESSIONS (F_idx INTEGER PRIMARY KEY, F_idsession INTEGER NOT NULL, "
+       "F_image TEXT NOT NULL, F_legende TEXT, F_rang INTEGER NOT NULL DEFAULT 0)",
+       "F_idx F_idsession F_image F_legende F_rang"}},
+     {{"X_PHOTOS_SESSIONS_SUPPR", "CREATE TRIGGER IF NOT EXISTS X_PHOTOS_SESSIONS_SUPPR AFTER DELETE ON T_SESSIONS "
+                                  "BEGIN DELETE FROM X_PHOTOS_SESSIONS WHERE F_idsession = OLD.F_idx; END"}}},
 };
 
 const std::vector<TExtension> *g_current = &kExtensions;
