@@ -29,3 +29,5 @@ tavelrix_fuzz(calculator Qt6::Core tools/calcprocessor.cpp core/numformat.cpp co
 tavelrix_fuzz(numbers Qt6::Widgets core/numformat.cpp core/clock.cpp widgets/dateedit.cpp)
 tavelrix_fuzz(filenames Qt6::Core core/textutil.cpp core/tempfiles.cpp)
 tavelrix_fuzz(settings Qt6::Core core/settings.cpp core/preferences.cpp)
+tavelrix_fuzz(balistique Qt6::Core solver/lignecommande.cpp solver/saisiebalistique.cpp solver/ubalistiquemoteur.cpp
+              solver/ucalibres.cpp core/numformat.cpp core/textutil.cpp core/tempfiles.cpp)
