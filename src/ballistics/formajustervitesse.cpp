@@ -356,7 +356,6 @@ void TFormAjusterVitesse::Remplir(int selection)
     const bool ligne = Selection() >= 0;
     ButtonRetenir->setEnabled(ligne);
     ButtonSupprimer->setEnabled(ligne);
-    ButtonModifier->setEnabled(ligne);
 }
 
 int TFormAjusterVitesse::Selection() const
@@ -370,12 +369,14 @@ void TFormAjusterVitesse::GridRelevesClick()
     const int index = Selection();
     if (index >= 0)
         Charger(index);
-    ButtonModifier->setEnabled(index >= 0);
 }
 
 void TFormAjusterVitesse::Charger(int index)
 {
     const bool nouveau = index < 0;
+    m_edite = nouveau ? -1 : index;
+    // « Modifier » replaces the observation the editor shows, never another one.
+    ButtonModifier->setEnabled(!nouveau);
     TReleveEnregistre r;
     r.Unite = Unite();
     r.Date = Clock::Today();
@@ -537,8 +538,8 @@ void TFormAjusterVitesse::ButtonAjouterClick()
 
 void TFormAjusterVitesse::ButtonModifierClick()
 {
-    const int index = Selection();
-    if (index < 0)
+    const int index = m_edite;
+    if (index < 0 || index >= int(m_lignes.size()))
         return;
     TLigne &ligne = m_lignes[size_t(index)];
     std::optional<TReleveEnregistre> r = Lire(ligne.Releve);
@@ -636,7 +637,7 @@ void TFormAjusterVitesse::ButtonCalculerClick()
     LabelResultat->setText(
         QStringLiteral("Vitesse ajustée\u00a0: ") + FormatDecimales(*m_vitesse, 1) + Insecable +
         QStringLiteral("m/s à ") + Nombre(e.Munition.TemperatureReference) + Insecable +
-        QStringLiteral("°C (la fenêtre a ") + FormatGeneral(e.Munition.VitesseInitiale) + Insecable +
+        QStringLiteral("°C (la fenêtre indique ") + FormatGeneral(e.Munition.VitesseInitiale) + Insecable +
         QStringLiteral("m/s). Écart de chaque relevé\u00a0: la correction qui a touché moins celle calculée avec "
                        "cette vitesse, positif quand il a fallu viser plus haut que le calcul."));
     ButtonAppliquer->setEnabled(m_cible != nullptr);

@@ -108,5 +108,6 @@ private:
     bool m_conserve = false;
     std::vector<TLigne> m_lignes;
     std::vector<std::pair<QLineEdit *, TChargement>> m_charges;
+    int m_edite = -1; // the observation in the editor (index in m_lignes), -1 for a new one
     std::optional<double> m_vitesse;
 };

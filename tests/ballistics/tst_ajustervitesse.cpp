@@ -120,6 +120,9 @@ private slots:
             d.ButtonAjouter->click();
             QCOMPARE(d.GridReleves->RowCount(), 2);
             QCOMPARE(d.GridReleves->Cells(2, 1), QStringLiteral("600"));
+            // The editor is ready for another one: « Modifier » has nothing to replace.
+            QCOMPARE(d.LabelEditeur->text(), QStringLiteral("Nouveau relevé"));
+            QVERIFY(!d.ButtonModifier->isEnabled());
             const QString cell = d.GridReleves->Cells(3, 1);
             QVERIFY2(cell.endsWith(QStringLiteral("\u00a0MRAD")), qPrintable(cell));
             QCOMPARE(ValeurCorrection(cell.chopped(5)), ValeurCorrection(correction));
