@@ -3,11 +3,14 @@
 // mkshots PROGRAM_DIR SAMPLE_LOGBOOK OUTDIR
 #include "app/formapropos.h"
 #include "app/mainform.h"
+#include "ballistics/formajustervitesse.h"
 #include "ballistics/formbalistique.h"
 #include "charts/formcalculscore.h"
 #include "core/clock.h"
+#include "core/numformat.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
+#include "solver/ubalistiquemoteur.h"
 #include "widgets/appsetup.h"
 #include "widgets/pictures.h"
 #include "widgets/stringgrid.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -155,8 +159,49 @@ bool ChooseText(QComboBox *combo, const QString &text)
     return true;
 }
 
+// « Ajuster la vitesse » with three observations typed as a user would, taken with a rifle whose
+// ammunition is 18 m/s slower than the window says, each read to a few hundredths, then fitted.
+void TruingShot(QWidget *w)
+{
+    auto *d = qobject_cast<TFormAjusterVitesse *>(w);
+    auto *form = d ? qobject_cast<TFormBalistique *>(d->parentWidget()) : nullptr;
+    const TLectureSaisie lecture = form ? LireSaisieBalistique(form->Saisie()) : TLectureSaisie{};
+    if (!d || !lecture.Entrees) {
+        std::fprintf(stderr, "mkshots: the truing dialog is not the one expected\n");
+        ++g_failures;
+        return;
+    }
+    TEntreesBalistique jour = *lecture.Entrees;
+    jour.Munition.VitesseInitiale -= 18;
+    struct TReleve {
+        double Distance;
+        double Lecture; // what the shooter's reading adds to the true correction
+        const char *Temperature;
+        const char *Notes;
+    };
+    const TReleve releves[] = {
+        {300, 0.02, "", "5 coups, vent nul"}, {500, -0.03, "8", "le matin, 8 °C"}, {700, 0.04, "", "groupement 6 cm"}};
+    for (const TReleve &r : releves) {
+        TEntreesBalistique e = jour;
+        if (*r.Temperature)
+            e.Tir.Temperature = QString::fromLatin1(r.Temperature).toDouble();
+        const double elevation = CalculerPoints(e.Arme, e.Munition, e.Optique, e.Tir, {r.Distance})[0].Elevation;
+        d->ButtonNouveau->click();
+        d->EditDistance->setText(FormatGeneral(r.Distance));
+        d->EditCorrection->setText(FormatUD(elevation + r.Lecture, 2));
+        d->EditTemperature->setText(QString::fromLatin1(r.Temperature));
+        d->EditNotes->setText(QString::fromUtf8(r.Notes));
+        d->ButtonAjouter->click();
+    }
+    d->ButtonCalculer->click();
+    if (!d->VitesseAjustee()) {
+        std::fprintf(stderr, "mkshots: the truing found no velocity\n");
+        ++g_failures;
+    }
+}
+
 // The ballistics window with a table computed from a weapon, sight and load of the sample, and
-// from it the trajectory curve.
+// from it the trajectory curve and the truing of the velocity.
 void BallisticShots(QWidget *w)
 {
     auto *form = qobject_cast<TFormBalistique *>(w);
@@ -212,6 +257,7 @@ void BallisticShots(QWidget *w)
         return;
     }
     ShotOfModal(form->ActionShowTrajectoire, "courbe-trajectoire");
+    ShotOfModal(form->ActionAjusterVitesse, "ajuster-vitesse", TruingShot);
 }
 
 // Folder values as a user would see them, rather than this tool's temporary folder.

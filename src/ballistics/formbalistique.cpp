@@ -6,6 +6,7 @@
 
 #include "reports/cartedetirpdf.h"
 
+#include "ballistics/formajustervitesse.h"
 #include "ballistics/formtrajectoire.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
@@ -160,6 +161,8 @@ void TFormBalistique::BuildActions()
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), &TFormBalistique::SpeedBConversPressionClick);
     ActionCarteDeTir = action("ActionCarteDeTir", QStringLiteral("Carte de tir... (Ctrl+K)"),
                               QKeySequence(Qt::CTRL | Qt::Key_K), &TFormBalistique::ActionCarteDeTirExecute);
+    ActionAjusterVitesse = action("ActionAjusterVitesse", QStringLiteral("Ajuster la vitesse... (Ctrl+J)"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_J), &TFormBalistique::ActionAjusterVitesseExecute);
 }
 
 void TFormBalistique::BuildToolBar()
@@ -354,9 +357,16 @@ QVBoxLayout *TFormBalistique::BuildComputeColumn()
     ButtonCarteDeTir->setToolTip(QStringLiteral("Écrire une carte de tir à découper, en PDF (Ctrl+K)"));
     ButtonCarteDeTir->setAutoDefault(false);
     connect(ButtonCarteDeTir, &QPushButton::clicked, ActionCarteDeTir, &QAction::trigger);
+    ButtonAjusterVitesse = new QPushButton(QStringLiteral("Ajuster la &vitesse..."));
+    ButtonAjusterVitesse->setObjectName(QStringLiteral("ButtonAjusterVitesse"));
+    ButtonAjusterVitesse->setToolTip(
+        QStringLiteral("Trouver la vitesse qui reproduit les corrections relevées au tir (Ctrl+J)"));
+    ButtonAjusterVitesse->setAutoDefault(false);
+    connect(ButtonAjusterVitesse, &QPushButton::clicked, ActionAjusterVitesse, &QAction::trigger);
     auto *side = new QVBoxLayout;
     side->addWidget(SpeedBCalculBalistique);
     side->addWidget(ButtonCarteDeTir);
+    side->addWidget(ButtonAjusterVitesse);
     side->addWidget(Label7);
     side->addStretch(1);
     return side;
@@ -390,6 +400,7 @@ void TFormBalistique::BuildGrid()
     PopupMenuBalistique->addSeparator();
     PopupMenuBalistique->addAction(ActionShowTrajectoire);
     PopupMenuBalistique->addAction(ActionCarteDeTir);
+    PopupMenuBalistique->addAction(ActionAjusterVitesse);
     connect(GridBalistique, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuBalistique->popup(GridBalistique->viewport()->mapToGlobal(pos)); });
     LabelFinTable = new QLabel;
@@ -432,6 +443,7 @@ void TFormBalistique::SetFocusChain()
                                     EditSensibilite,
                                     SpeedBCalculBalistique,
                                     ButtonCarteDeTir,
+                                    ButtonAjusterVitesse,
                                     GridBalistique,
                                     ButtonClose};
     for (int i = 0; i + 1 < order.size(); ++i)
@@ -1126,6 +1138,22 @@ void TFormBalistique::ActionCarteDeTirExecute()
     TExportDialog dialog = PdfExportDialog(QStringLiteral("Enregistrer la carte de tir au format PDF"), m_rapports,
                                            QStringLiteral("Carte de tir ") + ComboBoxArmes->currentText());
     RunExport(dialog, [&](const QString &path) { return PdfCarteDeTir(path, entete, unite, lignes); });
+}
+
+void TFormBalistique::ActionAjusterVitesseExecute()
+{
+    const std::optional<TEntreesBalistique> entrees = EntreesVerifiees();
+    if (!entrees)
+        return;
+    TContexteAjustement contexte;
+    contexte.Entrees = *entrees;
+    contexte.Saisie = Saisie();
+    contexte.IdArme = std::max(0, ComboGetId(ComboBoxArmes));
+    contexte.IdMunition = std::max(0, ComboGetId(ComboBoxMunitions));
+    contexte.Arme = ComboBoxArmes->currentText();
+    contexte.Munition = ComboBoxMunitions->currentText();
+    TFormAjusterVitesse form(contexte, EditVitesseBalle, this);
+    form.exec();
 }
 
 void TFormBalistique::ExportLignes(bool csv)

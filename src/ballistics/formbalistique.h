@@ -21,7 +21,7 @@ struct TInfosBalistique;
 
 // The ballistics window: a weapon, a sight and an ammunition of the logbook, the shooting
 // conditions, and the table the engine computes from them, saved as CSV, text or PDF. It only
-// reads the logbook.
+// reads the logbook, but for the observed corrections the truing keeps.
 class TFormBalistique : public QDialog
 {
     Q_OBJECT
@@ -61,6 +61,7 @@ public:
     void ActionShowConvertisseurExecute();
     void ActionShowTrajectoireExecute();
     void ActionCarteDeTirExecute();
+    void ActionAjusterVitesseExecute(); // the truing from observed corrections
 
     // The window's inputs as the engine's shared reading takes them.
     TSaisieBalistique Saisie() const;
@@ -130,6 +131,8 @@ public:
     QAction *ActionConversionPression = nullptr;
     QAction *ActionCarteDeTir = nullptr;
     QPushButton *ButtonCarteDeTir = nullptr;
+    QAction *ActionAjusterVitesse = nullptr;
+    QPushButton *ButtonAjusterVitesse = nullptr;
 
     static const QString OrganesDeVisee; // the first optic entry
 

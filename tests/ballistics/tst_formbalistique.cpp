@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -798,7 +799,8 @@ private slots:
         QVERIFY(text.indexOf(QStringLiteral(" 100 ")) < text.indexOf(QStringLiteral(" 300 ")));
     }
 
-    // The pop-up menu: compute, PDF, CSV, TEXT, then the trajectory curve and the range card.
+    // The pop-up menu: compute, PDF, CSV, TEXT, then the trajectory curve, the range card and the
+    // truing; no two commands share a shortcut.
     void popupMenu()
     {
         TFormBalistique form;
@@ -807,7 +809,15 @@ private slots:
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texts, (QStringList{"Lancer le calcul (F2)", "-", "Exporter le résultat au format PDF",
                                      "Exporter le résultat au format CSV", "Exporter le résultat au format TEXTE", "-",
-                                     "Afficher la courbe de trajectoire", "Carte de tir... (Ctrl+K)"}));
+                                     "Afficher la courbe de trajectoire", "Carte de tir... (Ctrl+K)",
+                                     "Ajuster la vitesse... (Ctrl+J)"}));
+        QCOMPARE(form.ActionAjusterVitesse->shortcut(), QKeySequence(QStringLiteral("Ctrl+J")));
+        QSet<QString> shortcuts;
+        for (const QAction *a : form.actions())
+            if (!a->shortcut().isEmpty()) {
+                QVERIFY2(!shortcuts.contains(a->shortcut().toString()), qPrintable(a->shortcut().toString()));
+                shortcuts.insert(a->shortcut().toString());
+            }
         QCOMPARE(form.ActionCarteDeTir->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
         QCOMPARE(form.CalculerBalistique->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(form.ActionExportBalistiqueCSV->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -1201,6 +1211,7 @@ private slots:
                                    "EditSensibilite",
                                    "SpeedBCalculBalistique",
                                    "ButtonCarteDeTir",
+                                   "ButtonAjusterVitesse",
                                    "GridBalistique",
                                    "ButtonClose",
                                    "ComboBoxArmes"};
