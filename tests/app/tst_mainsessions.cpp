@@ -313,11 +313,12 @@ private slots:
         form.SelectSession(1);
         AnswerSessionEditor([](TFormAddSessions &f) {
             Activate(f);
-            QTest::keyClick(&f, Qt::Key_J, Qt::AltModifier);
+            f.ButtonAjouterGroupe->setFocus();
+            QTest::keyClick(f.ButtonAjouterGroupe, Qt::Key_Space);
             QCOMPARE(QApplication::focusWidget(), f.GridGroupes);
             TypeCells({"100", "5", "18,5", "-3", "", "froid"});
-            // The next group starts at the same distance, on its shots.
-            QTest::keyClick(&f, Qt::Key_J, Qt::AltModifier);
+            // Insert in the grid adds the next group, at the same distance, on its shots.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
             QCOMPARE(f.GridGroupes->currentColumn(), 1);
             TypeCells({"10", "30"});
             QCOMPARE(f.LabelGroupeAngle->text(), QStringLiteral("Groupe 2 : 30,00 mm = 1,03 MOA = 0,30 MRAD"));
@@ -345,7 +346,8 @@ private slots:
             [](TFormAddSessions &f) {
                 Activate(f);
                 f.LabeledEditTirs->setText(QStringLiteral("99"));
-                QTest::keyClick(&f, Qt::Key_J, Qt::AltModifier);
+                f.ButtonAjouterGroupe->setFocus();
+                QTest::keyClick(f.ButtonAjouterGroupe, Qt::Key_Space);
                 TypeCells({"0"});
             },
             nullptr,
@@ -384,6 +386,7 @@ private slots:
         // A new session likewise: no session without its groups.
         AnswerSessionEditor([](TFormAddSessions &f) {
             Activate(f);
+            f.ComboBoxStands->setCurrentIndex(0);
             f.ComboBoxEpreuves->setCurrentIndex(0);
             f.ComboBoxMunitions->setCurrentIndex(0);
             f.LabeledEditTirs->setText(QStringLiteral("12"));

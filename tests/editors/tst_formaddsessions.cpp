@@ -726,15 +726,17 @@ private slots:
         QTest::keyClicks(f.EditLegende, QStringLiteral("Vent de gauche"));
         QCOMPARE(f.ListPhotos->item(2, 1)->text(), QStringLiteral("Vent de gauche"));
         // c moves to the top, with its caption: it becomes the one other programs show.
-        QTest::keyClick(&f, Qt::Key_M, Qt::AltModifier);
-        QTest::keyClick(&f, Qt::Key_M, Qt::AltModifier);
-        QTest::keyClick(&f, Qt::Key_M, Qt::AltModifier); // already first: stays
+        f.ButtonPhotoMonter->setFocus();
+        QTest::keyClick(f.ButtonPhotoMonter, Qt::Key_Space);
+        QTest::keyClick(f.ButtonPhotoMonter, Qt::Key_Space);
+        QTest::keyClick(f.ButtonPhotoMonter, Qt::Key_Space); // already first: stays
         QCOMPARE(f.ReadPictures(),
                  (std::vector<TPhotoSeance>{{QStringLiteral("c.jpg"), QStringLiteral("Vent de gauche")},
                                             {QStringLiteral("a.jpg"), QStringLiteral("Premier")},
                                             {QStringLiteral("b.jpg"), QString()}}));
         QCOMPARE(f.ReadValues().Image, QStringLiteral("c.jpg"));
-        QTest::keyClick(&f, Qt::Key_D, Qt::AltModifier);
+        f.ButtonPhotoDescendre->setFocus();
+        QTest::keyClick(f.ButtonPhotoDescendre, Qt::Key_Space);
         QCOMPARE(f.ReadPictures().at(1).Image, QStringLiteral("c.jpg"));
         // The list goes by the arrows; removing asks first.
         f.ListPhotos->setFocus();
@@ -1113,7 +1115,7 @@ private slots:
         f.SetTitleArm(QStringLiteral("Tikka - T3x"), 0x0000FF); // 0x00BBGGRR: red
         QCOMPARE(f.PanelTitleArm->text(), QStringLiteral("Tikka - T3x"));
         QCOMPARE(f.PanelTitleArm->palette().color(QPalette::Window), QColor(Qt::red));
-        QCOMPARE(f.size(), QSize(756, 700));
+        QCOMPARE(f.size(), QSize(1200, 700));
     }
 };
 

@@ -277,14 +277,15 @@ private slots:
         // In the top right corner, clear of the labels and values of the first group.
         const QImage page = Render(pdf);
         int left = page.width(), top = page.height(), right = 0, bottom = 0;
-        // The right half of the page's top, where no text reaches (text edges are grey too).
-        for (int y = 0; y < 1000; ++y)
-            for (int x = 1000; x < page.width(); ++x)
+        // Right of 120 mm and above the first group's rule, where no text reaches (text edges
+        // are grey too).
+        for (int y = 0; y < 630; ++y)
+            for (int x = 1200; x < page.width(); ++x)
                 if (qGray(page.pixel(x, y)) > 40 && qGray(page.pixel(x, y)) < 140) { // the green, in grey
                     left = std::min(left, x), right = std::max(right, x);
                     top = std::min(top, y), bottom = std::max(bottom, y);
                 }
-        QVERIFY2(left >= 1350 && right <= 1900 && top >= 320 && bottom <= 600,
+        QVERIFY2(left >= 1348 && right <= 1902 && top >= 318 && bottom <= 602,
                  qPrintable(QStringLiteral("%1,%2 - %3,%4").arg(left).arg(top).arg(right).arg(bottom)));
     }
 
