@@ -528,10 +528,11 @@ bool InsertPapersAndStock(const QString &path, const QDate &today, QString &erro
     return true;
 }
 
-// Groups on the latest sessions of the three rifles, at their event's distance, and two target
-// pictures with captions on the latest session of the Tikka and of the Sako. The pictures are
+// Groups on the three rifles' sessions of the last thirteen months, at their event's distance,
+// and two target pictures with captions on the latest session of the Tikka and of the Sako and
+// on their first session of the year (the one the manual's pictures show). The pictures are
 // names only: the files are the shooter's, in the sessions' photo folder.
-bool InsertGroupsAndPictures(const QString &path, quint32 seed, QString &error)
+bool InsertGroupsAndPictures(const QString &path, quint32 seed, const QDate &today, QString &error)
 {
     struct TRifle {
         int Arme;
@@ -550,9 +551,10 @@ bool InsertGroupsAndPictures(const QString &path, quint32 seed, QString &error)
             TSqlQuery &q = dm.SQLQuery1;
             q.SetSQL(
                 QStringLiteral("SELECT S.F_idx, S.F_date, E.F_distance FROM T_SESSIONS S LEFT JOIN T_EPREUVES E ON "
-                               "E.F_idx = S.F_idepreuve WHERE S.F_idarme = :idarme ORDER BY S.F_date DESC, "
-                               "S.F_idx DESC LIMIT 12"));
+                               "E.F_idx = S.F_idepreuve WHERE S.F_idarme = :idarme AND S.F_date >= :debut ORDER "
+                               "BY S.F_date DESC, S.F_idx DESC"));
             q.BindInt(QStringLiteral(":idarme"), r.Arme);
+            q.BindDate(QStringLiteral(":debut"), today.addMonths(-13));
             q.Open();
             struct TPicked {
                 qint32 Idx;
@@ -584,17 +586,25 @@ bool InsertGroupsAndPictures(const QString &path, quint32 seed, QString &error)
             }
             if (picked.empty() || r.Arme == 2)
                 continue;
-            const QString stem = QStringLiteral("cible-%1-%2")
-                                     .arg(r.Arme)
-                                     .arg(picked.front().Date.toString(QStringLiteral("yyyy-MM-dd")));
-            const std::vector<TPhotoSeance> photos = {
-                {stem + QStringLiteral(".jpg"), QStringLiteral("Premier groupe, lunette réglée à 100 m")},
-                {stem + QStringLiteral("-2.jpg"), QStringLiteral("Dernière série, vent de gauche")}};
-            q.SetSQL(QStringLiteral("UPDATE T_SESSIONS SET F_image = :image WHERE F_idx = :idx"));
-            q.BindText(QStringLiteral(":image"), photos.front().Image);
-            q.BindInt(QStringLiteral(":idx"), picked.front().Idx);
-            q.ExecSQL();
-            SessionPhotos::ReplaceOfSession(dm, picked.front().Idx, photos);
+            std::vector<TPicked> withPictures{picked.front()};
+            for (auto it = picked.rbegin(); it != picked.rend(); ++it)
+                if (it->Date.year() == today.year()) {
+                    if (it->Idx != picked.front().Idx)
+                        withPictures.push_back(*it);
+                    break;
+                }
+            for (const TPicked &p : withPictures) {
+                const QString stem =
+                    QStringLiteral("cible-%1-%2").arg(r.Arme).arg(p.Date.toString(QStringLiteral("yyyy-MM-dd")));
+                const std::vector<TPhotoSeance> photos = {
+                    {stem + QStringLiteral(".jpg"), QStringLiteral("Premier groupe, lunette réglée à 100 m")},
+                    {stem + QStringLiteral("-2.jpg"), QStringLiteral("Dernière série, vent de gauche")}};
+                q.SetSQL(QStringLiteral("UPDATE T_SESSIONS SET F_image = :image WHERE F_idx = :idx"));
+                q.BindText(QStringLiteral(":image"), photos.front().Image);
+                q.BindInt(QStringLiteral(":idx"), p.Idx);
+                q.ExecSQL();
+                SessionPhotos::ReplaceOfSession(dm, p.Idx, photos);
+            }
         }
         dm.Commit();
     } catch (const TDbError &e) {
@@ -632,7 +642,7 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         return fail(d.m_error);
     db.reset();
     QString detail;
-    if (!InsertPapersAndStock(outPath, today, detail) || !InsertGroupsAndPictures(outPath, seed, detail))
+    if (!InsertPapersAndStock(outPath, today, detail) || !InsertGroupsAndPictures(outPath, seed, today, detail))
         return fail(detail);
     return true;
 }

@@ -130,8 +130,9 @@ void TFormAddSessions::BuildGroupsBox()
         GridGroupes->horizontalHeaderItem(c)->setToolTip(hints[c]);
     GridGroupes->verticalHeader()->setDefaultSectionSize(22);
     GridGroupes->horizontalHeader()->setStretchLastSection(true);
+    const int widths[Notes] = {60, 38, 72, 66, 74};
     for (int c = 0; c < Notes; ++c)
-        GridGroupes->setColumnWidth(c, c == Tirs ? 40 : 70);
+        GridGroupes->setColumnWidth(c, widths[c]);
     GridGroupes->setSelectionMode(QAbstractItemView::SingleSelection);
     GridGroupes->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::DoubleClicked);
