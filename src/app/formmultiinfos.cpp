@@ -88,5 +88,5 @@ void TFormMultiInfos::SpeedBSaveTextClick()
 void TFormMultiInfos::SpeedBSavePDFClick()
 {
     const QString folder = DataModule1 ? DataModule1->ReportFolderOf(m_kind) : QString();
-    ExportInfosPdf(PanelInfos->text(), MemoNotes->toPlainText(), folder);
+    ExportInfosPdf(PanelInfos->text(), MemoNotes->toPlainText(), folder, m_pictures);
 }

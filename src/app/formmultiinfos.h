@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/datamodule.h"
+#include "reports/pdfsheets.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -21,6 +22,9 @@ public:
     void SetTitle(const QString &title);
     void SetLines(const QStringList &lines);
     void SetSizeNotes(int size);
+    // Pictures printed after the text in the PDF export (a session's target pictures).
+    void SetPictures(const std::vector<TPdfPicture> &pictures) { m_pictures = pictures; }
+    const std::vector<TPdfPicture> &Pictures() const { return m_pictures; }
 
     void SpeedBSaveTextClick();
     void SpeedBSavePDFClick();
@@ -33,4 +37,5 @@ public:
 
 private:
     TInfoKind m_kind = TInfoKind::Arme;
+    std::vector<TPdfPicture> m_pictures;
 };

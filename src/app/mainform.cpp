@@ -675,7 +675,7 @@ QWidget *TMainForm::BuildRightPanel()
 
     GridSessions = new TStringGrid;
     GridSessions->setObjectName(QStringLiteral("GridSessions"));
-    GridSessions->SetColCount(11);
+    GridSessions->SetColCount(12);
     GridSessions->SetDefaultRowHeight(26);
     GridSessions->SetRangeSelect(true);
     GridSessions->setStyleSheet(QStringLiteral("QTableView { background-color: #757575; }"));
@@ -685,14 +685,21 @@ QWidget *TMainForm::BuildRightPanel()
         bool Centred;
         bool Bold;
     } columns[] = {
-        {"Date", QColor(0xE1, 0xE1, 0xE1), false, false},      {"Lieu", QColor(Qt::white), false, false},
-        {"Epreuve", QColor(0xC4, 0xE3, 0xFD), false, false},   {"Munitions", QColor(0xFF, 0xFF, 0xC1), false, false},
-        {"Nb. Tirs", QColor(0xFF, 0xB3, 0xB3), true, false},   {"Scores", QColor(0xD0, 0xF9, 0xBF), true, false},
-        {"Mds", QColor(0xE1, 0xE1, 0xE1), true, true},         {"Décuivrant", QColor(0xEB, 0xDA, 0xC7), true, true},
-        {"Décarbonant", QColor(0xC6, 0xDC, 0xF2), true, true}, {"Nettoyage Mds", QColor(0xFB, 0xC4, 0xF7), true, true},
+        {"Date", QColor(0xE1, 0xE1, 0xE1), false, false},
+        {"Lieu", QColor(Qt::white), false, false},
+        {"Epreuve", QColor(0xC4, 0xE3, 0xFD), false, false},
+        {"Munitions", QColor(0xFF, 0xFF, 0xC1), false, false},
+        {"Nb. Tirs", QColor(0xFF, 0xB3, 0xB3), true, false},
+        {"Scores", QColor(0xD0, 0xF9, 0xBF), true, false},
+        {"Mds", QColor(0xE1, 0xE1, 0xE1), true, true},
+        {"Décuivrant", QColor(0xEB, 0xDA, 0xC7), true, true},
+        {"Décarbonant", QColor(0xC6, 0xDC, 0xF2), true, true},
+        {"Nettoyage Mds", QColor(0xFB, 0xC4, 0xF7), true, true},
         {"Contrôlée", QColor(0xD6, 0xF5, 0xE3), true, true},
+        // After the columns the view's totals read by index.
+        {"Groupe (MOA)", QColor(0xF2, 0xE6, 0xFF), true, false},
     };
-    for (int c = 0; c < 11; ++c) {
+    for (int c = 0; c < 12; ++c) {
         GridSessions->SetCells(c, 0, QString::fromUtf8(columns[c].Title));
         GridSessions->SetColumnStyle(c, {columns[c].Bg, QColor(Qt::black),
                                          (columns[c].Centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,

@@ -3,6 +3,7 @@
 #include "core/periods.h"
 #include "core/preferences.h"
 #include "core/settings.h"
+#include "reports/pdfsheets.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -325,7 +326,8 @@ private:
     // Shows the editor; the values after OK when the required fields are there.
     std::optional<TSessionValues> RunSessionEditor(TFormAddSessions &form);
     void AddSession(bool likeLast);
-    void ShowInfos(TInfoKind kind, const QString &caption, const QString &title, const QStringList &lines);
+    void ShowInfos(TInfoKind kind, const QString &caption, const QString &title, const QStringList &lines,
+                   const std::vector<TPdfPicture> &pictures = {});
     bool ShowCatalogueInfos(const char *column, const char *table, const QString &notFound,
                             const std::function<void(TSqlQuery &, TLinesOut &)> &fill, TInfoKind kind,
                             const QString &caption);

@@ -19,7 +19,7 @@ void TMainForm::ActionExportArmePDFExecute()
     const TIdARM *arme = SelectedWeapon();
     if (!arme)
         return;
-    ExportArmePdf(arme->Idx, GridArmes->Cells(0, GridArmes->Row()), m_settings.Rapports_Armes);
+    ExportArmePdf(arme->Idx, GridArmes->Cells(0, GridArmes->Row()), m_settings.Rapports_Armes, m_settings.Photos_Armes);
 }
 
 void TMainForm::ActionExportSessionsPDFExecute()

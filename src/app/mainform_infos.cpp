@@ -2,12 +2,15 @@
 #include "app/formmultiinfos.h"
 #include "app/mainform.h"
 #include "core/numformat.h"
+#include "core/photopath.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "data/controlledsessions.h"
 #include "data/datamodule.h"
+#include "data/groups.h"
 #include "data/papers.h"
 #include "data/rowids.h"
+#include "data/sessionphotos.h"
 #include "data/weaponqueries.h"
 #include "widgets/stringgrid.h"
 
@@ -60,13 +63,44 @@ bool ReadRow(const QString &sql, qint32 key, const std::function<void(TSqlQuery 
     return found;
 }
 
+// "1. 100 m, 5 tirs : 18,50 mm = 0,64 MOA = 0,19 MRAD", then the offset and the notes when there
+// are any.
+QStringList GroupeLines(int number, const TGroupe &g)
+{
+    const auto two = [](double v) { return FormatFloat(QStringLiteral("0.00"), v); };
+    QString line = QStringLiteral("%1. %2 m, %3 tirs : %4 mm")
+                       .arg(number)
+                       .arg(FormatGeneral(g.Distance))
+                       .arg(g.Tirs)
+                       .arg(two(g.Taille));
+    const auto moa = GroupeMoa(g.Taille, g.Distance);
+    const auto mrad = GroupeMrad(g.Taille, g.Distance);
+    if (moa && mrad)
+        line += QStringLiteral(" = %1 MOA = %2 MRAD").arg(two(*moa), two(*mrad));
+    QStringList lines{line};
+    if (g.DecalageHaut || g.DecalageDroite) {
+        QStringList parts;
+        if (g.DecalageHaut)
+            parts << two(std::abs(*g.DecalageHaut)) +
+                         (*g.DecalageHaut < 0 ? QStringLiteral(" mm vers le bas") : QStringLiteral(" mm vers le haut"));
+        if (g.DecalageDroite)
+            parts << two(std::abs(*g.DecalageDroite)) + (*g.DecalageDroite < 0 ? QStringLiteral(" mm vers la gauche")
+                                                                               : QStringLiteral(" mm vers la droite"));
+        lines << QStringLiteral("   Centre du groupe : ") + parts.join(QStringLiteral(", "));
+    }
+    if (!g.Notes.isEmpty())
+        lines << QStringLiteral("   ") + g.Notes.simplified();
+    return lines;
+}
+
 QString YesNo(qint64 flag)
 {
     return flag == 1 ? QStringLiteral("OUI") : QStringLiteral("NON");
 }
 } // namespace
 
-void TMainForm::ShowInfos(TInfoKind kind, const QString &caption, const QString &title, const QStringList &lines)
+void TMainForm::ShowInfos(TInfoKind kind, const QString &caption, const QString &title, const QStringList &lines,
+                          const std::vector<TPdfPicture> &pictures)
 {
     TFormMultiInfos viewer(this);
     viewer.SetKind(kind);
@@ -74,6 +108,7 @@ void TMainForm::ShowInfos(TInfoKind kind, const QString &caption, const QString 
     viewer.SetTitle(title);
     viewer.SetLines(lines);
     viewer.SetSizeNotes(m_settings.SizeNotes);
+    viewer.SetPictures(pictures);
     viewer.exec();
 }
 
@@ -241,10 +276,32 @@ void TMainForm::ActionShowLineSessionExecute()
         if (value > 0)
             l.Add(QString::fromUtf8(label), Fmt("0.##", value));
     l.Rule();
+    const std::vector<TGroupe> groupes = Groups::OfSession(*DataModule1, session->Idx);
+    if (!groupes.empty()) {
+        l.Text(QStringLiteral("Groupements"));
+        l.Empty();
+        for (size_t i = 0; i < groupes.size(); ++i)
+            for (const QString &line : GroupeLines(static_cast<int>(i) + 1, groupes[i]))
+                l.Text(line);
+        l.Rule();
+    }
+    const std::vector<TPhotoSeance> photos = SessionPhotos::OfSession(*DataModule1, session->Idx, session->Image);
+    std::vector<TPdfPicture> pictures;
+    if (!photos.empty()) {
+        l.Text(QStringLiteral("Photos de cible"));
+        l.Empty();
+        for (size_t i = 0; i < photos.size(); ++i) {
+            l.Text(QStringLiteral("%1. ").arg(i + 1) + photos[i].Image +
+                   (photos[i].Legende.isEmpty() ? QString() : QStringLiteral(" : ") + photos[i].Legende.simplified()));
+            // A name that would leave the photo folder is a missing picture.
+            pictures.push_back({PhotoPathInFolder(m_settings.Photos_Sessions, photos[i].Image), photos[i].Legende});
+        }
+        l.Rule();
+    }
     l.Text(QStringLiteral("Notes"));
     l.Block(MemoNotes->toPlainText());
     ShowInfos(TInfoKind::Session, QStringLiteral("Informations de la session sélectionnée"),
-              QStringLiteral("Session du ") + cell(0), l.Lines);
+              QStringLiteral("Session du ") + cell(0), l.Lines, pictures);
 }
 
 bool TMainForm::ShowCatalogueInfos(const char *column, const char *table, const QString &notFound,

@@ -6,7 +6,9 @@
 #include "core/prompts.h"
 #include "data/controlledsessions.h"
 #include "data/datamodule.h"
+#include "data/groups.h"
 #include "data/rowids.h"
+#include "data/sessionphotos.h"
 #include "editors/formaddsessions.h"
 #include "tools/formcalc.h"
 #include "widgets/formhelpers.h"
@@ -53,6 +55,57 @@ std::optional<TSessionValues> LastSessionOf(qint32 idArme)
     q.Close();
     return last;
 }
+// Writes the session (inserted when `key` is 0), its groups and its pictures in one transaction:
+// all or nothing. Gives the session's key, or 0 after the error was shown.
+qint32 SaveSession(qint32 key, qint32 idArme, const TSessionValues &v, const TFormAddSessions &form,
+                   const QString &errorPrefix)
+{
+    TDataModule1 &dm = *DataModule1;
+    try {
+        if (dm.TransactionActive())
+            dm.Rollback();
+        dm.StartTransaction();
+        TSqlQuery &q = dm.SQLQuery1;
+        q.SetSQL(QString::fromLatin1(key > 0 ? TSessionValues::kUpdateSQL : TSessionValues::kInsertSQL));
+        v.Bind(q);
+        if (key > 0)
+            q.BindInt(QStringLiteral(":idx"), key);
+        else
+            q.BindInt(QStringLiteral(":idarme"), idArme);
+        q.ExecSQL();
+        if (key <= 0) {
+            q.SetSQL(QStringLiteral("SELECT last_insert_rowid()"));
+            q.Open();
+            key = q.Eof() ? 0 : static_cast<qint32>(q.AsInt(0));
+            q.Close();
+            if (key <= 0)
+                throw TDbError("la session enregistrée est introuvable");
+        }
+        if (form.GroupsAvailable())
+            Groups::ReplaceOfSession(dm, key, form.ReadGroups());
+        if (form.PicturesAvailable())
+            SessionPhotos::ReplaceOfSession(dm, key, form.ReadPictures());
+        dm.Commit();
+        return key;
+    } catch (const TDbError &e) {
+        try {
+            dm.Rollback();
+        } catch (const TDbError &) {
+        }
+        Prompts().Error(errorPrefix + e.Message());
+        return 0;
+    }
+}
+
+// The editor's groups and pictures of a stored session, or empty ones for a new session.
+void LoadEvidence(TFormAddSessions &form, qint32 key, const QString &image)
+{
+    TDataModule1 &dm = *DataModule1;
+    form.SetGroups(Groups::Available(dm), key > 0 ? Groups::OfSession(dm, key) : std::vector<TGroupe>{});
+    form.SetPictures(SessionPhotos::Available(dm),
+                     key > 0 ? SessionPhotos::OfSession(dm, key, image) : std::vector<TPhotoSeance>{});
+}
+
 // Marks or unmarks a controlled session when the editor changed it; a failure is said and leaves
 // the mark as it was.
 void WriteControl(qint32 idSession, const std::optional<QString> &before, const std::optional<QString> &after)
@@ -138,21 +191,13 @@ void TMainForm::AddSession(bool likeLast)
     else
         form.PrepareNewSession();
     form.SetControl(ControlledSessions::Available(*DataModule1), std::nullopt);
+    LoadEvidence(form, 0, QString());
     const auto read = RunSessionEditor(form);
     if (!read)
         return;
-    const TSessionValues &v = *read;
-    const bool saved = DataModule1->Write(
-        TWriteKind::Insert, QString::fromLatin1(TSessionValues::kInsertSQL),
-        [&v, idArme](TSqlQuery &q) {
-            v.Bind(q);
-            q.BindInt(QStringLiteral(":idarme"), idArme);
-        },
-        QStringLiteral("Erreur insertion de la Session : "));
-    // Only a saved session is looked up: after a failure the connection's last inserted key
-    // belongs to an earlier insert. Looked up before the mark, whose insert would take its place.
-    qint32 key = -1;
-    if (saved && DataModule1->LastInsertId(QStringLiteral("T_SESSIONS"), key) && key > 0)
+    // The key is read in the insert's own transaction: after a failure nothing is looked up.
+    const qint32 key = SaveSession(0, idArme, *read, form, QStringLiteral("Erreur insertion de la Session : "));
+    if (key > 0)
         WriteControl(key, std::nullopt, form.ReadControl());
     GridArmesClick();
     if (key > 0)
@@ -185,18 +230,11 @@ void TMainForm::ActionEditSessionExecute()
     form.LoadValues(stored);
     const std::optional<QString> mark = ControlledSessions::MarkOf(*DataModule1, key);
     form.SetControl(ControlledSessions::Available(*DataModule1), mark);
+    LoadEvidence(form, key, stored.Image);
     const auto read = RunSessionEditor(form);
     if (!read)
         return;
-    const TSessionValues &v = *read;
-    const bool saved = DataModule1->Write(
-        TWriteKind::Update, QString::fromLatin1(TSessionValues::kUpdateSQL),
-        [&v, key](TSqlQuery &q) {
-            v.Bind(q);
-            q.BindInt(QStringLiteral(":idx"), key);
-        },
-        QStringLiteral("Erreur modification de la Session : "));
-    if (saved)
+    if (SaveSession(key, 0, *read, form, QStringLiteral("Erreur modification de la Session : ")) > 0)
         WriteControl(key, mark, form.ReadControl());
     GridArmesClick();
     SelectSession(key);

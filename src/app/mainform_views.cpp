@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "data/controlledsessions.h"
 #include "data/datamodule.h"
+#include "data/groups.h"
 #include "data/reminders.h"
 #include "data/rowids.h"
 #include "data/weaponqueries.h"
@@ -112,35 +113,39 @@ void TMainForm::FillSessionGrid(qint32 idArme)
     const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
     const QString scorePattern = QStringLiteral("0.##");
     const QSet<qint32> controlled = ControlledSessions::MarkedOf(*DataModule1, idArme);
+    const QHash<qint32, double> bestGroups = Groups::BestMoaBySession(*DataModule1, idArme);
+    const QString moaPattern = QStringLiteral("0.00");
     GridSessions->BeginFill(256);
     try {
-        WeaponQueries::ForEachSession(*DataModule1, idArme, period.First, period.Last, m_settings.TriSesssionsAsc,
-                                      CheckBoxTriScore->isChecked(), [&](const WeaponQueries::TSessionRow &s) {
-                                          auto id = std::make_unique<TIdSESSION>();
-                                          id->Idx = s.Idx;
-                                          id->Date = s.Date;
-                                          id->QueryOrder = GridSessions->RowCount();
-                                          id->Optique = s.Optique;
-                                          id->Notes = s.Notes;
-                                          id->Image = s.Image.trimmed();
-                                          id->Meteo = WeaponQueries::WeatherLine(s.Meteo, s.Temperature, s.Vent,
-                                                                                 s.Pression, s.Humidite);
-                                          id->PrixUnitaire = s.PrixUnitaire;
-                                          std::vector<QString> cells;
-                                          cells.reserve(11);
-                                          cells.push_back(QLocale().toString(s.Date, dateFormat));
-                                          cells.push_back(id->Image.isEmpty() ? s.Stand : s.Stand + photoMark);
-                                          cells.push_back(s.Epreuve);
-                                          cells.push_back(s.Munition);
-                                          cells.push_back(QString::number(s.Tirs));
-                                          cells.push_back(s.Score > 0 ? FormatFloat(scorePattern, s.Score) : QString());
-                                          cells.push_back(s.Mds ? x : QString());
-                                          cells.push_back(s.Decuivrant ? x : QString());
-                                          cells.push_back(s.Decarbonnant ? x : QString());
-                                          cells.push_back(s.CleaneMds ? x : QString());
-                                          cells.push_back(controlled.contains(s.Idx) ? x : QString());
-                                          GridSessions->AppendRow(std::move(cells), std::move(id));
-                                      });
+        WeaponQueries::ForEachSession(
+            *DataModule1, idArme, period.First, period.Last, m_settings.TriSesssionsAsc, CheckBoxTriScore->isChecked(),
+            [&](const WeaponQueries::TSessionRow &s) {
+                auto id = std::make_unique<TIdSESSION>();
+                id->Idx = s.Idx;
+                id->Date = s.Date;
+                id->QueryOrder = GridSessions->RowCount();
+                id->Optique = s.Optique;
+                id->Notes = s.Notes;
+                id->Image = s.Image.trimmed();
+                id->Meteo = WeaponQueries::WeatherLine(s.Meteo, s.Temperature, s.Vent, s.Pression, s.Humidite);
+                id->PrixUnitaire = s.PrixUnitaire;
+                std::vector<QString> cells;
+                cells.reserve(12);
+                cells.push_back(QLocale().toString(s.Date, dateFormat));
+                cells.push_back(id->Image.isEmpty() ? s.Stand : s.Stand + photoMark);
+                cells.push_back(s.Epreuve);
+                cells.push_back(s.Munition);
+                cells.push_back(QString::number(s.Tirs));
+                cells.push_back(s.Score > 0 ? FormatFloat(scorePattern, s.Score) : QString());
+                cells.push_back(s.Mds ? x : QString());
+                cells.push_back(s.Decuivrant ? x : QString());
+                cells.push_back(s.Decarbonnant ? x : QString());
+                cells.push_back(s.CleaneMds ? x : QString());
+                cells.push_back(controlled.contains(s.Idx) ? x : QString());
+                const auto best = bestGroups.constFind(s.Idx);
+                cells.push_back(best == bestGroups.constEnd() ? QString() : FormatFloat(moaPattern, *best));
+                GridSessions->AppendRow(std::move(cells), std::move(id));
+            });
     } catch (...) {
         GridSessions->EndFill();
         throw;
@@ -322,8 +327,8 @@ void TMainForm::FormResize()
 {
     if (!GridSessions)
         return;
-    static const int fixed[11] = {80, 0, 0, 0, 67, 67, 43, 75, 78, 95, 72};
-    const int free = std::max(0, (GridSessions->viewport()->width() - 577) / 3);
-    for (int c = 0; c < 11; ++c)
+    static const int fixed[12] = {80, 0, 0, 0, 67, 67, 43, 75, 78, 95, 72, 95};
+    const int free = std::max(0, (GridSessions->viewport()->width() - 672) / 3);
+    for (int c = 0; c < 12; ++c)
         GridSessions->SetColWidths(c, fixed[c] > 0 ? fixed[c] : std::max(100, free));
 }

@@ -10,7 +10,9 @@
 #include "catalogs/formstands.h"
 #include "charts/formgraphiques.h"
 #include "core/prompts.h"
+#include "data/datamodule.h"
 #include "data/rowids.h"
+#include "data/sessionphotos.h"
 #include "tools/formcalc.h"
 #include "tools/formconvertisseur.h"
 #include "tools/formdbupdater.h"
@@ -178,7 +180,11 @@ void TMainForm::ActionShowPhotoSeanceExecute()
         return;
     TRecordPhoto photo;
     photo.Folder = m_settings.Photos_Sessions;
-    photo.StoredName = session->Image.trimmed();
+    const std::vector<TPhotoSeance> photos = SessionPhotos::OfSession(*DataModule1, session->Idx, session->Image);
+    photo.StoredName = photos.empty() ? QString() : photos.front().Image;
+    photo.FirstCaption = photos.empty() ? QString() : photos.front().Legende;
+    for (size_t i = 1; i < photos.size(); ++i)
+        photo.Others.emplace_back(photos[i].Image, photos[i].Legende);
     photo.NoPhotoMessage = QStringLiteral("Aucune photo associée à cette session !");
     photo.Title = QStringLiteral("Photo associée à la session du ") + GridSessions->Cells(0, row);
     photo.SubTitle = GridArmes->Cells(0, GridArmes->Row()) + QStringLiteral(" - ") + GridSessions->Cells(2, row);

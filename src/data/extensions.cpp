@@ -81,7 +81,10 @@ const std::vector<TExtension> kExtensions = {
     {"photos_seances",
      1,
      // A session's target pictures after the first one, which stays in T_SESSIONS.F_image so that
-     // other readers of the logbook still see it; F_rang orders them (1, 2, ...).
+     // other readers of the logbook still see it; F_rang orders them (1, 2, ...). The first
+     // picture's caption is a row of F_rang 0 whose F_image names that same file: when another
+     // program changes F_image, the row no longer matches and is ignored (and dropped at the next
+     // save of the session).
      {{"X_PHOTOS_SESSIONS",
        "CREATE TABLE IF NOT EXISTS X_PHOTOS_SESSIONS (F_idx INTEGER PRIMARY KEY, F_idsession INTEGER NOT NULL, "
        "F_image TEXT NOT NULL, F_legende TEXT, F_rang INTEGER NOT NULL DEFAULT 0)",

@@ -1,5 +1,6 @@
 #include "data/groups.h"
 
+#include "core/numformat.h"
 #include "data/datamodule.h"
 #include "data/extensions.h"
 
@@ -44,6 +45,89 @@ std::optional<double> GroupeMrad(double tailleMm, double distanceM)
     if (!a)
         return std::nullopt;
     return *a * 1000.0;
+}
+
+bool TGroupeSaisie::IsEmpty() const
+{
+    for (const QString *t : {&Distance, &Tirs, &Taille, &DecalageHaut, &DecalageDroite, &Notes})
+        if (!t->trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+namespace {
+// A decimal typed with either separator; nothing when it does not read as a finite number.
+std::optional<double> ReadNumber(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char('.'), DecimalSeparator());
+    t.replace(QLatin1Char(','), DecimalSeparator());
+    double v = 0;
+    if (t.isEmpty() || !TryStrToFloat(t, v) || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+} // namespace
+
+std::optional<TGroupe> ReadGroupeSaisie(const TGroupeSaisie &s, QString &error)
+{
+    error.clear();
+    TGroupe g;
+    if (s.Distance.trimmed().isEmpty()) {
+        error = QStringLiteral("la distance (m) est obligatoire.");
+        return std::nullopt;
+    }
+    const std::optional<double> distance = ReadNumber(s.Distance);
+    if (!distance || *distance <= 0 || *distance > 3000) {
+        error = QStringLiteral("la distance doit être un nombre de mètres supérieur à 0 et d'au plus 3000 "
+                               "(ex. : 100).");
+        return std::nullopt;
+    }
+    g.Distance = *distance;
+    if (s.Tirs.trimmed().isEmpty()) {
+        error = QStringLiteral("le nombre de tirs est obligatoire.");
+        return std::nullopt;
+    }
+    qint32 tirs = 0;
+    if (!TryStrToInt(s.Tirs.trimmed(), tirs) || tirs < 1 || tirs > 1000) {
+        error = QStringLiteral("le nombre de tirs doit être un nombre entier de 1 à 1000 (ex. : 5).");
+        return std::nullopt;
+    }
+    g.Tirs = tirs;
+    if (s.Taille.trimmed().isEmpty()) {
+        error = QStringLiteral("la taille du groupe (mm) est obligatoire.");
+        return std::nullopt;
+    }
+    const std::optional<double> taille = ReadNumber(s.Taille);
+    if (!taille || *taille < 0 || *taille > 10000) {
+        error = QStringLiteral("la taille du groupe doit être un nombre de millimètres de 0 à 10000 (ex. : 18,5).");
+        return std::nullopt;
+    }
+    g.Taille = *taille;
+    const struct {
+        const QString &Text;
+        std::optional<double> &Value;
+        const char *Message;
+    } offsets[] = {
+        {s.DecalageHaut, g.DecalageHaut,
+         "le décalage vers le haut doit être un nombre de millimètres de -10000 à 10000, négatif vers le bas "
+         "(ex. : -12,5), ou rester vide."},
+        {s.DecalageDroite, g.DecalageDroite,
+         "le décalage vers la droite doit être un nombre de millimètres de -10000 à 10000, négatif vers la gauche "
+         "(ex. : 7), ou rester vide."},
+    };
+    for (const auto &o : offsets) {
+        if (o.Text.trimmed().isEmpty())
+            continue;
+        const std::optional<double> v = ReadNumber(o.Text);
+        if (!v || std::abs(*v) > 10000) {
+            error = QString::fromUtf8(o.Message);
+            return std::nullopt;
+        }
+        o.Value = *v == 0 ? 0.0 : *v; // no "-0" stored
+    }
+    g.Notes = s.Notes.trimmed();
+    return g;
 }
 
 namespace Groups {

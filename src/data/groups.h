@@ -26,6 +26,18 @@ struct TGroupe {
 std::optional<double> GroupeMoa(double tailleMm, double distanceM);
 std::optional<double> GroupeMrad(double tailleMm, double distanceM);
 
+// A group as typed in the session editor: texts in the user's number format ("." is read as the
+// decimal separator too). Distance and size are required, the offsets may stay empty.
+struct TGroupeSaisie {
+    QString Distance, Tirs, Taille, DecalageHaut, DecalageDroite, Notes;
+    bool IsEmpty() const;
+};
+
+// The group the texts give, or nothing with `error` set to what is wrong, in French and without
+// the group's number ("la distance doit être ..."). Limits: distance above 0 and up to 3000 m,
+// 1 to 1000 shots, size 0 to 10000 mm, offsets -10000 to 10000 mm.
+std::optional<TGroupe> ReadGroupeSaisie(const TGroupeSaisie &saisie, QString &error);
+
 // The groups of sessions. Every reading gives nothing when the table is absent (a logbook opened
 // read-only); every function throws TDbError on a failed statement.
 namespace Groups {

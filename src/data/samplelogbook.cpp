@@ -3,7 +3,9 @@
 #include "core/juliandate.h"
 #include "data/datamodule.h"
 #include "data/extensions.h"
+#include "data/groups.h"
 #include "data/logbookcopy.h"
+#include "data/sessionphotos.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -526,6 +528,92 @@ bool InsertPapersAndStock(const QString &path, const QDate &today, QString &erro
     return true;
 }
 
+// Groups on the three rifles' sessions of the last thirteen months, at their event's distance,
+// and two target pictures with captions on the latest session of the Tikka and of the Sako and
+// on their first session of the year (the one the manual's pictures show). The pictures are
+// names only: the files are the shooter's, in the sessions' photo folder.
+bool InsertGroupsAndPictures(const QString &path, quint32 seed, const QDate &today, QString &error)
+{
+    struct TRifle {
+        int Arme;
+        double MoaMin, MoaMax;
+    };
+    const TRifle rifles[] = {{1, 0.55, 1.3}, {2, 0.7, 1.8}, {3, 0.35, 0.9}};
+    // Its own generator: the tables drawn before keep their values.
+    QRandomGenerator rng(seed ^ 0x47524f55u);
+    TDataModule1 dm;
+    try {
+        dm.Connect(path);
+        if (!EnsureExtensions(dm, &error))
+            return false;
+        dm.StartTransaction();
+        for (const TRifle &r : rifles) {
+            TSqlQuery &q = dm.SQLQuery1;
+            q.SetSQL(
+                QStringLiteral("SELECT S.F_idx, S.F_date, E.F_distance FROM T_SESSIONS S LEFT JOIN T_EPREUVES E ON "
+                               "E.F_idx = S.F_idepreuve WHERE S.F_idarme = :idarme AND S.F_date >= :debut ORDER "
+                               "BY S.F_date DESC, S.F_idx DESC"));
+            q.BindInt(QStringLiteral(":idarme"), r.Arme);
+            q.BindDate(QStringLiteral(":debut"), today.addMonths(-13));
+            q.Open();
+            struct TPicked {
+                qint32 Idx;
+                QDate Date;
+                double Distance;
+            };
+            std::vector<TPicked> picked;
+            for (; !q.Eof(); q.Next())
+                picked.push_back({static_cast<qint32>(q.AsInt(0)), q.AsDate(1), q.AsReal(2) > 0 ? q.AsReal(2) : 100.0});
+            q.Close();
+            for (const TPicked &p : picked) {
+                std::vector<TGroupe> groupes;
+                const int count = 1 + rng.bounded(2);
+                for (int i = 0; i < count; ++i) {
+                    TGroupe g;
+                    g.Distance = p.Distance;
+                    g.Tirs = 5;
+                    const double moa = r.MoaMin + (r.MoaMax - r.MoaMin) * rng.generateDouble();
+                    g.Taille = std::round(moa * 29.0888 * p.Distance / 100.0 * 10) / 10;
+                    if (i == 0) {
+                        g.DecalageHaut = std::round((rng.generateDouble() - 0.5) * g.Taille * 10) / 10;
+                        g.DecalageDroite = std::round((rng.generateDouble() - 0.3) * g.Taille * 10) / 10;
+                    }
+                    if (i == 1)
+                        g.Notes = QStringLiteral("Après deux clics en hausse");
+                    groupes.push_back(g);
+                }
+                Groups::ReplaceOfSession(dm, p.Idx, groupes);
+            }
+            if (picked.empty() || r.Arme == 2)
+                continue;
+            std::vector<TPicked> withPictures{picked.front()};
+            for (auto it = picked.rbegin(); it != picked.rend(); ++it)
+                if (it->Date.year() == today.year()) {
+                    if (it->Idx != picked.front().Idx)
+                        withPictures.push_back(*it);
+                    break;
+                }
+            for (const TPicked &p : withPictures) {
+                const QString stem =
+                    QStringLiteral("cible-%1-%2").arg(r.Arme).arg(p.Date.toString(QStringLiteral("yyyy-MM-dd")));
+                const std::vector<TPhotoSeance> photos = {
+                    {stem + QStringLiteral(".jpg"), QStringLiteral("Premier groupe, lunette réglée à 100 m")},
+                    {stem + QStringLiteral("-2.jpg"), QStringLiteral("Dernière série, vent de gauche")}};
+                q.SetSQL(QStringLiteral("UPDATE T_SESSIONS SET F_image = :image WHERE F_idx = :idx"));
+                q.BindText(QStringLiteral(":image"), photos.front().Image);
+                q.BindInt(QStringLiteral(":idx"), p.Idx);
+                q.ExecSQL();
+                SessionPhotos::ReplaceOfSession(dm, p.Idx, photos);
+            }
+        }
+        dm.Commit();
+    } catch (const TDbError &e) {
+        error = e.Message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, int sessions, quint32 seed,
@@ -554,7 +642,7 @@ bool GenerateSampleLogbook(const QString &templatePath, const QString &outPath, 
         return fail(d.m_error);
     db.reset();
     QString detail;
-    if (!InsertPapersAndStock(outPath, today, detail))
+    if (!InsertPapersAndStock(outPath, today, detail) || !InsertGroupsAndPictures(outPath, seed, today, detail))
         return fail(detail);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/photolink.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -198,6 +200,8 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
     BuildCleaningBox();
     BuildControlBox();
     BuildPhotoAndButtons();
+    BuildGroupsBox();
+    BuildPicturesBox();
     BuildLayout();
 
     for (QWidget *w :
@@ -206,6 +210,7 @@ TFormAddSessions::TFormAddSessions(const TIdARM &arme, QWidget *parent) : QDialo
         w->installEventFilter(this);
 
     ConnectHandlers();
+    ConnectGroupsAndPictures();
 
     FormCreate();
 }
@@ -395,21 +400,17 @@ void TFormAddSessions::BuildLayout()
     right->addWidget(GroupBoxChrono);
     right->addWidget(GroupBoxEntretien);
     right->addWidget(GroupBoxControle);
-    {
-        auto *photo = Labelled(QStringLiteral("Photographie associée"), LabeledEditDirPhotos);
-        auto *row = new QHBoxLayout;
-        row->addWidget(ButtonRechercherPhoto);
-        row->addWidget(ButtonSupprimerPhotos);
-        row->addWidget(ButtonOpenImg);
-        row->addStretch();
-        photo->addLayout(row);
-        right->addLayout(photo);
-    }
     right->addStretch();
 
+    // The evidence of the session: its groups and target pictures.
+    auto *third = new QVBoxLayout;
+    third->addWidget(GroupBoxGroupes, 1);
+    third->addWidget(GroupBoxPhotos, 1);
+
     auto *columns = new QHBoxLayout;
-    columns->addWidget(GroupBoxGeneral, 1);
-    columns->addLayout(right, 1);
+    columns->addWidget(GroupBoxGeneral, 5);
+    columns->addLayout(right, 5);
+    columns->addLayout(third, 6);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -429,7 +430,7 @@ void TFormAddSessions::BuildLayout()
     layout->addLayout(columns, 1);
     layout->addWidget(line);
     layout->addLayout(buttons);
-    setFixedSize(756, 700);
+    setFixedSize(1200, 700);
 }
 
 void TFormAddSessions::ConnectHandlers()
@@ -618,7 +619,8 @@ void TFormAddSessions::LoadValues(const TSessionValues &v)
     LabeledEditTirs->setText(QString::number(v.Tirs));
     SetStoredNumber(EditScore, v.Score, v.Score > 0 ? FormatFloat(QStringLiteral("0.##"), v.Score) : QString());
     SetMemoText(MemoNotes, v.Notes);
-    LabeledEditDirPhotos->setText(v.Image);
+    SetPictures(m_photosAvailable, v.Image.trimmed().isEmpty() ? std::vector<TPhotoSeance>{}
+                                                               : std::vector<TPhotoSeance>{{v.Image, QString()}});
     EditMeteo->setText(v.Meteo);
     CheckBoxMDS->setChecked(v.Mds == 1);
     CheckBoxDecuivrant->setChecked(v.Decuivrant == 1);
@@ -661,7 +663,8 @@ TSessionValues TFormAddSessions::ReadValues() const
     v.Entretien = CheckBoxGrandEntretien->isChecked() ? 1 : 0;
     v.Meteo = EditMeteo->text();
     v.Notes = MemoText(MemoNotes);
-    v.Image = LabeledEditDirPhotos->text();
+    // The first picture stays the one other readers of the logbook see.
+    v.Image = m_photos.empty() ? QString() : m_photos.front().Image;
     return v;
 }
 
@@ -860,12 +863,27 @@ void TFormAddSessions::SpeedBConversMSClick()
 
 void TFormAddSessions::ButtonRechercherPhotoClick()
 {
-    ChoosePhotoInto(LabeledEditDirPhotos, m_photoFolder);
+    const QString chosen = ChoosePhotoName(m_photoFolder);
+    if (chosen.isEmpty())
+        return;
+    // Without the pictures' table a session keeps one picture: the new one replaces it.
+    if (!m_photosAvailable)
+        m_photos.clear();
+    m_photos.push_back({chosen, QString()});
+    FillPictureList(static_cast<int>(m_photos.size()) - 1);
 }
 
 void TFormAddSessions::ButtonSupprimerPhotosClick()
 {
-    UnlinkPhoto(LabeledEditDirPhotos);
+    if (!ConfirmPhotoUnlink(LabeledEditDirPhotos->text()))
+        return;
+    const int row = ListPhotos->currentRow();
+    if (row >= 0 && row < static_cast<int>(m_photos.size())) {
+        m_photos.erase(m_photos.begin() + row);
+        FillPictureList(std::min(row, static_cast<int>(m_photos.size()) - 1));
+    } else {
+        LabeledEditDirPhotos->clear();
+    }
 }
 
 void TFormAddSessions::ButtonOpenImgClick()
@@ -932,6 +950,16 @@ void TFormAddSessions::accept()
     RunExitRule(focusWidget());
     if (RefuseMissingField(FirstMissingField(), RequiredMessage()))
         return;
+    // A cell being typed in counts as typed.
+    if (QWidget *focus = QApplication::focusWidget(); focus && GridGroupes->isAncestorOf(focus))
+        GridGroupes->setFocus();
+    int row = -1, column = -1;
+    if (const QString wrong = CheckGroups(&row, &column); !wrong.isEmpty()) {
+        Prompts().Warning(wrong);
+        GridGroupes->setCurrentCell(row, column);
+        GridGroupes->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QDialog::accept();
 }
 

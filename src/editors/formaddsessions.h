@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/groups.h"
 #include "data/rowids.h"
+#include "data/sessionphotos.h"
 
 #include <QDate>
 #include <QDialog>
@@ -8,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
 class QToolButton;
 class TDateEdit;
 class TSqlQuery;
@@ -95,6 +99,26 @@ public:
     // Who validated it (trimmed, on one line) when the box is ticked; nothing otherwise.
     std::optional<QString> ReadControl() const;
 
+    // The session's groups (X_GROUPES). Without the table (a logbook opened read-only) the grid
+    // shows disabled and says why.
+    void SetGroups(bool available, const std::vector<TGroupe> &groupes);
+    bool GroupsAvailable() const { return m_groupsAvailable; }
+    // The grid's groups after OK has checked them; rows left wholly empty are dropped.
+    std::vector<TGroupe> ReadGroups() const;
+    // The first row that does not read as a group: "Groupe n : ..." and the cell to fix; an empty
+    // text when every row reads.
+    QString CheckGroups(int *row = nullptr, int *column = nullptr) const;
+    void ButtonAjouterGroupeClick();
+    void ButtonSupprimerGroupeClick();
+
+    // The session's target pictures in order, the first one being F_image. Without the pictures'
+    // table only the first one can be kept, without caption.
+    void SetPictures(bool extraAvailable, const std::vector<TPhotoSeance> &photos);
+    bool PicturesAvailable() const { return m_photosAvailable; }
+    std::vector<TPhotoSeance> ReadPictures() const { return m_photos; }
+    void ButtonPhotoMonterClick();
+    void ButtonPhotoDescendreClick();
+
     // Handlers.
     void FormCreate();
     void FormShow();
@@ -166,6 +190,16 @@ public:
     QGroupBox *GroupBoxControle = nullptr;
     QCheckBox *CheckBoxSeanceControlee = nullptr;
     QLineEdit *EditValidePar = nullptr;
+    QGroupBox *GroupBoxGroupes = nullptr;
+    QTableWidget *GridGroupes = nullptr;
+    QPushButton *ButtonAjouterGroupe = nullptr;
+    QPushButton *ButtonSupprimerGroupe = nullptr;
+    QLabel *LabelGroupeAngle = nullptr;
+    QGroupBox *GroupBoxPhotos = nullptr;
+    QTableWidget *ListPhotos = nullptr;
+    QLineEdit *EditLegende = nullptr;
+    QPushButton *ButtonPhotoMonter = nullptr;
+    QPushButton *ButtonPhotoDescendre = nullptr;
     QLineEdit *LabeledEditDirPhotos = nullptr;
     QPushButton *ButtonRechercherPhoto = nullptr;
     QPushButton *ButtonSupprimerPhotos = nullptr;
@@ -186,6 +220,13 @@ private:
     void BuildCleaningBox();
     void BuildControlBox();
     void BuildPhotoAndButtons();
+    void BuildGroupsBox();
+    void BuildPicturesBox();
+    void ConnectGroupsAndPictures();
+    void ShowGroupAngle();
+    void FillPictureList(int current);
+    void PictureRowChanged();
+    void MovePicture(int by);
     void BuildLayout();
     void ConnectHandlers();
     bool IsDecimalEdit(const QObject *o) const;
@@ -203,4 +244,7 @@ private:
     QString m_photoFolder;
     QString m_standsFolder, m_epreuvesFolder, m_munitionsFolder, m_opticsFolder;
     std::function<void(QWidget *)> m_calculatorOpener;
+    bool m_groupsAvailable = true;
+    bool m_photosAvailable = true;
+    std::vector<TPhotoSeance> m_photos;
 };

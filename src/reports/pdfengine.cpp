@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -164,6 +165,18 @@ void TPdfDocument::DrawLine(double x1, double y1, double x2, double y2, double w
     pen.setStyle(Qt::SolidLine);
     m_painter->setPen(pen);
     m_painter->drawLine(QPointF(Units(x1), Units(y1)), QPointF(Units(x2), Units(y2)));
+}
+
+void TPdfDocument::DrawPicture(double x, double y, double w, double h, const QImage &picture)
+{
+    if (picture.isNull() || w <= 0 || h <= 0)
+        return;
+    const double scale = std::min(w / picture.width(), h / picture.height());
+    const double pw = picture.width() * scale;
+    const double ph = picture.height() * scale;
+    const QRectF target(Units(x + (w - pw) / 2), Units(y + (h - ph) / 2), Units(pw), Units(ph));
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter->drawImage(target, picture);
 }
 
 bool TPdfDocument::SaveToFile(const QString &fileName)

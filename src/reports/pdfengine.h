@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QImage;
 class QPainter;
 class QPdfWriter;
 
@@ -38,6 +39,9 @@ public:
     void SetFont(TPdfFace face, double points);
     void WriteText(double x, double y, const QString &text);
     void DrawLine(double x1, double y1, double x2, double y2, double widthPoints);
+    // Draws `picture` as large as fits in the box (w x h mm from x, y), its proportions kept,
+    // centred; nothing for a null picture.
+    void DrawPicture(double x, double y, double w, double h, const QImage &picture);
 
     // Writes the document to the file (created or replaced). On failure shows the save error
     // once and returns false.

@@ -1,11 +1,16 @@
 #include "reports/pdfsheets.h"
 
 #include "core/numformat.h"
+#include "core/photopath.h"
 #include "data/datamodule.h"
 #include "data/papers.h"
+#include "data/weaponqueries.h"
 #include "reports/pdfengine.h"
 #include "widgets/stringgrid.h"
 
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLocale>
 
 #include <vector>
@@ -19,7 +24,8 @@ enum class TForm {
     Plain,     // shortest decimal form, always printed
     Date,      // short date form
     YesNo,     // "OUI" when 1
-    Twist,     // "1/" + integer
+    Inches,    // "51 pouces (1295 mm)", empty when 0 or less
+    Twist,     // "1/11 (1 tour en 11 pouces)", empty when 0 or less
     Direction, // "Droite" unless 0
     Optic      // weapon's sight, completed after the weapon's query
 };
@@ -81,8 +87,24 @@ QString Value(const TSqlQuery &q, const TField &f)
         return ShortDate(q.AsDate(column));
     case TForm::YesNo:
         return q.AsInt(column) == 1 ? QStringLiteral("OUI") : QStringLiteral("NON");
-    case TForm::Twist:
-        return QStringLiteral("1/") + QString::number(q.AsInt(column));
+    case TForm::Inches: {
+        // T_ARMES stores whole inches, as the weapon window asks for them.
+        const qint64 v = q.AsInt(column);
+        if (v <= 0)
+            return QString();
+        return QStringLiteral("%1 %2 (%3 mm)")
+            .arg(v)
+            .arg(v > 1 ? QStringLiteral("pouces") : QStringLiteral("pouce"))
+            .arg(std::llround(v * 25.4));
+    }
+    case TForm::Twist: {
+        const qint64 v = q.AsInt(column);
+        if (v <= 0)
+            return QString();
+        return QStringLiteral("1/%1 (1 tour en %1 %2)")
+            .arg(v)
+            .arg(v > 1 ? QStringLiteral("pouces") : QStringLiteral("pouce"));
+    }
     case TForm::Direction:
         return q.AsInt(column) != 0 ? QStringLiteral("Droite") : QStringLiteral("Gauche");
     case TForm::Optic:
@@ -137,13 +159,33 @@ TSheetData ReadSheet(const TSheetLayout &layout, qint32 key)
     return data;
 }
 
-// `extra`: one more group of (caption, value) rows before the notes, when not empty.
+// A picture read for a thumbnail: turned as its orientation says, at most 1200 pixels a side so
+// that the report stays small; a null picture when there is no file or it cannot be read.
+QImage Thumbnail(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    constexpr int kMax = 1200;
+    if (size.isValid() && (size.width() > kMax || size.height() > kMax))
+        reader.setScaledSize(size.scaled(kMax, kMax, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (!image.isNull() && (image.width() > kMax || image.height() > kMax))
+        image = image.scaled(kMax, kMax, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+// `extra`: one more group of (caption, value) rows before the notes, when not empty. `picture`:
+// printed in the top right corner, beside the first group.
 bool BuildSheet(const TSheetLayout &layout, const TSheetData &data, const QString &fileName,
-                const std::vector<std::pair<QString, QString>> &extra = {})
+                const std::vector<std::pair<QString, QString>> &extra = {}, const QImage &picture = {})
 {
     TPdfDocument doc(TPdfFontSet::Monospace);
     TRecordSheet sheet(doc);
     sheet.Title({data.Title});
+    doc.DrawPicture(135, sheet.Y() - 5, 55, 28, picture);
     for (size_t g = 0; g < layout.Groups.size(); ++g) {
         const TGroup &group = layout.Groups[g];
         for (size_t f = 0; f < group.Fields.size(); ++f)
@@ -171,7 +213,7 @@ const TSheetLayout &ArmeSpec()
                                            {"Type", "F_type"},
                                            {"Calibre", "F_calibre"},
                                            {"Date d'achat", "F_dateachat", TForm::Date}}},
-                                         {{{"Longueur du canon", "F_longueurcanon", TForm::Integer},
+                                         {{{"Longueur du canon", "F_longueurcanon", TForm::Inches},
                                            {"Pas de rayures", "F_pasrayures", TForm::Twist},
                                            {"Sens de rotation", "F_sensrayures", TForm::Direction},
                                            {"Optique de visée", "F_optique", TForm::Optic},
@@ -282,10 +324,17 @@ bool RecordSheet(const TSheetLayout &layout, qint32 key, const QString &fileName
 
 } // namespace
 
-bool PdfArme(qint32 key, const QString &fileName)
+bool PdfArme(qint32 key, const QString &fileName, const QString &photoFolder)
 {
-    const TSheetLayout &layout = ArmeSpec();
+    TSheetLayout layout = ArmeSpec();
     TSheetData data = ReadSheet(layout, key);
+    QString image;
+    ReadRecord(QStringLiteral("SELECT F_image FROM T_ARMES WHERE F_idx = :idx"), key,
+               [&](const TSqlQuery &q) { image = q.AsText(0); });
+    // The counters' group ends with the shots the weapon has fired, every session counted.
+    layout.Groups[2].Fields.push_back({"Total des tirs", "F_idx"});
+    const double total = WeaponQueries::WeaponTotals(*DataModule1, key).TotalTirs;
+    data.Values[2].push_back(FormatFloat(QStringLiteral("0"), total));
     if (data.HasOptic && data.DefaultOptic >= 0) {
         // Same shared query, now that the weapon's statement is closed.
         QString optic;
@@ -297,7 +346,9 @@ bool PdfArme(qint32 key, const QString &fileName)
         data.Values[1][3] += optic;
     }
     // The weapon's papers, when it has any.
-    return BuildSheet(layout, data, fileName, ArmeAdminFields(ReadArmeAdmin(*DataModule1, key)));
+    // A stored name that would leave the photo folder is no photo.
+    return BuildSheet(layout, data, fileName, ArmeAdminFields(ReadArmeAdmin(*DataModule1, key)),
+                      Thumbnail(PhotoPathInFolder(photoFolder, image)));
 }
 
 bool PdfMunition(qint32 key, const QString &fileName)
@@ -320,13 +371,43 @@ bool PdfEpreuve(qint32 key, const QString &fileName)
     return RecordSheet(EpreuveSpec(), key, fileName);
 }
 
-bool PdfTexte(const QString &title, const QString &text, const QString &fileName)
+bool PdfTexte(const QString &title, const QString &text, const QString &fileName,
+              const std::vector<TPdfPicture> &pictures)
 {
     TPdfDocument doc(TPdfFontSet::Monospace);
     TRecordSheet sheet(doc);
     sheet.Title({title});
     sheet.Text(text);
     sheet.Footer();
+    // Two columns of three thumbnails, each 80 x 58 mm with two caption lines under it.
+    constexpr int kPerPage = 6;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int slot = static_cast<int>(i % kPerPage);
+        if (slot == 0) {
+            TRecordSheet page(doc);
+            page.Title({title, QStringLiteral("Photos de cible")});
+            page.Footer();
+        }
+        const double x = 20 + (slot % 2) * 90;
+        const double y = 50 + (slot / 2) * 74;
+        const QImage thumbnail = Thumbnail(pictures[i].Path);
+        doc.DrawLine(x, y, x + 80, y, 0.3);
+        doc.DrawLine(x + 80, y, x + 80, y + 58, 0.3);
+        doc.DrawLine(x + 80, y + 58, x, y + 58, 0.3);
+        doc.DrawLine(x, y + 58, x, y, 0.3);
+        doc.SetFont(TPdfFace::Regular, 9);
+        if (thumbnail.isNull())
+            doc.WriteText(x + 22, y + 30, QStringLiteral("Photo introuvable"));
+        else
+            doc.DrawPicture(x + 1, y + 1, 78, 56, thumbnail);
+        const QString caption = QStringLiteral("%1. ").arg(i + 1) + pictures[i].Caption.simplified();
+        // Two lines under the frame; a longer caption ends with "...".
+        const QStringList lines = WrapTextBlock(caption, 44);
+        if (!lines.isEmpty())
+            doc.WriteText(x, y + 63, lines.constFirst());
+        if (lines.size() > 1)
+            doc.WriteText(x, y + 67.5, CutToWidth(lines.mid(1).join(QLatin1Char(' ')), 80));
+    }
     return doc.SaveToFile(fileName);
 }
 

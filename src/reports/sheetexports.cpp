@@ -3,11 +3,11 @@
 #include "reports/exportflow.h"
 #include "reports/pdfsheets.h"
 
-bool ExportArmePdf(qint32 key, const QString &listText, const QString &folder)
+bool ExportArmePdf(qint32 key, const QString &listText, const QString &folder, const QString &photoFolder)
 {
     return RunExport(
         PdfExportDialog(QStringLiteral("Enregistrer les infos de l'arme sélectionnée au format PDF"), folder, listText),
-        [key](const QString &path) { return PdfArme(key, path); });
+        [&](const QString &path) { return PdfArme(key, path, photoFolder); });
 }
 
 bool ExportStatistiquesPdf(const QString &caption, const QString &period, const TStringGrid *gridStats,
@@ -50,9 +50,10 @@ bool ExportNotePdf(const QString &title, const QString &text, const QString &fol
                      [&](const QString &path) { return PdfTexte(title, text, path); });
 }
 
-bool ExportInfosPdf(const QString &title, const QString &text, const QString &folder)
+bool ExportInfosPdf(const QString &title, const QString &text, const QString &folder,
+                    const std::vector<TPdfPicture> &pictures)
 {
     TExportDialog dialog = PdfExportDialog(QStringLiteral("Enregistrer les infos en PDF sous..."), folder, title);
     dialog.Question = TOverwriteQuestion::WithPath;
-    return RunExport(dialog, [&](const QString &path) { return PdfTexte(title, text, path); });
+    return RunExport(dialog, [&](const QString &path) { return PdfTexte(title, text, path, pictures); });
 }

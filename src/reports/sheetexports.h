@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/pdfsheets.h"
+
 #include <QString>
 
 class TStringGrid;
@@ -10,7 +12,7 @@ class TStringGrid;
 // True when a file was written.
 
 // Main window. listText: the first cell of the weapon's row in GridArmes.
-bool ExportArmePdf(qint32 key, const QString &listText, const QString &folder);
+bool ExportArmePdf(qint32 key, const QString &listText, const QString &folder, const QString &photoFolder = {});
 // Main window. caption: PanelTitleSession's caption; period: ComboBoxAffiche's text.
 bool ExportStatistiquesPdf(const QString &caption, const QString &period, const TStringGrid *gridStats,
                            const QString &folder);
@@ -24,4 +26,6 @@ bool ExportEpreuvePdf(qint32 key, const QString &label, const QString &folder);
 // Notebook: title = the note's title (first cell of its row), text = the note.
 bool ExportNotePdf(const QString &title, const QString &text, const QString &folder);
 // Information viewer: title = PanelInfos' caption; its overwrite question names the file.
-bool ExportInfosPdf(const QString &title, const QString &text, const QString &folder);
+// `pictures`: the session's target pictures, printed from the second page on.
+bool ExportInfosPdf(const QString &title, const QString &text, const QString &folder,
+                    const std::vector<TPdfPicture> &pictures = {});

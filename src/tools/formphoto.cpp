@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -175,7 +176,26 @@ TFormPhoto::TFormPhoto(QWidget *parent) : QDialog(parent)
     ButtonClose = new QPushButton(QStringLiteral("&Fermer"));
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setAutoDefault(false);
+    ButtonPrecedente = new QPushButton(QStringLiteral("◀ &Précédente"));
+    ButtonPrecedente->setObjectName(QStringLiteral("ButtonPrecedente"));
+    ButtonPrecedente->setAutoDefault(false);
+    ButtonPrecedente->setToolTip(QStringLiteral("Photo précédente (flèche gauche)"));
+    ButtonSuivante = new QPushButton(QStringLiteral("&Suivante ▶"));
+    ButtonSuivante->setObjectName(QStringLiteral("ButtonSuivante"));
+    ButtonSuivante->setAutoDefault(false);
+    ButtonSuivante->setToolTip(QStringLiteral("Photo suivante (flèche droite)"));
+    LabelPosition = new QLabel;
+    LabelPosition->setObjectName(QStringLiteral("LabelPosition"));
+    LabelPosition->setAlignment(Qt::AlignCenter);
+    LabelPosition->setMinimumWidth(50);
+    // A single picture has nothing to step through.
+    for (QWidget *w : std::initializer_list<QWidget *>{ButtonPrecedente, LabelPosition, ButtonSuivante})
+        w->setVisible(false);
     row->addWidget(CheckBoxFullSize);
+    row->addStretch(1);
+    row->addWidget(ButtonPrecedente);
+    row->addWidget(LabelPosition);
+    row->addWidget(ButtonSuivante);
     row->addStretch(1);
     row->addWidget(ButtonRedim);
     row->addWidget(ButtonClose);
@@ -189,6 +209,14 @@ TFormPhoto::TFormPhoto(QWidget *parent) : QDialog(parent)
     connect(ImageShow, &TImageShow::MouseMove, this, &TFormPhoto::ImageShowMouseMove);
     connect(ImageShow, &TImageShow::MouseUp, this, &TFormPhoto::ImageShowMouseUp);
     connect(ButtonRedim, &QPushButton::clicked, this, [this] { GuardHandler([this] { ButtonRedimClick(); }); });
+    connect(ButtonPrecedente, &QPushButton::clicked, this,
+            [this] { GuardHandler([this] { ButtonPrecedenteClick(); }); });
+    connect(ButtonSuivante, &QPushButton::clicked, this, [this] { GuardHandler([this] { ButtonSuivanteClick(); }); });
+    // The arrows step whichever control has the focus: no control of the viewer uses them.
+    auto *previous = new QShortcut(QKeySequence(Qt::Key_Left), this);
+    connect(previous, &QShortcut::activated, this, [this] { GuardHandler([this] { ButtonPrecedenteClick(); }); });
+    auto *next = new QShortcut(QKeySequence(Qt::Key_Right), this);
+    connect(next, &QShortcut::activated, this, [this] { GuardHandler([this] { ButtonSuivanteClick(); }); });
     // Escape closes too: the close button plays the cancel button.
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -363,6 +391,54 @@ void TFormPhoto::ButtonRedimClick()
                                          "supporté."));
 }
 
+void TFormPhoto::SetSeries(const std::vector<TSeriesPicture> &series, int index)
+{
+    m_series = series;
+    m_index = m_series.empty() ? 0 : std::clamp(index, 0, static_cast<int>(m_series.size()) - 1);
+    const bool several = m_series.size() > 1;
+    for (QWidget *w : std::initializer_list<QWidget *>{ButtonPrecedente, LabelPosition, ButtonSuivante})
+        w->setVisible(several);
+    ShowSeriesPicture();
+}
+
+void TFormPhoto::ShowSeriesPicture()
+{
+    if (m_series.empty())
+        return;
+    const TSeriesPicture &p = m_series[static_cast<size_t>(m_index)];
+    LabelPosition->setText(QStringLiteral("%1 / %2").arg(m_index + 1).arg(m_series.size()));
+    ButtonPrecedente->setEnabled(m_index > 0);
+    ButtonSuivante->setEnabled(m_index + 1 < static_cast<int>(m_series.size()));
+    PanelFileInfo->setText(
+        QStringLiteral("Photo : ") + p.Name +
+        (p.Caption.simplified().isEmpty() ? QString() : QStringLiteral(" — ") + p.Caption.simplified()));
+    CheminPhoto = p.Path;
+    if (p.Path.isEmpty() || !QFileInfo(p.Path).isFile()) {
+        StopLoading();
+        ImageShow->SetPicture({});
+        ImageShow->SetMessage(MissingText());
+        ApplyDisplayMode();
+        return;
+    }
+    LoadInBackground(p.Path);
+}
+
+void TFormPhoto::ButtonPrecedenteClick()
+{
+    if (m_index <= 0)
+        return;
+    --m_index;
+    ShowSeriesPicture();
+}
+
+void TFormPhoto::ButtonSuivanteClick()
+{
+    if (m_index + 1 >= static_cast<int>(m_series.size()))
+        return;
+    ++m_index;
+    ShowSeriesPicture();
+}
+
 QString PhotoLoadErrorText(const QString &detail)
 {
     return QStringLiteral("Impossible de charger l'image sélectionnée.\r\nLe fichier est peut-être endommagé ou son "
@@ -385,7 +461,8 @@ TRecordPhotoResult ShowRecordPhoto(const TRecordPhoto &photo, QWidget *parent)
     }
     // A name that would leave the photo folder is treated like a missing file.
     const QString path = PhotoPathInFolder(photo.Folder, name);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    // In a series a missing picture shows as missing in its place; the others are still there.
+    if ((path.isEmpty() || !QFileInfo(path).isFile()) && photo.Others.empty()) {
         Prompts().Information(QStringLiteral("La photo n'existe pas ou a été déplacée !"));
         return TRecordPhotoResult::Missing;
     }
@@ -396,6 +473,21 @@ TRecordPhotoResult ShowRecordPhoto(const TRecordPhoto &photo, QWidget *parent)
     viewer.LabeSubTitle->setText(photo.SubTitle);
     viewer.PanelFileInfo->setText(QStringLiteral("Photo : ") + (photo.FileLineWithPath ? path : name));
     viewer.CheminPhoto = path;
+    if (!photo.Others.empty()) {
+        std::vector<TFormPhoto::TSeriesPicture> series{{path, name, photo.FirstCaption}};
+        for (const auto &[stored, caption] : photo.Others)
+            series.push_back({PhotoPathInFolder(photo.Folder, stored), stored.trimmed(), caption});
+        bool loaded = false;
+        QObject::connect(&viewer, &TFormPhoto::PictureLoaded, &viewer, [&loaded, &photo](const TPictureRead &read) {
+            loaded = loaded || !read.Image.isNull();
+            if (read.Image.isNull())
+                photo.LoadFailureIsError ? Prompts().Error(PhotoLoadErrorText(read))
+                                         : Prompts().Warning(PhotoLoadErrorText(read));
+        });
+        viewer.SetSeries(series);
+        viewer.exec();
+        return loaded ? TRecordPhotoResult::Shown : TRecordPhotoResult::ShownEmpty;
+    }
     bool loaded = false;
     QObject::connect(&viewer, &TFormPhoto::PictureLoaded, &viewer, [&loaded, &photo](const TPictureRead &read) {
         loaded = !read.Image.isNull();

@@ -8,6 +8,7 @@
 #include "tools/pictureload.h"
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -97,6 +98,25 @@ public:
     QCheckBox *CheckBoxFullSize = nullptr;
     QPushButton *ButtonRedim = nullptr;
     QPushButton *ButtonClose = nullptr;
+    QPushButton *ButtonPrecedente = nullptr;
+    QPushButton *ButtonSuivante = nullptr;
+    QLabel *LabelPosition = nullptr;
+
+    // A series of pictures to step through (a session's target pictures). Each one's Path is empty
+    // when its stored name is missing or leads outside the photo folder: it shows as missing.
+    struct TSeriesPicture {
+        QString Path;
+        QString Name;
+        QString Caption;
+    };
+    // Shows picture `index` of the series; previous and next stop at the ends (the buttons
+    // disabled there, the Left and Right keys doing nothing).
+    void SetSeries(const std::vector<TSeriesPicture> &series, int index = 0);
+    int SeriesIndex() const { return m_index; }
+    int SeriesCount() const { return static_cast<int>(m_series.size()); }
+    void ButtonPrecedenteClick();
+    void ButtonSuivanteClick();
+    static QString MissingText() { return QStringLiteral("La photo n'existe pas ou a été déplacée !"); }
 
     static QString LoadingText() { return QStringLiteral("Chargement de la photo…"); }
     void done(int result) override;
@@ -112,6 +132,10 @@ private:
     void ShowPictureRead(const TPictureRead &read);
     void StopLoading();
 
+    void ShowSeriesPicture();
+
+    std::vector<TSeriesPicture> m_series;
+    int m_index = 0;
     std::unique_ptr<TBackgroundPicture> m_load;
     bool m_dragging = false;
     QPoint m_dragStart;
@@ -135,6 +159,10 @@ struct TRecordPhoto {
     bool FileLineWithPath = false;
     // The main window reports an unreadable picture in an error box, the catalogues in a warning.
     bool LoadFailureIsError = false;
+    // The session's pictures after StoredName, with their captions (StoredName's caption first):
+    // the viewer steps through them all.
+    std::vector<std::pair<QString, QString>> Others;
+    QString FirstCaption;
 };
 
 enum class TRecordPhotoResult { NoPhoto, Missing, Shown, ShownEmpty };

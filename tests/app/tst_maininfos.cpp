@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -164,6 +166,70 @@ private slots:
             QVERIFY2(!saved.contains(missing), qPrintable(missing));
             QVERIFY2(!printed.contains(missing), qPrintable(missing));
         }
+        QCOMPARE(fx.prompts.Opened, (QStringList{text, pdf}));
+    }
+
+    // The session's groups in mm, MOA and MRAD, and its target pictures with their captions, on
+    // screen and in both exports; the PDF prints the pictures on a second page, a name leading
+    // out of the photo folder as a missing picture.
+    void sessionGroupsAndPictures()
+    {
+        TInfoFixture fx("UPDATE T_SESSIONS SET F_image = 'cible.png' WHERE F_idx = 1;");
+        TMainForm &form = fx.Start();
+        const QString photos = form.Settings().Photos_Sessions;
+        QVERIFY(QDir().mkpath(photos));
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        QVERIFY(picture.save(QDir(photos).filePath(QStringLiteral("cible.png"))));
+        QVERIFY(picture.save(fx.dir.filePath(QStringLiteral("dehors.png"))));
+        fx.dm.ExecuteDirect(QStringLiteral(
+            "INSERT INTO X_GROUPES (F_idsession, F_distance, F_tirs, F_taille, F_decalagehaut, F_decalagedroite, "
+            "F_notes) VALUES (1, 100, 5, 18.6, -3, 7.25, 'à froid'), (1, 300, 10, 87.3, NULL, NULL, NULL);"
+            "INSERT INTO X_PHOTOS_SESSIONS (F_idsession, F_image, F_legende, F_rang) VALUES "
+            "(1, 'cible.png', 'Premier groupe', 0), (1, '../../dehors.png', 'Hors du dossier', 1)"));
+        const QString text = fx.dir.filePath(QStringLiteral("Groupes.txt"));
+        const QString pdf = fx.dir.filePath(QStringLiteral("Groupes.pdf"));
+        fx.prompts.AnswerFile(text);
+        fx.prompts.AnswerFile(pdf);
+        const TShownInfos i = Capture(form.ActionShowLineSession, [](TFormMultiInfos &v) {
+            v.SpeedBSaveText->click();
+            v.SpeedBSavePDF->click();
+        });
+        const QStringList expected{
+            "Groupements",
+            "",
+            "1. 100 m, 5 tirs : 18,60 mm = 0,64 MOA = 0,19 MRAD",
+            "   Centre du groupe : 3,00 mm vers le bas, 7,25 mm vers la droite",
+            "   à froid",
+            "2. 300 m, 10 tirs : 87,30 mm = 1,00 MOA = 0,29 MRAD",
+            QString(52, '-'),
+            "Photos de cible",
+            "",
+            "1. cible.png : Premier groupe",
+            "2. ../../dehors.png : Hors du dossier",
+        };
+        const int at = int(i.Lines.indexOf(QStringLiteral("Groupements")));
+        QVERIFY(at > 0);
+        QCOMPARE(i.Lines.mid(at, expected.size()), expected);
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(f.readAll()).contains(expected.join(QStringLiteral("\r\n"))));
+        QProcess toText;
+        toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(toText.waitForFinished(60000));
+        const QStringList pages = QString::fromUtf8(toText.readAllStandardOutput()).split(QLatin1Char('\f'));
+        QVERIFY(pages.size() >= 2);
+        QVERIFY(pages[0].contains(QStringLiteral("1. 100 m, 5 tirs : 18,60 mm = 0,64 MOA = 0,19 MRAD")));
+        QVERIFY2(pages[1].contains(QStringLiteral("Photos de cible")) &&
+                     pages[1].contains(QStringLiteral("1. Premier groupe")) &&
+                     pages[1].contains(QStringLiteral("2. Hors du dossier")) &&
+                     pages[1].contains(QStringLiteral("Photo introuvable")),
+                 qPrintable(pages[1]));
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(images.waitForFinished(60000));
+        // Only the picture of the photo folder was read.
+        QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size() - 2, 1);
         QCOMPARE(fx.prompts.Opened, (QStringList{text, pdf}));
     }
 

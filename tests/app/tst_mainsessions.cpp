@@ -14,12 +14,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -47,6 +49,42 @@ void AnswerSessionEditor(const std::function<void(TFormAddSessions &)> &fill, QS
             f->reject();
     });
 }
+
+// Types each text into the focused cell of a grid and moves on with Tab, one key at a time as a
+// user does (the first key opens the cell's editor).
+// The editor shown by exec() becomes the active window only once the window system says so;
+// keys sent before that reach no control.
+void Activate(QWidget &dialog)
+{
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+}
+
+void TypeCells(const QStringList &cells)
+{
+    for (const QString &text : cells) {
+        for (const QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+QStringList GroupRows(const QTableWidget *grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+const char *const kGroupsSql =
+    "SELECT group_concat(g, ' ; ') FROM (SELECT F_distance || '/' || F_tirs || '/' || F_taille || '/' || "
+    "ifnull(F_decalagehaut, '-') || '/' || ifnull(F_decalagedroite, '-') || '/' || F_notes AS g FROM X_GROUPES "
+    "WHERE F_idsession = 1 ORDER BY F_idx)";
 
 struct TSessionsFixture : TMainFixture {
     QString db;
@@ -262,6 +300,101 @@ private slots:
         form.ActionAddSession->trigger();
         QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("Erreur insertion de la Session : refusé")});
         QCOMPARE(form.SelectedSession()->Idx, 1);
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 3);
+    }
+
+    // Groups typed in the editor's grid with the keyboard are saved with the session, shown in
+    // the grid's last column, read back, deleted; a wrong value is refused with its message and
+    // nothing of the session is saved.
+    void groupsWithTheKeyboard()
+    {
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        form.SelectSession(1);
+        AnswerSessionEditor([](TFormAddSessions &f) {
+            Activate(f);
+            f.ButtonAjouterGroupe->setFocus();
+            QTest::keyClick(f.ButtonAjouterGroupe, Qt::Key_Space);
+            QCOMPARE(QApplication::focusWidget(), f.GridGroupes);
+            TypeCells({"100", "5", "18,5", "-3", "", "froid"});
+            // Insert in the grid adds the next group, at the same distance, on its shots.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+            QCOMPARE(f.GridGroupes->currentColumn(), 1);
+            TypeCells({"10", "30"});
+            QCOMPARE(f.LabelGroupeAngle->text(), QStringLiteral("Groupe 2 : 30,00 mm = 1,03 MOA = 0,30 MRAD"));
+        });
+        form.ActionEditSession->trigger();
+        QVERIFY(fx.prompts.Shown.empty());
+        QCOMPARE(ScalarText(fx.db, kGroupsSql), QStringLiteral("100.0/5/18.5/-3.0/-/froid ; 100.0/10/30.0/-/-/"));
+        QCOMPARE(form.GridSessions->Cells(11, form.GridSessions->Row()), QStringLiteral("0,64"));
+
+        QStringList shown;
+        AnswerSessionEditor([&shown](TFormAddSessions &f) {
+            Activate(f);
+            shown = GroupRows(f.GridGroupes);
+            f.GridGroupes->setFocus();
+            f.GridGroupes->setCurrentCell(0, 2);
+            QTest::keyClick(f.GridGroupes, Qt::Key_Delete, Qt::ControlModifier);
+        });
+        form.ActionEditSession->trigger();
+        QCOMPARE(shown, (QStringList{"100|5|18,5|-3||froid", "100|10|30|||"}));
+        QCOMPARE(ScalarText(fx.db, kGroupsSql), QStringLiteral("100.0/10/30.0/-/-/"));
+        QCOMPARE(form.GridSessions->Cells(11, form.GridSessions->Row()), QStringLiteral("1,03"));
+
+        QString focusedCell;
+        AnswerSessionEditor(
+            [](TFormAddSessions &f) {
+                Activate(f);
+                f.LabeledEditTirs->setText(QStringLiteral("99"));
+                f.ButtonAjouterGroupe->setFocus();
+                QTest::keyClick(f.ButtonAjouterGroupe, Qt::Key_Space);
+                TypeCells({"0"});
+            },
+            nullptr,
+            [&focusedCell](TFormAddSessions &f) {
+                focusedCell =
+                    QStringLiteral("%1,%2").arg(f.GridGroupes->currentRow()).arg(f.GridGroupes->currentColumn());
+            });
+        form.ActionEditSession->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Warning),
+                 QStringList{
+                     QStringLiteral("Groupe 2 : le nombre de tirs doit être un nombre entier de 1 à 1000 (ex. : 5).")});
+        QCOMPARE(focusedCell, QStringLiteral("1,1"));
+        QCOMPARE(ScalarText(fx.db, kGroupsSql), QStringLiteral("100.0/10/30.0/-/-/"));
+        QCOMPARE(ScalarInt(fx.db, "SELECT F_tirs FROM T_SESSIONS WHERE F_idx = 1"), 10);
+    }
+
+    // The session and its groups are written together: a group refused by the file leaves the
+    // session as it was.
+    void groupsAndSessionAllOrNothing()
+    {
+        TSessionsFixture fx;
+        TMainForm &form = fx.Start();
+        fx.dm.ExecuteDirect(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON X_GROUPES BEGIN SELECT RAISE(ABORT, 'refusé'); END"));
+        form.SelectSession(1);
+        AnswerSessionEditor([](TFormAddSessions &f) {
+            Activate(f);
+            f.LabeledEditTirs->setText(QStringLiteral("77"));
+            f.ButtonAjouterGroupe->click();
+            TypeCells({"50", "5", "12"});
+        });
+        form.ActionEditSession->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("Erreur modification de la Session : refusé")});
+        QCOMPARE(ScalarInt(fx.db, "SELECT F_tirs FROM T_SESSIONS WHERE F_idx = 1"), 10);
+        QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM X_GROUPES"), 0);
+        // A new session likewise: no session without its groups.
+        AnswerSessionEditor([](TFormAddSessions &f) {
+            Activate(f);
+            f.ComboBoxStands->setCurrentIndex(0);
+            f.ComboBoxEpreuves->setCurrentIndex(0);
+            f.ComboBoxMunitions->setCurrentIndex(0);
+            f.LabeledEditTirs->setText(QStringLiteral("12"));
+            f.ButtonAjouterGroupe->click();
+            TypeCells({"50", "5", "12"});
+        });
+        form.ActionAddSession->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Error).size(), 2);
         QCOMPARE(ScalarInt(fx.db, "SELECT COUNT(*) FROM T_SESSIONS"), 3);
     }
 

@@ -228,6 +228,47 @@ private slots:
         QCOMPARE(fx.Stat(1, 5), QStringLiteral("15"));
     }
 
+    // The best group of each session, in MOA, comes after the columns the view's totals read
+    // by index: the totals stay what they were without groups.
+    void bestGroupColumn()
+    {
+        const QString more = QStringLiteral(", F_idx, F_mds, F_idmunition");
+        TViewFixture fx(Session(1, 1, 2026, 10, more, ", 1, 0, 1") + Session(2, 1, 2026, 15, more, ", 2, 1, 2") +
+                        Session(3, 1, 2026, 20, more, ", 3, 1, 1") + Session(3, 2, 2025, 40, more, ", 4, 1, 1"));
+        TMainForm &form = fx.Start();
+        fx.Period(TPeriod::AnneeEnCours);
+        const auto stats = [&fx] {
+            QStringList all;
+            for (int row = 0; row < 6; ++row)
+                for (int col = 0; col < 4; ++col)
+                    all << fx.Stat(col, row);
+            return all;
+        };
+        const QStringList before = stats();
+        QCOMPARE(before.mid(0, 16),
+                 (QStringList{"Total tirs", "85", "Total tirs de la vue", "45", "Total tirs avec MDS", "75",
+                              "Total tirs MDS de la vue", "35", "Moyenne de tirs par session", "21,25",
+                              "Moyenne de tirs de la vue", "15", "Nb. total de sessions", "4",
+                              "Nb. total de sessions de la vue", "3"}));
+        QVERIFY(fx.Column(11) == (QStringList{"", "", ""}));
+        // 1 MOA at 100 m beats 40 mm; 2 MOA at 300 m; the session outside the view changes nothing.
+        fx.dm.ExecuteDirect(
+            QStringLiteral("INSERT INTO X_GROUPES (F_idsession, F_distance, F_tirs, F_taille) VALUES (1, 100, 5, 40), "
+                           "(1, 100, 5, 29.0888), (3, 300, 5, 174.53), (4, 100, 5, 1)"));
+        form.GridArmesClick();
+        QCOMPARE(form.GridSessions->ColCount(), 12);
+        QCOMPARE(form.GridSessions->Cells(11, 0), QStringLiteral("Groupe (MOA)"));
+        QStringList byShots;
+        for (int r = 1; r < form.GridSessions->RowCount(); ++r)
+            byShots << form.GridSessions->Cells(4, r) + QLatin1Char('=') + form.GridSessions->Cells(11, r);
+        byShots.sort();
+        QCOMPARE(byShots, (QStringList{"10=1,00", "15=", "20=2,00"}));
+        QCOMPARE(stats(), before);
+        // Sorting by the shots keeps each best group on its row.
+        form.HeaderSessionsClick(4);
+        QCOMPARE(fx.Column(11), (QStringList{"1,00", "", "2,00"}));
+    }
+
     void selectionOfThreeRows()
     {
         TViewFixture fx(Session(1, 1, 2026, 10) + Session(2, 1, 2026, 20) + Session(3, 1, 2026, 30));
@@ -554,10 +595,11 @@ private slots:
         form.resize(1400, 700);
         QApplication::processEvents();
         form.FormResize();
-        const int free = (form.GridSessions->viewport()->width() - 577) / 3;
+        const int free = (form.GridSessions->viewport()->width() - 672) / 3;
         QCOMPARE(form.GridSessions->ColWidths(0), 80);
         QCOMPARE(form.GridSessions->ColWidths(9), 95);
         QCOMPARE(form.GridSessions->ColWidths(10), 72);
+        QCOMPARE(form.GridSessions->ColWidths(11), 95);
         QCOMPARE(form.GridSessions->ColWidths(2), std::max(100, free));
     }
 };

@@ -1,6 +1,7 @@
 #include "data/datamodule.h"
 #include "data/extensions.h"
 #include "data/groups.h"
+#include "data/sessionphotos.h"
 #include "testlogbook.h"
 
 #include <QTemporaryDir>
@@ -39,7 +40,11 @@ class TstGroups : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        PinFrenchLocale();
+    }
 
     // The true angle: close to the small-angle rule at short range, and it keeps the size's sign
     // rules at the edges.
@@ -71,6 +76,135 @@ private slots:
             QVERIFY2(std::abs(*a - moa) < 1e-4, qPrintable(QString::number(*a, 'f', 6)));
             QVERIFY2(std::abs(*m - mrad) < 1e-4, qPrintable(QString::number(*m, 'f', 6)));
         }
+    }
+
+    // What the session editor's grid accepts: both separators, signed offsets, the limits, and a
+    // French message naming the field for each refusal.
+    void groupInput_data()
+    {
+        QTest::addColumn<QStringList>("cells"); // distance, shots, size, up, right, notes
+        QTest::addColumn<QString>("error");     // empty: read
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<int>("tirs");
+        QTest::addColumn<double>("taille");
+        QTest::addColumn<QString>("haut"); // "" when none
+        QTest::addColumn<QString>("droite");
+        const QString none;
+        QTest::newRow("comma") << QStringList{"100", "5", "18,5", "", "", " à froid "} << none << 100.0 << 5 << 18.5
+                               << ""
+                               << "";
+        QTest::newRow("point and blanks")
+            << QStringList{" 91.44 ", " 10 ", "25.4", "", "", ""} << none << 91.44 << 10 << 25.4 << ""
+            << "";
+        QTest::newRow("signed offsets") << QStringList{"300", "3", "0", "-12,5", "+7", ""} << none << 300.0 << 3 << 0.0
+                                        << "-12.5"
+                                        << "7";
+        QTest::newRow("zero offset, no minus")
+            << QStringList{"50", "5", "10", "-0", "0", ""} << none << 50.0 << 5 << 10.0 << "0"
+            << "0";
+        QTest::newRow("limits") << QStringList{"3000", "1000", "10000", "-10000", "10000", ""} << none << 3000.0 << 1000
+                                << 10000.0 << "-10000"
+                                << "10000";
+        const auto refused = [](const char *name, QStringList cells, const char *error) {
+            QTest::newRow(name) << cells << QString::fromUtf8(error) << 0.0 << 0 << 0.0 << ""
+                                << "";
+        };
+        refused("no distance", {"", "5", "18", "", "", "x"}, "la distance (m) est obligatoire.");
+        refused("zero distance", {"0", "5", "18", "", "", ""},
+                "la distance doit être un nombre de mètres supérieur à 0 et d'au plus 3000 (ex. : 100).");
+        refused("distance too far", {"3000,1", "5", "18", "", "", ""},
+                "la distance doit être un nombre de mètres supérieur à 0 et d'au plus 3000 (ex. : 100).");
+        refused("distance in words", {"cent", "5", "18", "", "", ""},
+                "la distance doit être un nombre de mètres supérieur à 0 et d'au plus 3000 (ex. : 100).");
+        refused("no shots", {"100", " ", "18", "", "", ""}, "le nombre de tirs est obligatoire.");
+        refused("shots not whole", {"100", "5,5", "18", "", "", ""},
+                "le nombre de tirs doit être un nombre entier de 1 à 1000 (ex. : 5).");
+        refused("no shot", {"100", "0", "18", "", "", ""},
+                "le nombre de tirs doit être un nombre entier de 1 à 1000 (ex. : 5).");
+        refused("no size", {"100", "5", "", "3", "", ""}, "la taille du groupe (mm) est obligatoire.");
+        refused("negative size", {"100", "5", "-1", "", "", ""},
+                "la taille du groupe doit être un nombre de millimètres de 0 à 10000 (ex. : 18,5).");
+        refused("two separators", {"100", "5", "1,2,3", "", "", ""},
+                "la taille du groupe doit être un nombre de millimètres de 0 à 10000 (ex. : 18,5).");
+        refused("up offset", {"100", "5", "18", "haut", "", ""},
+                "le décalage vers le haut doit être un nombre de millimètres de -10000 à 10000, négatif vers le bas "
+                "(ex. : -12,5), ou rester vide.");
+        refused("right offset too far", {"100", "5", "18", "", "-10000,5", ""},
+                "le décalage vers la droite doit être un nombre de millimètres de -10000 à 10000, négatif vers la "
+                "gauche (ex. : 7), ou rester vide.");
+        refused("not a number", {"100", "5", "nan", "", "", ""},
+                "la taille du groupe doit être un nombre de millimètres de 0 à 10000 (ex. : 18,5).");
+    }
+    void groupInput()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, error);
+        TGroupeSaisie s{cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]};
+        QVERIFY(!s.IsEmpty());
+        QString said = QStringLiteral("not cleared");
+        const std::optional<TGroupe> g = ReadGroupeSaisie(s, said);
+        QCOMPARE(said, error);
+        QCOMPARE(g.has_value(), error.isEmpty());
+        if (!g)
+            return;
+        QFETCH(double, distance);
+        QFETCH(int, tirs);
+        QFETCH(double, taille);
+        QFETCH(QString, haut);
+        QFETCH(QString, droite);
+        QCOMPARE(g->Distance, distance);
+        QCOMPARE(g->Tirs, tirs);
+        QCOMPARE(g->Taille, taille);
+        const auto text = [](const std::optional<double> &v) { return v ? QString::number(*v) : QString(); };
+        QCOMPARE(text(g->DecalageHaut), haut);
+        QCOMPARE(text(g->DecalageDroite), droite);
+        QCOMPARE(g->Notes, cells[5].trimmed());
+        QVERIFY(TGroupeSaisie{}.IsEmpty());
+    }
+
+    // The first picture is F_image; its caption is kept only while F_image still names it; the
+    // others come in their order, and go with the session.
+    void sessionPictures()
+    {
+        TDataModule1 dm;
+        QVERIFY(!NewLogbook(dm).isEmpty());
+        QVERIFY(SessionPhotos::Available(dm));
+        const std::vector<TPhotoSeance> photos = {{QStringLiteral("a.jpg"), QStringLiteral("Premier groupe")},
+                                                  {QStringLiteral("b.jpg"), QString()},
+                                                  {QStringLiteral("c.jpg"), QStringLiteral("Dernier")}};
+        dm.StartTransaction();
+        SessionPhotos::ReplaceOfSession(dm, 1, photos);
+        SessionPhotos::ReplaceOfSession(dm, 2, {{QStringLiteral("seule.jpg"), QString()}});
+        dm.Commit();
+        QCOMPARE(SessionPhotos::OfSession(dm, 1, QStringLiteral("a.jpg")), photos);
+        // A first picture without caption needs no row.
+        QCOMPARE(ScalarInt(dm.DatabaseName(), QStringLiteral("SELECT COUNT(*) FROM X_PHOTOS_SESSIONS WHERE "
+                                                             "F_idsession = 2")),
+                 qint64(0));
+        QCOMPARE(ScalarText(dm.DatabaseName(), QStringLiteral("SELECT group_concat(F_rang || F_image, ' ') FROM "
+                                                              "(SELECT * FROM X_PHOTOS_SESSIONS WHERE F_idsession = 1 "
+                                                              "ORDER BY F_rang)")),
+                 QStringLiteral("0a.jpg 1b.jpg 2c.jpg"));
+
+        // Another program put another picture in F_image: the old caption is not its own.
+        std::vector<TPhotoSeance> changed = photos;
+        changed[0] = {QStringLiteral("autre.jpg"), QString()};
+        QCOMPARE(SessionPhotos::OfSession(dm, 1, QStringLiteral(" autre.jpg ")), changed);
+        // ... or emptied it: the others are still the session's.
+        QCOMPARE(SessionPhotos::OfSession(dm, 1, QString()), (std::vector<TPhotoSeance>{photos[1], photos[2]}));
+
+        dm.ExecuteDirect(QStringLiteral("DELETE FROM T_SESSIONS WHERE F_idx = 1"));
+        QCOMPARE(ScalarInt(dm.DatabaseName(), QStringLiteral("SELECT COUNT(*) FROM X_PHOTOS_SESSIONS")), qint64(0));
+    }
+
+    void sessionPicturesWithoutTheTable()
+    {
+        TDataModule1 dm;
+        QVERIFY(!NewLogbook(dm, false).isEmpty());
+        QVERIFY(!SessionPhotos::Available(dm));
+        QCOMPARE(SessionPhotos::OfSession(dm, 1, QStringLiteral("a.jpg")),
+                 (std::vector<TPhotoSeance>{{QStringLiteral("a.jpg"), QString()}}));
+        QVERIFY(SessionPhotos::OfSession(dm, 1, QString()).empty());
     }
 
     // Stored and read back in order, replaced as a whole, the best per session, and gone with the

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -695,6 +696,69 @@ private slots:
                  QStringLiteral("Etes vous sûr(e) de supprimer le lien vers la photo ?"));
     }
 
+    // Pictures added in order, captioned, moved and removed with the keyboard; the first one is
+    // the session's F_image. Without the pictures' table a new one replaces the only one.
+    void pictures()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("Photos/"));
+        QDir().mkpath(folder);
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            QFile file(folder + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        TScriptedPrompts prompts;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        f.SetPhotoFolder(folder);
+        TSessionValues stored;
+        stored.Image = QStringLiteral("a.jpg");
+        f.LoadValues(stored);
+        f.SetPictures(true, {{QStringLiteral("a.jpg"), QStringLiteral("Premier")}});
+        QVERIFY(ShowActive(f));
+        for (const char *name : {"b.jpg", "c.jpg"}) {
+            prompts.AnswerFile(folder + QLatin1String(name));
+            f.ButtonRechercherPhoto->setFocus();
+            QTest::keyClick(f.ButtonRechercherPhoto, Qt::Key_Space);
+        }
+        QCOMPARE(f.ListPhotos->rowCount(), 3);
+        QCOMPARE(f.ListPhotos->currentRow(), 2); // the picture just added
+        QCOMPARE(f.LabeledEditDirPhotos->text(), QStringLiteral("c.jpg"));
+        f.EditLegende->setFocus();
+        QTest::keyClicks(f.EditLegende, QStringLiteral("Vent de gauche"));
+        QCOMPARE(f.ListPhotos->item(2, 1)->text(), QStringLiteral("Vent de gauche"));
+        // c moves to the top, with its caption: it becomes the one other programs show.
+        f.ButtonPhotoMonter->setFocus();
+        QTest::keyClick(f.ButtonPhotoMonter, Qt::Key_Space);
+        QTest::keyClick(f.ButtonPhotoMonter, Qt::Key_Space);
+        QTest::keyClick(f.ButtonPhotoMonter, Qt::Key_Space); // already first: stays
+        QCOMPARE(f.ReadPictures(),
+                 (std::vector<TPhotoSeance>{{QStringLiteral("c.jpg"), QStringLiteral("Vent de gauche")},
+                                            {QStringLiteral("a.jpg"), QStringLiteral("Premier")},
+                                            {QStringLiteral("b.jpg"), QString()}}));
+        QCOMPARE(f.ReadValues().Image, QStringLiteral("c.jpg"));
+        f.ButtonPhotoDescendre->setFocus();
+        QTest::keyClick(f.ButtonPhotoDescendre, Qt::Key_Space);
+        QCOMPARE(f.ReadPictures().at(1).Image, QStringLiteral("c.jpg"));
+        // The list goes by the arrows; removing asks first.
+        f.ListPhotos->setFocus();
+        QTest::keyClick(f.ListPhotos, Qt::Key_Up);
+        QCOMPARE(f.LabeledEditDirPhotos->text(), QStringLiteral("a.jpg"));
+        QCOMPARE(f.EditLegende->text(), QStringLiteral("Premier"));
+        prompts.AnswerYes();
+        f.ButtonSupprimerPhotos->click();
+        QCOMPARE(f.ReadPictures(),
+                 (std::vector<TPhotoSeance>{{QStringLiteral("c.jpg"), QStringLiteral("Vent de gauche")},
+                                            {QStringLiteral("b.jpg"), QString()}}));
+        QCOMPARE(f.ReadValues().Image, QStringLiteral("c.jpg"));
+        QVERIFY(prompts.Texts(K::Warning).isEmpty());
+
+        f.SetPictures(false, f.ReadPictures());
+        QCOMPARE(f.ReadPictures().size(), size_t(1));
+        QVERIFY(!f.EditLegende->isEnabled());
+        prompts.AnswerFile(folder + QStringLiteral("a.jpg"));
+        f.ButtonRechercherPhoto->click();
+        QCOMPARE(f.ReadPictures(), (std::vector<TPhotoSeance>{{QStringLiteral("a.jpg"), QString()}}));
+    }
+
     void quickRangeBecomesFavourite()
     {
         TScriptedPrompts prompts;
@@ -957,8 +1021,12 @@ private slots:
                                           "ButtonCalculScore MemoNotes EditMeteo EditTemperature EditVent "
                                           "EditPressionatm EditHumidite EditVitesseMoyenne EditVitesseSD "
                                           "EditVitesseES EditEnergieMoyenne CheckBoxDecuivrant CheckBoxDecarbonant "
-                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien CheckBoxSeanceControlee") +
-                                        photoRow + words("ButtonOpenImg ButtonConvertisseur") + okCancel;
+                                          "CheckBoxNettoyageMds CheckBoxGrandEntretien CheckBoxSeanceControlee "
+                                          "GridGroupes ButtonAjouterGroupe ButtonSupprimerGroupe ListPhotos") +
+                                        photoRow +
+                                        words("ButtonOpenImg ButtonPhotoMonter ButtonPhotoDescendre "
+                                              "ButtonConvertisseur") +
+                                        okCancel;
         QTest::newRow("optic") << "FormAddOptic"
                                << words("LabeledEditMarque LabeledEditModele LabeledEditZoom LabeledEditHauteur "
                                         "DateEditAchat LabeledEditReticule ComboBoxPlanFocal ComboBoxIllumination "
@@ -1047,7 +1115,7 @@ private slots:
         f.SetTitleArm(QStringLiteral("Tikka - T3x"), 0x0000FF); // 0x00BBGGRR: red
         QCOMPARE(f.PanelTitleArm->text(), QStringLiteral("Tikka - T3x"));
         QCOMPARE(f.PanelTitleArm->palette().color(QPalette::Window), QColor(Qt::red));
-        QCOMPARE(f.size(), QSize(756, 700));
+        QCOMPARE(f.size(), QSize(1200, 700));
     }
 };
 

@@ -11,7 +11,9 @@
 #include "testlogbook.h"
 #include "widgets/stringgrid.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -158,10 +160,12 @@ private slots:
                      Sheet("Brenmark - T3 Tactical",
                            {{R("Marque", "Brenmark"), R("Modèle", "T3 Tactical"), R("Type", "Carabine"),
                              R("Calibre", ".308 Win"), R("Date d'achat", "12/06/2021")},
-                            {R("Longueur du canon", "51"), R("Pas de rayures", "1/11"), R("Sens de rotation", "Droite"),
+                            {R("Longueur du canon", "51 pouces (1295 mm)"),
+                             R("Pas de rayures", "1/11 (1 tour en 11 pouces)"), R("Sens de rotation", "Droite"),
                              R("Optique de visée", "OUI (Varlen - PX 5-25x56)"), R("Modérateur de son", "OUI")},
                             {R("Tirs avant décuivrant", "200", 28), R("Tirs avant Décarbonant", "500", 28),
-                             R("Tirs avant Nettoyage MDS", "0", 28), R("Tirs avant Grand Entretien", "1000", 28)}},
+                             R("Tirs avant Nettoyage MDS", "0", 28), R("Tirs avant Grand Entretien", "1000", 28),
+                             R("Total des tirs", "0", 28)}},
                            "Notes", {"Première ligne", "Deuxième paragraphe"}));
         // Both faces in the file, the title in the bold one.
         const auto fonts = Fonts(pdf);
@@ -188,10 +192,12 @@ private slots:
             Sheet("Brenmark - T3 Tactical",
                   {{R("Marque", "Brenmark"), R("Modèle", "T3 Tactical"), R("Type", "Carabine"),
                     R("Calibre", ".308 Win"), R("Date d'achat", "12/06/2021")},
-                   {R("Longueur du canon", "51"), R("Pas de rayures", "1/11"), R("Sens de rotation", "Droite"),
-                    R("Optique de visée", "OUI (Varlen - PX 5-25x56)"), R("Modérateur de son", "OUI")},
+                   {R("Longueur du canon", "51 pouces (1295 mm)"), R("Pas de rayures", "1/11 (1 tour en 11 pouces)"),
+                    R("Sens de rotation", "Droite"), R("Optique de visée", "OUI (Varlen - PX 5-25x56)"),
+                    R("Modérateur de son", "OUI")},
                    {R("Tirs avant décuivrant", "200", 28), R("Tirs avant Décarbonant", "500", 28),
-                    R("Tirs avant Nettoyage MDS", "0", 28), R("Tirs avant Grand Entretien", "1000", 28)},
+                    R("Tirs avant Nettoyage MDS", "0", 28), R("Tirs avant Grand Entretien", "1000", 28),
+                    R("Total des tirs", "0", 28)},
                    {R("Numéro de série", "BT-4471"), R("Catégorie", "C"),
                     R("Titre de détention", "Déclaration n° D-2021-7 du 12/06/2021"), R("Prix d'achat", "1890,50 €")}},
                   "Notes", {"Première ligne", "Deuxième paragraphe"}));
@@ -218,11 +224,111 @@ private slots:
         QVERIFY(PdfArme(key, pdf));
         const auto lines = BodyLines(pdf);
         QCOMPARE(lines.value(57), R("Date d'achat", QString())); // no date stored
-        QCOMPARE(lines.value(72), R("Longueur du canon", "0"));
-        QCOMPARE(lines.value(77), R("Pas de rayures", "1/0"));
+        // Nothing stored is nothing printed, not "0 pouce" nor "1/0".
+        QCOMPARE(lines.value(72), R("Longueur du canon", QString()));
+        QCOMPARE(lines.value(77), R("Pas de rayures", QString()));
         QCOMPARE(lines.value(82), R("Sens de rotation", direction));
         QCOMPARE(lines.value(87), R("Optique de visée", sight));
         QCOMPARE(lines.value(92), R("Modérateur de son", "NON"));
+    }
+
+    // The weapon sheet prints the weapon's photo beside its first group and the shots of all its
+    // sessions; units follow the weapon window (inches). A photo name leading out of the folder
+    // prints no photo.
+    void weaponSheetPhotoTotalAndUnits_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("images");
+        QTest::newRow("photo in its folder") << "arme.png" << 1;
+        QTest::newRow("name leading outside") << "../dehors.png" << 0;
+        QTest::newRow("missing file") << "absente.png" << 0;
+    }
+    void weaponSheetPhotoTotalAndUnits()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, images);
+        const QString folder = Path(QStringLiteral("PhotosArmes"));
+        QDir().mkpath(folder);
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(folder + QStringLiteral("/arme.png")));
+        QVERIFY(picture.save(Path(QStringLiteral("dehors.png"))));
+        TScriptedPrompts prompts;
+        m_dm->ExecuteDirect(QStringLiteral("UPDATE T_ARMES SET F_image = '%1', F_longueurcanon = 1, F_pasrayures = 1 "
+                                           "WHERE F_idx = 2; INSERT INTO T_SESSIONS (F_idx, F_idarme, F_date, F_tirs) "
+                                           "VALUES (901, 2, 2460000.5, 120), (902, 2, 2460001.5, 35), "
+                                           "(903, 1, 2460001.5, 1000)")
+                                .arg(stored));
+        const QString pdf = Path(QStringLiteral("arme-photo.pdf"));
+        const bool written = PdfArme(2, pdf, folder);
+        m_dm->ExecuteDirect(QStringLiteral("DELETE FROM T_SESSIONS WHERE F_idx > 900; UPDATE T_ARMES SET F_image = "
+                                           "NULL, F_longueurcanon = 0, F_pasrayures = 0 WHERE F_idx = 2"));
+        QVERIFY(written);
+        QVERIFY(prompts.Shown.empty());
+        const auto lines = BodyLines(pdf);
+        QCOMPARE(lines.value(72), R("Longueur du canon", "1 pouce (25 mm)"));
+        QCOMPARE(lines.value(77), R("Pas de rayures", "1/1 (1 tour en 1 pouce)"));
+        QCOMPARE(lines.value(127), R("Total des tirs", "155", 28));
+        const QStringList list = QString::fromUtf8(Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
+                                     .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(list.size() - 2, images); // two title lines
+        if (images == 0)
+            return;
+        // In the top right corner, clear of the labels and values of the first group.
+        const QImage page = Render(pdf);
+        int left = page.width(), top = page.height(), right = 0, bottom = 0;
+        // Right of 120 mm and above the first group's rule, where no text reaches (text edges
+        // are grey too).
+        for (int y = 0; y < 630; ++y)
+            for (int x = 1200; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) > 40 && qGray(page.pixel(x, y)) < 140) { // the green, in grey
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        QVERIFY2(left >= 1348 && right <= 1902 && top >= 318 && bottom <= 602,
+                 qPrintable(QStringLiteral("%1,%2 - %3,%4").arg(left).arg(top).arg(right).arg(bottom)));
+    }
+
+    // The session information's PDF: the text first, then the target pictures as thumbnails with
+    // their captions, six to a page; a missing picture keeps its place and caption.
+    void infosWithPictures()
+    {
+        const QString folder = Path(QStringLiteral("PhotosSessions"));
+        QDir().mkpath(folder);
+        QImage picture(600, 400, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(folder + QStringLiteral("/cible.png")));
+        std::vector<TPdfPicture> pictures{{folder + QStringLiteral("/cible.png"), QStringLiteral("Premier groupe")},
+                                          {QString(), QStringLiteral("Photo hors du dossier")}};
+        for (int i = 3; i <= 7; ++i)
+            pictures.push_back({folder + QStringLiteral("/cible.png"), QStringLiteral("Série %1").arg(i)});
+        TScriptedPrompts prompts;
+        const QString pdf = Path(QStringLiteral("infos-photos.pdf"));
+        QVERIFY(
+            PdfTexte(QStringLiteral("Session du 05/01/2026"), QStringLiteral("Groupements\n1. 100 m"), pdf, pictures));
+        QVERIFY(prompts.Shown.empty());
+        QCOMPARE(PageCount(pdf), 3);
+        const QString second = QString::fromUtf8(Run(
+            QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                          QStringLiteral("2"), QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+        for (const char *text : {"Session du 05/01/2026", "Photos de cible", "1. Premier groupe",
+                                 "2. Photo hors du dossier", "Photo introuvable", "6. Série 6"})
+            QVERIFY2(second.contains(QString::fromUtf8(text)), text);
+        QVERIFY(!second.contains(QStringLiteral("7. Série 7")));
+        QVERIFY(!second.contains(QStringLiteral("Groupements")));
+        const QString third = QString::fromUtf8(
+            Run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"),
+                                              QStringLiteral("3"), pdf, QStringLiteral("-")}));
+        QVERIFY(third.contains(QStringLiteral("7. Série 7")));
+        // Six pictures read, each drawn once: five on page 2, one on page 3.
+        const QStringList list = QString::fromUtf8(Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}))
+                                     .split('\n', Qt::SkipEmptyParts)
+                                     .mid(2);
+        QCOMPARE(list.size(), 6);
+        QCOMPARE(list.filter(QRegularExpression(QStringLiteral("^\\s*2\\s"))).size(), 5);
+        // Without pictures the export stays one page.
+        QVERIFY(PdfTexte(QStringLiteral("Session"), QStringLiteral("x"), pdf));
+        QCOMPARE(PageCount(pdf), 1);
     }
 
     void ammunitionSheet()

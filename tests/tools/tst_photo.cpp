@@ -1090,6 +1090,75 @@ private slots:
         QCOMPARE(prompts.Texts(K::Error), QStringList());
     }
 
+    // A session's pictures step with the buttons and the arrow keys and stop at both ends; each
+    // shows its caption and its place; a stored name leading out of the photo folder shows as
+    // missing, its file never read.
+    void seriesStepsAndStopsAtTheEnds()
+    {
+        const QString folder = Folder(QStringLiteral("series"));
+        WritePicture(folder + QStringLiteral("/a.png"), 300, 200, "png");
+        WritePicture(folder + QStringLiteral("/c.png"), 100, 50, "png");
+        WritePicture(m_dir.filePath(QStringLiteral("series/dehors.png")), 40, 40, "png");
+        TScriptedPrompts prompts;
+        TRecordPhoto photo{folder,
+                           QStringLiteral("a.png"),
+                           QStringLiteral("Aucune photo associée à cette session !"),
+                           QStringLiteral("Photo associée à la session du 05/01/2026"),
+                           QStringLiteral("Tikka - Carabine"),
+                           false,
+                           true};
+        photo.FirstCaption = QStringLiteral("Premier groupe");
+        photo.Others = {{QStringLiteral("../dehors.png"), QStringLiteral("Hors du dossier")},
+                        {QStringLiteral("c.png"), QString()}};
+        QStringList seen;
+        bool previousAtStart = true, nextAtEnd = true;
+        OnNextModal([&](QWidget *w) {
+            auto *viewer = qobject_cast<TFormPhoto *>(w);
+            QVERIFY(viewer);
+            const std::unique_ptr<QDialog, void (*)(QDialog *)> close(viewer, [](QDialog *d) { d->reject(); });
+            const auto look = [&] {
+                QTRY_VERIFY(!viewer->Loading());
+                const QImage &p = viewer->ImageShow->Picture();
+                seen << viewer->LabelPosition->text() + QStringLiteral(" | ") + viewer->PanelFileInfo->text() +
+                            QStringLiteral(" | ") +
+                            (p.isNull() ? viewer->ImageShow->Message() : QString::number(p.width()));
+            };
+            const auto key = [&](Qt::Key k) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : viewer, k);
+                look();
+            };
+            look();
+            previousAtStart = viewer->ButtonPrecedente->isEnabled();
+            key(Qt::Key_Right);
+            QVERIFY(viewer->CheminPhoto.isEmpty());
+            key(Qt::Key_Right);
+            nextAtEnd = viewer->ButtonSuivante->isEnabled();
+            key(Qt::Key_Right); // stays on the last one
+            viewer->ButtonPrecedente->click();
+            look();
+            key(Qt::Key_Left);
+            key(Qt::Key_Left); // stays on the first one
+        });
+        QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::Shown);
+        const QString first = QStringLiteral("1 / 3 | Photo : a.png — Premier groupe | 300");
+        const QString second = QStringLiteral("2 / 3 | Photo : ../dehors.png — Hors du dossier | ") + kMissing;
+        const QString third = QStringLiteral("3 / 3 | Photo : c.png | 100");
+        QCOMPARE(seen, (QStringList{first, second, third, third, second, first, first}));
+        QVERIFY(!previousAtStart);
+        QVERIFY(!nextAtEnd);
+        QVERIFY(prompts.Shown.empty());
+    }
+
+    // A single picture has nothing to step through.
+    void singlePictureHasNoSteps()
+    {
+        TFormPhoto viewer;
+        QVERIFY(!viewer.ButtonPrecedente->isVisibleTo(&viewer));
+        viewer.SetSeries({{QString(), QStringLiteral("a.png"), QString()}});
+        QVERIFY(!viewer.ButtonSuivante->isVisibleTo(&viewer));
+        QVERIFY(!viewer.LabelPosition->isVisibleTo(&viewer));
+    }
+
     // The photo command opens the viewer at once; the picture follows when it is read.
     void viewerOpensBeforeASlowPictureIsRead()
     {
