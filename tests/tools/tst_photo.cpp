@@ -748,8 +748,9 @@ private slots:
             shown = viewer->ImageShow->Picture().size();
             viewer->reject();
         });
-        const TRecordPhoto photo{folder, name, QStringLiteral("Aucune photo"), QStringLiteral("T"), QStringLiteral("S"),
-                                 false,  true};
+        const TRecordPhoto photo{
+            folder, name, QStringLiteral("Aucune photo"), QStringLiteral("T"), QStringLiteral("S"), false, true,
+            {},     {}};
         QCOMPARE(ShowRecordPhoto(photo), readable ? TRecordPhotoResult::Shown : TRecordPhotoResult::ShownEmpty);
         QCOMPARE(fileLine, QStringLiteral("Photo : ") + name +
                                (readable ? QStringLiteral(" (réduite pour l'affichage)") : QString()));
@@ -836,7 +837,9 @@ private slots:
                                  QStringLiteral("T"),
                                  QStringLiteral("S"),
                                  false,
-                                 false};
+                                 false,
+                                 {},
+                                 {}};
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::ShownEmpty);
         QVERIFY(shownEmpty);
         QCOMPARE(prompts.Texts(K::Warning), QStringList{shown});
@@ -1038,7 +1041,8 @@ private slots:
 
         TScriptedPrompts prompts;
         const TRecordPhoto photo{
-            folder, stored, QStringLiteral("Aucune photo"), QStringLiteral("T"), QStringLiteral("S"), true, true};
+            folder, stored, QStringLiteral("Aucune photo"), QStringLiteral("T"), QStringLiteral("S"), true, true,
+            {},     {}};
         // No viewer opens (it would block the test): the name is refused first.
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::Missing);
         QCOMPARE(prompts.Texts(K::Information), QStringList{kMissing});
@@ -1057,7 +1061,9 @@ private slots:
                            QStringLiteral("Photo associée à l'arme"),
                            QStringLiteral("Marque - Modèle"),
                            true,
-                           true};
+                           true,
+                           {},
+                           {}};
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::NoPhoto);
         photo.StoredName = QStringLiteral("absente.jpg");
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::Missing);
@@ -1106,7 +1112,9 @@ private slots:
                            QStringLiteral("Photo associée à la session du 05/01/2026"),
                            QStringLiteral("Tikka - Carabine"),
                            false,
-                           true};
+                           true,
+                           {},
+                           {}};
         photo.FirstCaption = QStringLiteral("Premier groupe");
         photo.Others = {{QStringLiteral("../dehors.png"), QStringLiteral("Hors du dossier")},
                         {QStringLiteral("c.png"), QString()}};
@@ -1192,7 +1200,9 @@ private slots:
                                  QStringLiteral("T"),
                                  QStringLiteral("S"),
                                  false,
-                                 true};
+                                 true,
+                                 {},
+                                 {}};
         QCOMPARE(ShowRecordPhoto(photo), TRecordPhotoResult::Shown);
         QVERIFY(emptyAtFirst); // the viewer did not wait for the picture
         QCOMPARE(shown.width(), shown.height());
