@@ -162,7 +162,9 @@ TFormGraphiques::TFormGraphiques(QWidget *parent, TChartKind kind) : QDialog(par
     setWindowTitle(groupes ? QStringLiteral("Graphique des groupements") : QStringLiteral("Graphiques"));
     setModal(true);
     resize(1100, 700);
-    setMinimumSize(640, 460); // the filters take a row of the bar, the statistics one below the chart
+    // The filters take a row of the bar, the statistics one below the chart, and the group chart
+    // says in two more what its points are.
+    setMinimumSize(640, groupes ? 500 : 460);
 
     ActionExportChartPNG = new QAction(QStringLiteral("Exporter le graphique dans un fichier image PNG"), this);
     ActionExportChartPNG->setObjectName(QStringLiteral("ActionExportChartPNG"));

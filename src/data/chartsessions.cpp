@@ -16,6 +16,10 @@ struct TCloser {
     ~TCloser() { q.Close(); }
 };
 
+// A session whose groups give a point: one of them has an angle (GroupeMoa).
+const QString kHasAngle = QStringLiteral("EXISTS (SELECT 1 FROM X_GROUPES G WHERE G.F_idsession = S.F_idx AND "
+                                         "G.F_distance > 0 AND G.F_taille >= 0)");
+
 QString FilterConditions(const TChartFilter &filter)
 {
     QString sql =
@@ -115,9 +119,8 @@ std::vector<TChartChoice> Choices(TDataModule1 &dm, TChartKind kind, TColumn col
                                 "JOIN T_SESSIONS S ON S.F_idmunition = C.F_idx");
         break;
     }
-    const QString shown = kind == TChartKind::Scores
-                              ? QStringLiteral(" AND S.F_score > 0")
-                              : QStringLiteral(" AND EXISTS (SELECT 1 FROM X_GROUPES G WHERE G.F_idsession = S.F_idx)");
+    const QString shown =
+        kind == TChartKind::Scores ? QStringLiteral(" AND S.F_score > 0") : QStringLiteral(" AND ") + kHasAngle;
     TSqlQuery &q = dm.SQLQuery1;
     TCloser closer{q};
     q.SetSQL(select + QStringLiteral(" WHERE S.F_idarme = :idarme") + shown);
@@ -141,9 +144,9 @@ std::optional<qint32> LatestGroupedMunition(TDataModule1 &dm, qint32 idArme)
         return std::nullopt;
     TSqlQuery &q = dm.SQLQuery1;
     TCloser closer{q};
-    q.SetSQL(QStringLiteral("SELECT S.F_idmunition FROM T_SESSIONS S WHERE S.F_idarme = :idarme AND EXISTS (SELECT 1 "
-                            "FROM X_GROUPES G WHERE G.F_idsession = S.F_idx) ORDER BY ") +
-             WeaponQueries::SessionDay(QStringLiteral("S.F_date")) + QStringLiteral(" DESC, S.F_idx DESC LIMIT 1"));
+    q.SetSQL(QStringLiteral("SELECT S.F_idmunition FROM T_SESSIONS S WHERE S.F_idarme = :idarme AND ") + kHasAngle +
+             QStringLiteral(" ORDER BY ") + WeaponQueries::SessionDay(QStringLiteral("S.F_date")) +
+             QStringLiteral(" DESC, S.F_idx DESC LIMIT 1"));
     q.BindInt(QStringLiteral(":idarme"), idArme);
     q.Open();
     if (q.Eof() || q.IsNull(0))

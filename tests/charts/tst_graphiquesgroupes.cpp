@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +66,8 @@ const char *const kFixture =
     // 60 mm at 300 m: 0,69.
     " (3, 300, 5, 60),"
     " (5, 0, 5, 10),"
+    // the only grouped session of load 3, without an angle: the load is not offered
+    " (8, 0, 5, 12),"
     " (6, 100, 5, 20),"
     " (7, 100, 5, 10);";
 
@@ -221,7 +224,8 @@ private slots:
         QFETCH(QString, stand);
         QFETCH(QStringList, points);
         const auto form = Open(1, TPeriod::AnneeEnCours);
-        // Loads, events and ranges of the sessions with groups only ("Jamais - Groupée" has none).
+        // Loads, events and ranges of the sessions with a group that has an angle ("Jamais - Groupée"
+        // has one group, without a distance).
         QCOMPARE(Items(form->ComboBoxMunition), (QStringList{"Toutes", "Lapua - Scenar", "Sellier - FMJ"}));
         QCOMPARE(Items(form->ComboBoxEpreuve), (QStringList{"Toutes", "F-Class"}));
         QCOMPARE(Items(form->ComboBoxStand), (QStringList{"Toutes", "Camp", "Club"}));
@@ -248,6 +252,25 @@ private slots:
                  QStringLiteral("Sessions : 1 · Meilleur : 0,69 MOA · Moyenne : 0,69 MOA · Écart type : —"));
         QVERIFY(form->TrendLegend().isEmpty());
         QCOMPARE(form->BestLegend(), QStringLiteral("Meilleur : 0,69 MOA le 20/01/2024"));
+    }
+
+    // At its smallest the window keeps a readable plot above its two lines of text.
+    void smallestWindow()
+    {
+        const auto form = Open(1, TPeriod::AnneeEnCours);
+        form->resize(form->minimumSize());
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(form->size(), form->minimumSize());
+        QVERIFY2(form->Chart->plotArea().height() >= 150,
+                 qPrintable(QString::number(form->Chart->plotArea().height())));
+        for (QWidget *w : {static_cast<QWidget *>(form->LabelStatistiques), static_cast<QWidget *>(form->LabelMethode),
+                           static_cast<QWidget *>(form->ButtonClose), static_cast<QWidget *>(form->SpinBoxGlissante)}) {
+            QVERIFY2(form->rect().contains(QRect(w->mapTo(form.get(), QPoint()), w->size())),
+                     qPrintable(w->objectName()));
+            QVERIFY2(w->height() >= w->heightForWidth(w->width()) || !w->hasHeightForWidth(),
+                     qPrintable(w->objectName()));
+        }
     }
 
     // The same keys as the score chart, the load's list after the period.
