@@ -6,6 +6,7 @@
 #include "ballistics/formajustervitesse.h"
 #include "ballistics/formbalistique.h"
 #include "charts/formcalculscore.h"
+#include "charts/formgraphiques.h"
 #include "core/clock.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
@@ -18,6 +19,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -379,7 +381,37 @@ int main(int argc, char **argv)
                 ++g_failures;
             }
         }
-        ShotOfModal(form.ActionShowGraphScore, "graphique-scores");
+        ShotOfModal(form.ActionShowGraphScore, "graphique-scores", [](QWidget *w) {
+            if (auto *chart = qobject_cast<TFormGraphiques *>(w))
+                chart->CheckBoxMoyenneGlissante->click();
+        });
+        // The sample has no groups: the Tikka gets some here, at 100 and 300 m, tighter over time.
+        dataModule.ExecuteDirect(QStringLiteral(
+            "INSERT INTO X_GROUPES (F_idsession, F_distance, F_tirs, F_taille) SELECT S.F_idx, 100, 5, "
+            "28 + (S.F_idx * 37 % 23) - S.F_idx / 25 FROM T_SESSIONS S JOIN T_ARMES A ON A.F_idx = S.F_idarme "
+            "WHERE A.F_marque = 'Tikka' AND S.F_idx % 2 = 0;"
+            "INSERT INTO X_GROUPES (F_idsession, F_distance, F_tirs, F_taille) SELECT S.F_idx, 300, 5, "
+            "80 + (S.F_idx * 53 % 41) - S.F_idx / 10 FROM T_SESSIONS S JOIN T_ARMES A ON A.F_idx = S.F_idarme "
+            "WHERE A.F_marque = 'Tikka' AND S.F_idx % 3 = 0;"));
+        const int shownRow = form.GridArmes->Row();
+        for (int row = 1; row < form.GridArmes->RowCount(); ++row) {
+            if (form.GridArmes->Cells(0, row).startsWith(QStringLiteral("Tikka"))) {
+                form.GridArmes->SetRow(row);
+                form.GridArmesClick();
+                break;
+            }
+        }
+        if (auto *groupes = form.findChild<QAction *>(QStringLiteral("ActionShowGraphGroupes"))) {
+            ShotOfModal(groupes, "graphique-groupements", [](QWidget *w) {
+                if (auto *chart = qobject_cast<TFormGraphiques *>(w))
+                    chart->CheckBoxTendance->click();
+            });
+        } else {
+            std::fprintf(stderr, "mkshots: no command ActionShowGraphGroupes\n");
+            ++g_failures;
+        }
+        form.GridArmes->SetRow(shownRow);
+        form.GridArmesClick();
         ShotOfModal(form.ActionShowConvertisseur, "convertisseur");
         ShotOfModal(form.ActionShowBalistique, "module-balistique", BallisticShots);
 

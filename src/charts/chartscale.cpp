@@ -1,7 +1,11 @@
 #include "charts/chartscale.h"
 
+#include "core/numformat.h"
+
+#include <QLocale>
 #include <QQueue>
 
+#include <algorithm>
 #include <cmath>
 
 double NiceTickStep(double span, int maxTicks)
@@ -91,4 +95,130 @@ QList<int> MarkOrder(const QList<QPointF> &points)
         gaps.enqueue({mid, hi});
     }
     return order;
+}
+
+namespace {
+
+// Months counted from January of year 0, so that round months are multiples of the step.
+qint64 MonthIndex(const QDate &date)
+{
+    return qint64(date.year()) * 12 + date.month() - 1;
+}
+
+QDate FromMonthIndex(qint64 index)
+{
+    const qint64 year = index >= 0 ? index / 12 : (index - 11) / 12;
+    return QDate(int(year), int(index - year * 12) + 1, 1);
+}
+
+qint64 FloorTo(qint64 value, qint64 step)
+{
+    const qint64 r = value % step;
+    return value - (r < 0 ? r + step : r);
+}
+
+qint64 StepMonths(TDateStep step)
+{
+    return step.Years ? qint64(step.Count) * 12 : step.Count;
+}
+
+} // namespace
+
+QDate DateTickFloor(const QDate &date, TDateStep step)
+{
+    return FromMonthIndex(FloorTo(MonthIndex(date), StepMonths(step)));
+}
+
+QDate DateTickCeil(const QDate &date, TDateStep step)
+{
+    const QDate floor = DateTickFloor(date, step);
+    return floor == date ? floor : FromMonthIndex(MonthIndex(floor) + StepMonths(step));
+}
+
+TDateStep DateTickStep(const QDate &first, const QDate &last, int maxTicks)
+{
+    static const TDateStep steps[] = {{false, 1},  {false, 2},  {false, 3},  {false, 6},  {true, 1},
+                                      {true, 2},   {true, 5},   {true, 10},  {true, 20},  {true, 50},
+                                      {true, 100}, {true, 200}, {true, 500}, {true, 1000}};
+    const int most = std::max(1, maxTicks);
+    for (const TDateStep &step : steps) {
+        const qint64 intervals =
+            (MonthIndex(DateTickCeil(last, step)) - MonthIndex(DateTickFloor(first, step))) / StepMonths(step);
+        if (intervals <= most)
+            return step;
+    }
+    return steps[std::size(steps) - 1];
+}
+
+QList<QDate> DateTicks(const QDate &first, const QDate &last, TDateStep step)
+{
+    QList<QDate> ticks;
+    if (!first.isValid() || !last.isValid())
+        return ticks;
+    for (QDate d = DateTickCeil(first, step); d <= last; d = FromMonthIndex(MonthIndex(d) + StepMonths(step)))
+        ticks << d;
+    return ticks;
+}
+
+QString DateTickLabel(const QDate &tick, TDateStep step)
+{
+    return step.Years ? QString::number(tick.year()) : QLocale().toString(tick, QStringLiteral("MMM yyyy"));
+}
+
+QList<QPointF> MovingAverage(const QList<QPointF> &points, int n)
+{
+    const int window = std::max(1, n);
+    QList<QPointF> line;
+    line.reserve(points.size());
+    double sum = 0;
+    for (int i = 0; i < points.size(); ++i) {
+        sum += points[i].y();
+        if (i >= window)
+            sum -= points[i - window].y();
+        line << QPointF(points[i].x(), sum / std::min(i + 1, window));
+    }
+    return line;
+}
+
+int BestIndex(const QList<QPointF> &points, bool highestIsBest)
+{
+    int best = -1;
+    for (int i = 0; i < points.size(); ++i) {
+        const double y = points[i].y();
+        if (best < 0 || (highestIsBest ? y >= points[best].y() : y <= points[best].y()))
+            best = i;
+    }
+    return best;
+}
+
+TChartStats ChartStatistics(const QList<QPointF> &points, bool highestIsBest)
+{
+    TChartStats stats;
+    stats.Count = int(points.size());
+    if (points.isEmpty())
+        return stats;
+    stats.Best = points[BestIndex(points, highestIsBest)].y();
+    stats.Mean = MeanY(points);
+    if (points.size() > 1) {
+        double squares = 0;
+        for (const QPointF &p : points)
+            squares += (p.y() - stats.Mean) * (p.y() - stats.Mean);
+        stats.StdDev = std::sqrt(squares / double(points.size() - 1));
+    }
+    return stats;
+}
+
+QString StatisticsText(const TChartStats &stats, const QString &pattern, const QString &unit)
+{
+    const QString sep = QStringLiteral(" · ");
+    QString text = QStringLiteral("Sessions : ") + QString::number(stats.Count);
+    if (stats.Count == 0)
+        return text;
+    const auto number = [&](double value) {
+        return FormatFloat(pattern, value) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+    };
+    text += sep + QStringLiteral("Meilleur : ") + number(stats.Best);
+    text += sep + QStringLiteral("Moyenne : ") + number(stats.Mean);
+    text += sep + QStringLiteral("Écart type : ") + (stats.StdDev ? number(*stats.StdDev) : QStringLiteral("—"));
+    return text;
 }

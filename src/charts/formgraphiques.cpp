@@ -8,20 +8,21 @@
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "data/datamodule.h"
-#include "data/weaponqueries.h"
+#include "data/groups.h"
 #include "reports/exportflow.h"
 #include "widgets/flowlayout.h"
 #include "widgets/pictures.h"
 
 #include <QAction>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeAxis>
 #include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -31,7 +32,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -44,12 +47,13 @@
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
-constexpr qreal kMarkGap = 10;     // between a point and its mark
-constexpr qreal kShadowOffset = 5; // pixels, right and down
-constexpr qreal kMarkZ = 60;       // above the series, below nothing else that matters
-constexpr qreal kHoverRadius = 8;  // pixels around a point that show its tool tip
-constexpr qreal kPointRadius = 4;  // a point's round marker, and a pixel of air
-constexpr qreal kTickSpacing = 40; // pixels at least between two score ticks
+constexpr qreal kMarkGap = 10;         // between a point and its mark
+constexpr qreal kShadowOffset = 5;     // pixels, right and down
+constexpr qreal kMarkZ = 60;           // above the series, below nothing else that matters
+constexpr qreal kHoverRadius = 8;      // pixels around a point that show its tool tip
+constexpr qreal kPointRadius = 4;      // a point's round marker, and a pixel of air
+constexpr qreal kTickSpacing = 40;     // pixels at least between two score ticks
+constexpr qreal kDateTickSpacing = 95; // pixels at least between two date ticks ("sept. 2024")
 constexpr double kMsPerMonth = kMsPerDay * 365.2425 / 12;
 
 double DateMs(const QDate &date)
@@ -60,6 +64,11 @@ double DateMs(const QDate &date)
 QDateTime MsDate(double ms)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ms)));
+}
+
+QDate MsDay(double ms)
+{
+    return MsDate(ms).date();
 }
 
 // A label and its list, kept together on one row of the tool bar.
@@ -128,7 +137,11 @@ QString ChartDateLabel(const QDate &date)
 
 QString ChartMarkText(TMarkStyle style, const QString &label, double value)
 {
-    const QString number = QLocale().toString(value, 'g', 9);
+    return ChartMarkText(style, label, QLocale().toString(value, 'g', 9));
+}
+
+QString ChartMarkText(TMarkStyle style, const QString &label, const QString &number)
+{
     switch (style) {
     case TMarkStyle::LabelValue:
         return label + QLatin1Char(' ') + number;
@@ -142,13 +155,16 @@ QString ChartMarkText(TMarkStyle style, const QString &label, double value)
     return {};
 }
 
-TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
+TFormGraphiques::TFormGraphiques(QWidget *parent, TChartKind kind) : QDialog(parent), m_kind(kind)
 {
-    setObjectName(QStringLiteral("FormGraphiques"));
-    setWindowTitle(QStringLiteral("Graphiques"));
+    const bool groupes = kind == TChartKind::Groupes;
+    setObjectName(groupes ? QStringLiteral("FormGraphiquesGroupes") : QStringLiteral("FormGraphiques"));
+    setWindowTitle(groupes ? QStringLiteral("Graphique des groupements") : QStringLiteral("Graphiques"));
     setModal(true);
     resize(1100, 700);
-    setMinimumSize(640, 420);
+    // The filters take a row of the bar, the statistics one below the chart, and the group chart
+    // says in two more what its points are.
+    setMinimumSize(640, groupes ? 500 : 460);
 
     ActionExportChartPNG = new QAction(QStringLiteral("Exporter le graphique dans un fichier image PNG"), this);
     ActionExportChartPNG->setObjectName(QStringLiteral("ActionExportChartPNG"));
@@ -160,6 +176,16 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     addAction(ActionExportChartPNG);
     connect(ActionExportChartPNG, &QAction::triggered, this,
             [this] { GuardHandler([this] { ActionExportChartPNGExecute(); }); });
+    if (!groupes) {
+        // The main window's shortcut for the group chart opens it from here too.
+        ActionShowGraphGroupes = new QAction(QStringLiteral("Graphique des groupements..."), this);
+        ActionShowGraphGroupes->setObjectName(QStringLiteral("ActionShowGraphGroupes"));
+        ActionShowGraphGroupes->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+G")));
+        ActionShowGraphGroupes->setShortcutContext(Qt::WindowShortcut);
+        addAction(ActionShowGraphGroupes);
+        connect(ActionShowGraphGroupes, &QAction::triggered, this,
+                [this] { GuardHandler([this] { ActionShowGraphGroupesExecute(); }); });
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -200,22 +226,99 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
     CheckBoxMoyenne->setObjectName(QStringLiteral("CheckBoxMoyenne"));
     CheckBoxTendance = new QCheckBox(QStringLiteral("Tendance"));
     CheckBoxTendance->setObjectName(QStringLiteral("CheckBoxTendance"));
+    const auto filterList = [](QLabel *&label, QComboBox *&combo, const QString &caption, const char *labelName,
+                               const char *comboName) {
+        label = new QLabel(caption);
+        label->setObjectName(QLatin1String(labelName));
+        combo = new QComboBox;
+        combo->setObjectName(QLatin1String(comboName));
+        // Long names of events and loads would stretch the bar: the list shows them whole.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(18);
+        combo->addItem(QStringLiteral("Toutes"));
+        label->setBuddy(combo);
+    };
+    filterList(LabelMunition, ComboBoxMunition, QStringLiteral("Munition"), "LabelMunition", "ComboBoxMunition");
+    filterList(LabelEpreuve, ComboBoxEpreuve, QStringLiteral("Épreuve"), "LabelEpreuve", "ComboBoxEpreuve");
+    filterList(LabelStand, ComboBoxStand, QStringLiteral("Stand"), "LabelStand", "ComboBoxStand");
+    CheckBoxMoyenneGlissante = new QCheckBox(QStringLiteral("Moyenne glissante"));
+    CheckBoxMoyenneGlissante->setObjectName(QStringLiteral("CheckBoxMoyenneGlissante"));
+    SpinBoxGlissante = new QSpinBox;
+    SpinBoxGlissante->setObjectName(QStringLiteral("SpinBoxGlissante"));
+    SpinBoxGlissante->setRange(1, 99);
+    SpinBoxGlissante->setValue(5);
+    SpinBoxGlissante->setSuffix(QStringLiteral(" sessions"));
+    SpinBoxGlissante->setAccelerated(true);
+    SpinBoxGlissante->setToolTip(QStringLiteral("Nombre de sessions de la moyenne glissante"));
     ButtonClose = new QPushButton(QStringLiteral("&Fermer le graphique"));
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setAutoDefault(false);
     row->addWidget(Pair(LabelAffiche, ComboBoxPeriode));
+    QWidget *munition = Pair(LabelMunition, ComboBoxMunition);
+    row->addWidget(munition);
+    row->addWidget(Pair(LabelEpreuve, ComboBoxEpreuve));
+    row->addWidget(Pair(LabelStand, ComboBoxStand));
     row->addWidget(Pair(Label1, ComboBoxEtiquette));
     row->addWidget(CheckBoxProportionnel);
     row->addWidget(CheckBoxMoyenne);
     row->addWidget(CheckBoxTendance);
+    row->addWidget(Pair(CheckBoxMoyenneGlissante, SpinBoxGlissante));
+    if (!groupes) {
+        ButtonGroupes = new QPushButton(QStringLiteral("&Groupements..."));
+        ButtonGroupes->setObjectName(QStringLiteral("ButtonGroupes"));
+        ButtonGroupes->setAutoDefault(false);
+        ButtonGroupes->setToolTip(QStringLiteral("Graphique des groupements de cette arme (Ctrl+Maj+G)"));
+        connect(ButtonGroupes, &QPushButton::clicked, ActionShowGraphGroupes, &QAction::trigger);
+        row->addWidget(ButtonGroupes);
+    }
     row->addWidget(ButtonClose);
     layout->addWidget(bar);
+    // One day per point on both scales means nothing for angles.
+    munition->setVisible(groupes);
+    CheckBoxProportionnel->setVisible(!groupes);
+    // Tab follows the bar from left to right.
+    QList<QWidget *> chain{ComboBoxPeriode,          ComboBoxMunition,      ComboBoxEpreuve, ComboBoxStand,
+                           ComboBoxEtiquette,        CheckBoxProportionnel, CheckBoxMoyenne, CheckBoxTendance,
+                           CheckBoxMoyenneGlissante, SpinBoxGlissante};
+    if (ButtonGroupes)
+        chain << ButtonGroupes;
+    chain << ButtonClose;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
+    PanelGraphique = new QWidget;
+    PanelGraphique->setObjectName(QStringLiteral("PanelGraphique"));
+    PanelGraphique->setAutoFillBackground(true);
+    QPalette white = PanelGraphique->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    PanelGraphique->setPalette(white);
+    auto *panel = new QVBoxLayout(PanelGraphique);
+    panel->setContentsMargins(0, 0, 0, 6);
+    panel->setSpacing(2);
     Chart = new QChart;
     Chart1 = new QChartView(Chart);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setFocusPolicy(Qt::NoFocus); // nothing to type in a chart: Tab goes round the tool bar
-    layout->addWidget(Chart1, 1);
+    panel->addWidget(Chart1, 1);
+    LabelStatistiques = new QLabel;
+    LabelStatistiques->setObjectName(QStringLiteral("LabelStatistiques"));
+    LabelStatistiques->setAlignment(Qt::AlignCenter);
+    LabelStatistiques->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = LabelStatistiques->font();
+    bold.setBold(true);
+    LabelStatistiques->setFont(bold);
+    panel->addWidget(LabelStatistiques);
+    LabelMethode = new QLabel(QStringLiteral(
+        "Un point par session : son meilleur groupement, en MOA (angle vrai), pour comparer des groupements tirés "
+        "à des distances différentes ; une session de nombreux groupements ne compte pas plus qu'une autre."));
+    LabelMethode->setObjectName(QStringLiteral("LabelMethode"));
+    LabelMethode->setAlignment(Qt::AlignCenter);
+    LabelMethode->setWordWrap(true);
+    LabelMethode->setContentsMargins(12, 0, 12, 0);
+    panel->addWidget(LabelMethode);
+    LabelMethode->setVisible(groupes);
+    layout->addWidget(PanelGraphique, 1);
 
     PopupMenuGraph = new QMenu(this);
     PopupMenuGraph->setObjectName(QStringLiteral("PopupMenuGraph"));
@@ -234,6 +337,13 @@ TFormGraphiques::TFormGraphiques(QWidget *parent) : QDialog(parent)
             [this] { GuardHandler([this] { CheckBoxProportionnelClick(); }); });
     connect(CheckBoxMoyenne, &QCheckBox::clicked, this, [this] { GuardHandler([this] { CheckBoxMoyenneClick(); }); });
     connect(CheckBoxTendance, &QCheckBox::clicked, this, [this] { GuardHandler([this] { CheckBoxTendanceClick(); }); });
+    for (QComboBox *combo : {ComboBoxMunition, ComboBoxEpreuve, ComboBoxStand})
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this] { GuardHandler([this] { ComboBoxFiltreChange(); }); });
+    connect(CheckBoxMoyenneGlissante, &QCheckBox::clicked, this,
+            [this] { GuardHandler([this] { CheckBoxMoyenneGlissanteClick(); }); });
+    connect(SpinBoxGlissante, &QSpinBox::valueChanged, this,
+            [this] { GuardHandler([this] { SpinBoxGlissanteChange(); }); });
     // Every point tells its date and score under the mouse.
     Chart1->viewport()->setMouseTracking(true);
     Chart1->viewport()->installEventFilter(this);
@@ -253,8 +363,9 @@ void TFormGraphiques::FormCreate()
     Chart->setBackgroundBrush(Qt::white);
     Chart->setBackgroundRoundness(0);
     Chart->setMargins(QMargins(40, 6, 40, 6));
-    // The legend names the mean and trend lines only.
+    // The legend names the best point and the mean, trend and moving average lines.
     Chart->legend()->setAlignment(Qt::AlignBottom);
+    Chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     Chart->legend()->hide();
     Chart->setLocalizeNumbers(true);
     Chart->setLocale(QLocale());
@@ -265,17 +376,17 @@ void TFormGraphiques::FormCreate()
 
     QFont axisTitle = font();
     axisTitle.setBold(true);
-    AxisDates = new QDateTimeAxis;
+    // A date axis of Qt Charts spaces its ticks evenly, whatever the calendar: the ticks are
+    // categories of a value axis, ending on round months or years.
+    AxisDates = new QCategoryAxis;
     AxisDates->setObjectName(QStringLiteral("AxisDates"));
     AxisDates->setTitleText(QStringLiteral("DATES DES SESSIONS"));
     AxisDates->setTitleFont(axisTitle);
-    // Each point carries its date in its mark. Hidden labels would leave the axis title no room
-    // (Qt Charts then prints "..."), so the labels stay, blank.
-    AxisDates->setFormat(QStringLiteral(" "));
-    AxisDates->setTickCount(8);
+    AxisDates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     AxisScores = new QValueAxis;
     AxisScores->setObjectName(QStringLiteral("AxisScores"));
-    AxisScores->setTitleText(QStringLiteral("SCORES DES SESSIONS"));
+    AxisScores->setTitleText(m_kind == TChartKind::Groupes ? QStringLiteral("MEILLEUR GROUPEMENT (MOA)")
+                                                           : QStringLiteral("SCORES DES SESSIONS"));
     AxisScores->setTitleFont(axisTitle);
     AxisScores->setLabelFormat(QStringLiteral("%.6g"));
     Chart->addAxis(AxisDates, Qt::AlignBottom);
@@ -295,8 +406,20 @@ void TFormGraphiques::FormCreate()
     MeanSeries->setPen(QPen(QColor(0xD0, 0x60, 0x00), 2, Qt::DashLine));
     TrendSeries = new QLineSeries;
     TrendSeries->setObjectName(QStringLiteral("Chart1TrendSeries"));
-    TrendSeries->setPen(QPen(QColor(0x80, 0x20, 0x80), 1));
-    for (QLineSeries *series : {m_shadow, Chart1LineSeries, MeanSeries, TrendSeries}) {
+    // Two pixels: a thinner line between two rows of pixels fades into what it crosses.
+    TrendSeries->setPen(QPen(QColor(0x80, 0x20, 0x80), 2));
+    MovingSeries = new QLineSeries;
+    MovingSeries->setObjectName(QStringLiteral("Chart1MovingSeries"));
+    MovingSeries->setPen(QPen(QColor(0x20, 0x60, 0xC0), 2, Qt::DashDotLine));
+    // The best point: a star over its round marker.
+    BestSeries = new QScatterSeries;
+    BestSeries->setObjectName(QStringLiteral("Chart1BestSeries"));
+    BestSeries->setMarkerShape(QScatterSeries::MarkerShapeStar);
+    BestSeries->setMarkerSize(22);
+    BestSeries->setColor(QColor(0xF0, 0xB0, 0x00));
+    BestSeries->setBorderColor(QColor(0x80, 0x50, 0x00));
+    for (QXYSeries *series : std::initializer_list<QXYSeries *>{m_shadow, Chart1LineSeries, MeanSeries, TrendSeries,
+                                                                MovingSeries, BestSeries}) {
         Chart->addSeries(series);
         series->attachAxis(AxisDates);
         series->attachAxis(AxisScores);
@@ -304,6 +427,14 @@ void TFormGraphiques::FormCreate()
     for (QLineSeries *series : {m_shadow, Chart1LineSeries})
         for (QLegendMarker *marker : Chart->legend()->markers(series))
             marker->setVisible(false);
+    // What the chart says when it has no point, in the middle of the plot.
+    m_emptyItem = new QGraphicsSimpleTextItem(Chart);
+    QFont emptyFont = font();
+    emptyFont.setPointSizeF(emptyFont.pointSizeF() + 2);
+    m_emptyItem->setFont(emptyFont);
+    m_emptyItem->setBrush(QColor(0x50, 0x50, 0x50));
+    m_emptyItem->setZValue(kMarkZ);
+    m_emptyItem->hide();
     AxisScores->setTickAnchor(0);
     AxisScores->setTickInterval(1);
     AxisScores->setTickType(QValueAxis::TicksDynamic);
@@ -330,10 +461,72 @@ void TFormGraphiques::FormShow()
         ComboBoxEtiquette->setCurrentIndex(0);
         m_markStyle = TMarkStyle::LabelValue;
     }
+    FillFilters();
     Refresh();
 }
 
+namespace {
+std::optional<qint32> ChosenId(const QComboBox *combo)
+{
+    const QVariant id = combo->currentData();
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toInt();
+}
+
+// Fills a filter list after its "Toutes" and selects `wanted` when it is there, else "Toutes".
+void FillChoices(QComboBox *combo, const std::vector<TChartChoice> &choices, std::optional<qint32> wanted)
+{
+    const QSignalBlocker blocker(combo);
+    while (combo->count() > 1)
+        combo->removeItem(1);
+    for (const TChartChoice &c : choices)
+        combo->addItem(c.Name, c.Id);
+    const int at = wanted ? combo->findData(*wanted) : -1;
+    combo->setCurrentIndex(std::max(0, at));
+}
+} // namespace
+
+std::optional<qint32> TFormGraphiques::IdEpreuve() const
+{
+    return ChosenId(ComboBoxEpreuve);
+}
+
+std::optional<qint32> TFormGraphiques::IdStand() const
+{
+    return ChosenId(ComboBoxStand);
+}
+
+std::optional<qint32> TFormGraphiques::IdMunition() const
+{
+    return m_kind == TChartKind::Groupes ? ChosenId(ComboBoxMunition) : std::nullopt;
+}
+
+void TFormGraphiques::FillFilters()
+{
+    std::vector<TChartChoice> epreuves, stands, munitions;
+    std::optional<qint32> munition;
+    if (DataModule1 && DataModule1->Connected()) {
+        using ChartSessions::TColumn;
+        epreuves = ChartSessions::Choices(*DataModule1, m_kind, TColumn::Epreuve, m_idArme);
+        stands = ChartSessions::Choices(*DataModule1, m_kind, TColumn::Stand, m_idArme);
+        if (m_kind == TChartKind::Groupes) {
+            munitions = ChartSessions::Choices(*DataModule1, m_kind, TColumn::Munition, m_idArme);
+            // Groups compare best with one load: the one shot last.
+            munition = ChartSessions::LatestGroupedMunition(*DataModule1, m_idArme);
+        }
+    }
+    FillChoices(ComboBoxEpreuve, epreuves, m_startEpreuve);
+    FillChoices(ComboBoxStand, stands, m_startStand);
+    FillChoices(ComboBoxMunition, munitions, munition);
+}
+
 void TFormGraphiques::ComboBoxPeriodeChange()
+{
+    Refresh();
+}
+
+void TFormGraphiques::ComboBoxFiltreChange()
 {
     Refresh();
 }
@@ -360,6 +553,44 @@ void TFormGraphiques::CheckBoxTendanceClick()
     ApplyGuides();
 }
 
+void TFormGraphiques::CheckBoxMoyenneGlissanteClick()
+{
+    ApplyGuides();
+}
+
+void TFormGraphiques::SpinBoxGlissanteChange()
+{
+    SpinBoxGlissante->setSuffix(SpinBoxGlissante->value() == 1 ? QStringLiteral(" session")
+                                                               : QStringLiteral(" sessions"));
+    ApplyGuides();
+}
+
+void TFormGraphiques::ActionShowGraphGroupesExecute()
+{
+    if (m_kind != TChartKind::Scores)
+        return;
+    // Parented to this window: a window opened from a modal one must be above it.
+    TFormGraphiques form(this, TChartKind::Groupes);
+    form.SetIdArme(m_idArme);
+    form.SetTitreSession(m_titreSession);
+    form.SetPeriodeAffichee(ComboBoxPeriode->currentIndex());
+    form.SetPhotosGraphiques(m_photosGraphiques);
+    form.SetFiltres(IdEpreuve(), IdStand());
+    form.exec();
+}
+
+QString TFormGraphiques::ValueText(double value) const
+{
+    // Scores as stored; angles to the hundredth, as the session's information shows them.
+    return m_kind == TChartKind::Groupes ? FormatFloat(QStringLiteral("0.00"), value)
+                                         : QLocale().toString(value, 'g', 9);
+}
+
+QString TFormGraphiques::UnitSuffix() const
+{
+    return m_kind == TChartKind::Groupes ? QStringLiteral(" MOA") : QString();
+}
+
 void TFormGraphiques::ClearMarks()
 {
     qDeleteAll(m_marks);
@@ -377,41 +608,71 @@ void TFormGraphiques::Refresh()
     m_anchors.clear();
     m_titleLines.clear();
 
+    const bool groupes = m_kind == TChartKind::Groupes;
     const TPeriod period = TPeriod(std::clamp(ComboBoxPeriode->currentIndex(), 0, int(TPeriod::Tout)));
     const TPeriodRange range = PeriodRange(period, Clock::Today());
 
-    m_titleLines << QStringLiteral("Graphique des scores : ") + m_titreSession
-                 << QStringLiteral("période : ") + ComboBoxPeriode->currentText();
+    // The second line names every filter that narrows the chart: the exported picture says what it shows.
+    QString second = QStringLiteral("période : ") + ComboBoxPeriode->currentText();
+    const auto named = [&second](const QComboBox *combo, const QString &what) {
+        if (combo->currentIndex() > 0)
+            second += QStringLiteral(" · ") + what + QStringLiteral(" : ") + combo->currentText();
+    };
+    if (groupes)
+        named(ComboBoxMunition, QStringLiteral("munition"));
+    named(ComboBoxEpreuve, QStringLiteral("épreuve"));
+    named(ComboBoxStand, QStringLiteral("stand"));
+    m_titleLines << (groupes ? QStringLiteral("Graphique des groupements : ")
+                             : QStringLiteral("Graphique des scores : ")) +
+                        m_titreSession
+                 << second;
     // The title is rich text: each line centred, the weapon's text kept as text.
     Chart->setTitle(QStringLiteral("<div align=\"center\">") + m_titleLines.at(0).toHtmlEscaped() +
                     QStringLiteral("<br>") + m_titleLines.at(1).toHtmlEscaped() + QStringLiteral("</div>"));
 
+    bool tableMissing = false;
     if (DataModule1 && DataModule1->Connected()) {
-        TSqlQuery &q = DataModule1->SQLQuery1;
-        q.Close();
-        const QString date = QStringLiteral("F_date");
-        q.SetSQL(QStringLiteral("SELECT F_date, F_score FROM T_SESSIONS WHERE F_idarme =:idarme AND ") +
-                 WeaponQueries::PeriodCondition(date) + QStringLiteral(" AND F_score > 0  ORDER BY ") +
-                 WeaponQueries::SessionDay(date));
-        q.BindInt(QStringLiteral(":idarme"), m_idArme);
-        WeaponQueries::BindPeriod(q, range.First, range.Last);
-        q.Open();
-        while (!q.Eof()) {
-            const QDate date = q.AsDate(QStringLiteral("F_date"));
-            m_points << QPointF(DateMs(date), q.AsReal(QStringLiteral("F_score")));
-            m_labels << ChartDateLabel(date);
-            m_dates << date;
-            q.Next();
+        tableMissing = groupes && !Groups::Available(*DataModule1);
+        TChartFilter filter;
+        filter.IdArme = m_idArme;
+        filter.First = range.First;
+        filter.Last = range.Last;
+        filter.IdEpreuve = IdEpreuve();
+        filter.IdStand = IdStand();
+        filter.IdMunition = IdMunition();
+        for (const TChartSession &s : ChartSessions::Read(*DataModule1, m_kind, filter)) {
+            m_points << QPointF(DateMs(s.Date), s.Value);
+            m_labels << ChartDateLabel(s.Date);
+            m_dates << s.Date;
         }
-        q.Close();
     }
     Chart1LineSeries->append(m_points);
+
+    if (!m_points.isEmpty())
+        m_emptyMessage.clear();
+    else if (tableMissing)
+        m_emptyMessage = QStringLiteral("Ce carnet ne contient pas la table des groupements : elle n'a pas pu y être "
+                                        "créée à son ouverture (carnet en lecture seule ?).\nOuvrez-le en écriture "
+                                        "pour y enregistrer les groupements de vos sessions.");
+    else if (groupes)
+        m_emptyMessage = QStringLiteral("Aucune session avec un groupement pour cette arme, cette période, cette "
+                                        "munition,\ncette épreuve et ce stand.\nChoisissez une autre période ou "
+                                        "« Toutes » dans une liste, ou saisissez\nles groupements dans l'édition "
+                                        "des sessions.");
+    else
+        m_emptyMessage = QStringLiteral("Aucune session avec un score pour cette arme, cette période, cette épreuve "
+                                        "et ce stand.\nChoisissez une autre période, ou « Toutes » dans les listes "
+                                        "Épreuve et Stand.");
+    m_emptyItem->setText(m_emptyMessage);
+    m_emptyItem->setVisible(!m_emptyMessage.isEmpty());
+    LabelStatistiques->setText(StatisticsLine());
 
     if (m_markStyle != TMarkStyle::None) {
         QFont markFont = font();
         markFont.setPointSizeF(std::max(7.0, markFont.pointSizeF() - 1));
         for (int i = 0; i < m_points.size(); ++i)
-            m_marks << new TChartMark(ChartMarkText(m_markStyle, m_labels.at(i), m_points.at(i).y()), markFont, Chart);
+            m_marks << new TChartMark(ChartMarkText(m_markStyle, m_labels.at(i), ValueText(m_points.at(i).y())),
+                                      markFont, Chart);
     }
 
     m_markOrder = MarkOrder(m_points);
@@ -420,6 +681,13 @@ void TFormGraphiques::Refresh()
     ApplyRanges();
     ApplyGuides();
     UpdateOverlay();
+}
+
+QString TFormGraphiques::StatisticsLine() const
+{
+    const TChartStats stats = ChartStatistics(m_points, m_kind == TChartKind::Scores);
+    return StatisticsText(stats, m_kind == TChartKind::Groupes ? QStringLiteral("0.00") : QStringLiteral("0.##"),
+                          UnitSuffix().trimmed());
 }
 
 void TFormGraphiques::ComputeRanges()
@@ -431,6 +699,8 @@ void TFormGraphiques::ComputeRanges()
         const QDate first = range.First.year() < 1901 ? MonthsBack(today, 1) : range.First;
         const QDate last = range.Last > today ? today : range.Last;
         m_ranges = {DateMs(first), DateMs(last.addDays(1)), 0, 10};
+        m_ranges.DateX0 = m_ranges.X0;
+        m_ranges.DateX1 = m_ranges.X1;
         return;
     }
     double x0 = m_points.first().x(), x1 = x0, y0 = m_points.first().y(), y1 = y0;
@@ -452,6 +722,12 @@ void TFormGraphiques::ComputeRanges()
     const double xPad = std::max((x1 - x0) * 0.05, kMsPerDay);
     const double yPad = y1 > y0 ? (y1 - y0) * 0.15 : std::max(1.0, std::abs(y0) * 0.1);
     m_ranges = {x0 - xPad, x1 + xPad, y0 - yPad, y1 + yPad};
+    // Round dates leave room enough by themselves: a day keeps a session off the axis' ends.
+    m_ranges.DateX0 = x0 - kMsPerDay;
+    m_ranges.DateX1 = x1 + kMsPerDay;
+    // An angle is never negative.
+    if (m_kind == TChartKind::Groupes)
+        m_ranges.Y0 = std::max(0.0, m_ranges.Y0);
 }
 
 void TFormGraphiques::ApplyRanges()
@@ -459,6 +735,7 @@ void TFormGraphiques::ApplyRanges()
     TRanges r = m_ranges;
     const QRectF plot = Chart->plotArea();
     const int maxTicks = plot.height() > 1 ? std::clamp(int(plot.height() / kTickSpacing), 2, 10) : 6;
+    const int maxDateTicks = plot.width() > 1 ? std::clamp(int(plot.width() / kDateTickSpacing), 1, 12) : 8;
     double step = 0;
     if (m_proportional && plot.width() > 1 && plot.height() > 1) {
         // One day on the date axis takes as many pixels as one point on the score axis.
@@ -476,12 +753,20 @@ void TFormGraphiques::ApplyRanges()
         const QPointF ends = RangeOnSteps(r.Y0, r.Y1, step);
         r.Y0 = ends.x();
         r.Y1 = ends.y();
+        // So does the date axis, on round months or years.
+        QDate last = MsDay(r.DateX1);
+        if (DateMs(last) < r.DateX1)
+            last = last.addDays(1);
+        const TDateStep dateStep = DateTickStep(MsDay(r.DateX0), last, maxDateTicks);
+        r.X0 = DateMs(DateTickFloor(MsDay(r.DateX0), dateStep));
+        r.X1 = DateMs(DateTickCeil(last, dateStep));
     } else {
         step = NiceTickStep(r.Y1 - r.Y0, maxTicks); // not laid out yet
     }
     const auto differs = [](double a, double b) { return std::abs(a - b) > 1e-9 * std::max(1.0, std::abs(a)); };
-    if (differs(AxisDates->min().toMSecsSinceEpoch(), r.X0) || differs(AxisDates->max().toMSecsSinceEpoch(), r.X1))
-        AxisDates->setRange(MsDate(r.X0), MsDate(r.X1));
+    if (differs(AxisDates->min(), r.X0) || differs(AxisDates->max(), r.X1))
+        AxisDates->setRange(r.X0, r.X1);
+    ApplyDateTicks(r.X0, r.X1, maxDateTicks);
     // Round ticks whatever the range: 1, 2 or 5 times a power of ten, on its multiples. A larger
     // step goes in before the range and a smaller one after, or the axis would lay out
     // thousands of ticks in between.
@@ -494,17 +779,49 @@ void TFormGraphiques::ApplyRanges()
         AxisScores->setTickInterval(step);
 }
 
+void TFormGraphiques::ApplyDateTicks(double x0, double x1, int maxTicks)
+{
+    QDate first = MsDay(x0);
+    if (DateMs(first) < x0)
+        first = first.addDays(1);
+    const QDate last = MsDay(x1);
+    const TDateStep step = DateTickStep(first, last, maxTicks);
+    const QList<QDate> ticks = DateTicks(first, last, step);
+    QStringList labels;
+    for (const QDate &tick : ticks)
+        labels << DateTickLabel(tick, step);
+    // Only when they change: new categories lay the chart out again.
+    if (ticks == m_tickDates && labels == AxisDates->categoriesLabels() && std::abs(AxisDates->startValue() - x0) < 1)
+        return;
+    m_tickDates = ticks;
+    for (const QString &label : AxisDates->categoriesLabels())
+        AxisDates->remove(label);
+    AxisDates->setStartValue(x0);
+    for (int i = 0; i < ticks.size(); ++i)
+        AxisDates->append(labels.at(i), DateMs(ticks.at(i)));
+}
+
+QStringList TFormGraphiques::TickLabels() const
+{
+    return AxisDates->categoriesLabels();
+}
+
 void TFormGraphiques::ApplyGuides()
 {
     MeanSeries->clear();
     TrendSeries->clear();
+    MovingSeries->clear();
+    BestSeries->clear();
     m_meanLegend.clear();
     m_trendLegend.clear();
+    m_movingLegend.clear();
+    m_bestLegend.clear();
+    const QString unit = UnitSuffix();
     if (!m_points.isEmpty()) {
         const double x0 = m_points.first().x(), x1 = m_points.last().x();
         const double mean = MeanY(m_points);
         MeanSeries->append({QPointF(x0, mean), QPointF(x1, mean)});
-        m_meanLegend = QStringLiteral("Moyenne : ") + FormatFloat(QStringLiteral("0.##"), mean);
+        m_meanLegend = QStringLiteral("Moyenne : ") + FormatFloat(QStringLiteral("0.##"), mean) + unit;
         if (const std::optional<TTrend> trend = LeastSquares(m_points)) {
             TrendSeries->append({QPointF(x0, trend->At(x0)), QPointF(x1, trend->At(x1))});
             const double perMonth = trend->Slope * kMsPerMonth;
@@ -512,20 +829,36 @@ void TFormGraphiques::ApplyGuides()
             m_trendLegend =
                 QStringLiteral("Tendance : ") +
                 (value.startsWith(QLatin1Char('-')) || value == QLatin1String("0") ? QString() : QStringLiteral("+")) +
-                value + QStringLiteral(" par mois");
+                value + unit + QStringLiteral(" par mois");
         }
+        const int n = SpinBoxGlissante->value();
+        MovingSeries->append(MovingAverage(m_points, n));
+        m_movingLegend = QStringLiteral("Moyenne glissante sur ") + QString::number(n) +
+                         (n == 1 ? QStringLiteral(" session") : QStringLiteral(" sessions"));
+        const int best = BestIndex(m_points, m_kind == TChartKind::Scores);
+        BestSeries->append(m_points.at(best));
+        m_bestLegend = QStringLiteral("Meilleur : ") + ValueText(m_points.at(best).y()) + unit +
+                       QStringLiteral(" le ") + m_dates.at(best).toString(QStringLiteral("dd/MM/yyyy"));
     }
     MeanSeries->setName(m_meanLegend);
     TrendSeries->setName(m_trendLegend);
+    MovingSeries->setName(m_movingLegend);
+    BestSeries->setName(m_bestLegend);
     const bool mean = CheckBoxMoyenne->isChecked() && !m_meanLegend.isEmpty();
     const bool trend = CheckBoxTendance->isChecked() && !m_trendLegend.isEmpty();
+    const bool moving = CheckBoxMoyenneGlissante->isChecked() && !m_movingLegend.isEmpty();
+    const bool best = !m_bestLegend.isEmpty();
     MeanSeries->setVisible(mean);
     TrendSeries->setVisible(trend);
-    for (QLegendMarker *marker : Chart->legend()->markers(MeanSeries))
-        marker->setVisible(mean);
-    for (QLegendMarker *marker : Chart->legend()->markers(TrendSeries))
-        marker->setVisible(trend);
-    Chart->legend()->setVisible(mean || trend);
+    MovingSeries->setVisible(moving);
+    BestSeries->setVisible(best);
+    const std::pair<QXYSeries *, bool> shown[] = {
+        {MeanSeries, mean}, {TrendSeries, trend}, {MovingSeries, moving}, {BestSeries, best}};
+    for (const auto &[series, on] : shown)
+        for (QLegendMarker *marker : Chart->legend()->markers(series))
+            marker->setVisible(on);
+    // The best point's label is in the legend: it shows whenever there is a point.
+    Chart->legend()->setVisible(mean || trend || moving || best);
 }
 
 void TFormGraphiques::UpdateOverlay()
@@ -535,6 +868,8 @@ void TFormGraphiques::UpdateOverlay()
     m_placing = true;
     ApplyRanges(); // the plot area changed: equal scales, ticks for the new height
     const QRectF plot = Chart->plotArea();
+    const QRectF message = m_emptyItem->boundingRect();
+    m_emptyItem->setPos(plot.center() - message.center());
     m_anchors.clear();
     if (plot.width() < 1 || plot.height() < 1 || m_points.isEmpty()) {
         m_placing = false;
@@ -626,7 +961,7 @@ QString TFormGraphiques::PointToolTip(const QPointF &chartPos) const
     if (nearest < 0)
         return {};
     return m_dates.at(nearest).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" : ") +
-           ChartMarkText(TMarkStyle::Value, QString(), m_points.at(nearest).y());
+           ValueText(m_points.at(nearest).y()) + UnitSuffix();
 }
 
 bool TFormGraphiques::eventFilter(QObject *watched, QEvent *event)
@@ -663,8 +998,10 @@ QList<QRectF> TFormGraphiques::MarkRects() const
 
 void TFormGraphiques::ActionExportChartPNGExecute()
 {
-    ExportWidgetPng(PngExportDialog(QStringLiteral("Enregistrer le graphique au format PNG"), m_photosGraphiques,
-                                    QStringLiteral("Scores ") + m_titreSession + QStringLiteral(" - période ") +
-                                        ComboBoxPeriode->currentText()),
-                    Chart1);
+    // The chart with its statistics line below it.
+    ExportWidgetPng(
+        PngExportDialog(QStringLiteral("Enregistrer le graphique au format PNG"), m_photosGraphiques,
+                        (m_kind == TChartKind::Groupes ? QStringLiteral("Groupements ") : QStringLiteral("Scores ")) +
+                            m_titreSession + QStringLiteral(" - période ") + ComboBoxPeriode->currentText()),
+        PanelGraphique);
 }

@@ -145,6 +145,7 @@ const TRule kRules[] = {
     {"MenuShowStandInfos", kWeapon},
     {"MenuShowBlocNotes", kLogbook},
     {"MenuShowGraphScores", kLogbook},
+    {"MenuShowGraphGroupes", kLogbook},
     {"MenuShowBalistique", kLogbook},
     {"MenuShowCalc", kAlways}, // while the calculator is closed
     {"MenuShowConvertisseur", kAlways},

@@ -10,20 +10,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDateTimeAxis>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -55,6 +59,28 @@ QStringList Points(const TFormGraphiques &form)
         out << QDateTime::fromMSecsSinceEpoch(qint64(p.x())).date().toString(Qt::ISODate) + QLatin1Char('=') +
                    QString::number(p.y());
     return out;
+}
+
+bool MarkerShown(const TFormGraphiques &form, QAbstractSeries *series)
+{
+    const QList<QLegendMarker *> markers = form.Chart->legend()->markers(series);
+    return form.Chart->legend()->isVisible() && !markers.isEmpty() && markers.first()->isVisible();
+}
+
+// Chooses an entry of a filter list by its text, as a user would.
+void Choose(QComboBox *combo, const QString &text)
+{
+    const int at = combo->findText(text);
+    QVERIFY2(at >= 0, qPrintable(text));
+    combo->setCurrentIndex(at);
+}
+
+QStringList Items(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
 }
 
 } // namespace
@@ -119,6 +145,23 @@ private slots:
                               "INSERT INTO T_SESSIONS (F_idarme, F_date, F_score, F_tirs) VALUES "
                               "(7, '2024-05-20', 77, 10), (7, '2024-01-15', 79, 10), (7, '2023-10-01', 50, 10);") +
                session(7, QDate(2024, 5, 25), "78");
+        // Events and ranges to filter by: every pair, a session with neither, one without a score.
+        const auto filtered = [](const QDate &date, int epreuve, int stand, const QString &score) {
+            return QStringLiteral("INSERT INTO T_SESSIONS (F_idarme, F_date, F_idepreuve, F_idstand, F_score, F_tirs) "
+                                  "VALUES (8, %1, %2, %3, %4, 10);")
+                .arg(Jd(date))
+                .arg(epreuve)
+                .arg(stand)
+                .arg(score);
+        };
+        sql += QStringLiteral("INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (8, 'Filtres', 'Épreuves');"
+                              "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, 'Pistolet 10 m'), "
+                              "(2, 'Carabine 50 m'), (3, 'Écoles de tir'), (4, 'Jamais tirée');"
+                              "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Club'), (2, 'Bordeaux');") +
+               filtered(QDate(2024, 1, 10), 1, 1, "90") + filtered(QDate(2024, 2, 10), 1, 2, "92") +
+               filtered(QDate(2024, 3, 10), 2, 1, "80") + filtered(QDate(2024, 4, 10), 2, 2, "85") +
+               filtered(QDate(2024, 4, 20), -1, -1, "70") + filtered(QDate(2024, 4, 25), 1, 1, "0") +
+               filtered(QDate(2024, 5, 1), 3, 1, "88") + filtered(QDate(2023, 5, 1), 4, 2, "0");
         Exec(m_db, QStringLiteral("BEGIN;") + sql + QStringLiteral("COMMIT;")); // one write to disk, not 300
 
         m_openPrompts = std::make_unique<TScriptedPrompts>();
@@ -504,16 +547,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QCOMPARE(form->CheckBoxMoyenne->text(), QStringLiteral("Moyenne"));
         QCOMPARE(form->CheckBoxTendance->text(), QStringLiteral("Tendance"));
-        // Unchecked at start: no line, no legend.
+        // Unchecked at start: no line, nothing of them in the legend (which names the best point).
         QVERIFY(!form->CheckBoxMoyenne->isChecked() && !form->CheckBoxTendance->isChecked());
         QVERIFY(!form->MeanSeries->isVisible() && !form->TrendSeries->isVisible());
-        QVERIFY(!form->Chart->legend()->isVisible());
+        QVERIFY(!MarkerShown(*form, form->MeanSeries) && !MarkerShown(*form, form->TrendSeries));
         QCOMPARE(form->MeanLegend(), mean);
         QCOMPARE(form->TrendLegend(), trend);
 
         form->CheckBoxMoyenne->click();
         QCOMPARE(form->MeanSeries->isVisible(), !mean.isEmpty());
-        QCOMPARE(form->Chart->legend()->isVisible(), !mean.isEmpty());
+        QCOMPARE(MarkerShown(*form, form->MeanSeries), !mean.isEmpty());
         QCOMPARE(form->MeanSeries->name(), mean);
         form->CheckBoxTendance->click();
         QCOMPARE(form->TrendSeries->isVisible(), !trend.isEmpty());
@@ -537,7 +580,7 @@ private slots:
         form->CheckBoxMoyenne->click();
         form->CheckBoxTendance->click();
         QVERIFY(!form->MeanSeries->isVisible() && !form->TrendSeries->isVisible());
-        QVERIFY(!form->Chart->legend()->isVisible());
+        QVERIFY(!MarkerShown(*form, form->MeanSeries) && !MarkerShown(*form, form->TrendSeries));
     }
 
     void linesReachThePicture()
@@ -570,30 +613,60 @@ private slots:
         };
         QVERIFY(shown(form->MeanSeries, orange) < 0.1);
         QVERIFY(shown(form->TrendSeries, purple) < 0.1);
+        // One at a time: on these scores the trend is flat and lies on the mean, so whichever is
+        // drawn second covers the other.
+        form->CheckBoxMoyenne->click();
+        const double mean = shown(form->MeanSeries, orange);
         form->CheckBoxMoyenne->click();
         form->CheckBoxTendance->click();
-        const double mean = shown(form->MeanSeries, orange), trend = shown(form->TrendSeries, purple);
+        const double trend = shown(form->TrendSeries, purple);
         QVERIFY2(mean > 0.5, qPrintable(QString::number(mean))); // dashed
         QVERIFY2(trend > 0.9, qPrintable(QString::number(trend)));
-        QVERIFY(form->Chart->legend()->isVisible());
+        form->CheckBoxMoyenne->click();
+        QVERIFY(MarkerShown(*form, form->MeanSeries) && MarkerShown(*form, form->TrendSeries));
     }
 
     void keyboardWalksTheToolBar()
     {
-        const auto form = Open(1, TPeriod::MoisEnCours);
+        const auto form = Open(8, TPeriod::Tout, QStringLiteral("Filtres - Épreuves"));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form->ButtonClose));
+        const QStringList expected{
+            "ComboBoxPeriode",       "ComboBoxEpreuve", "ComboBoxStand",    "ComboBoxEtiquette",
+            "CheckBoxProportionnel", "CheckBoxMoyenne", "CheckBoxTendance", "CheckBoxMoyenneGlissante",
+            "SpinBoxGlissante",      "ButtonGroupes",   "ButtonClose"};
         QStringList chain;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             chain << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(chain, (QStringList{"ComboBoxPeriode", "ComboBoxEtiquette", "CheckBoxProportionnel", "CheckBoxMoyenne",
-                                     "CheckBoxTendance", "ButtonClose"}));
+        QCOMPARE(chain, expected);
         // Space ticks the focused box, as a click does.
         QTest::keyClick(form->CheckBoxTendance, Qt::Key_Space);
         QVERIFY(form->TrendSeries->isVisible());
+        // The moving average by the keyboard alone: its box, then its number typed.
+        QTest::keyClick(form->CheckBoxMoyenneGlissante, Qt::Key_Space);
+        QVERIFY(form->MovingSeries->isVisible());
+        form->SpinBoxGlissante->setFocus();
+        QTest::keyClick(form->SpinBoxGlissante, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->SpinBoxGlissante, QStringLiteral("1"));
+        QCOMPARE(form->MovingLegend(), QStringLiteral("Moyenne glissante sur 1 session"));
+        // Filters by the keyboard: arrows go through the list.
+        form->ComboBoxEpreuve->setFocus();
+        QTest::keyClick(form->ComboBoxEpreuve, Qt::Key_Down);
+        QCOMPARE(form->ComboBoxEpreuve->currentText(), QStringLiteral("Carabine 50 m"));
+        QCOMPARE(Points(*form), (QStringList{"2024-03-10=80", "2024-04-10=85"}));
+        // Backtab goes back the same way, round to the close button.
+        form->ButtonClose->setFocus();
+        QStringList back;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            back.prepend(QApplication::focusWidget()->objectName());
+        }
+        QStringList round = expected;
+        round.prepend(round.takeLast());
+        QCOMPARE(back, round);
     }
 
     void proportionalScales()
@@ -603,8 +676,7 @@ private slots:
         const auto ratio = [&form] {
             QCoreApplication::processEvents();
             const QRectF plot = form->Chart->plotArea();
-            const double days =
-                (form->AxisDates->max().toMSecsSinceEpoch() - form->AxisDates->min().toMSecsSinceEpoch()) / 86400000.0;
+            const double days = (form->AxisDates->max() - form->AxisDates->min()) / 86400000.0;
             const double points = form->AxisScores->max() - form->AxisScores->min();
             return (days / plot.width()) / (points / plot.height());
         };
@@ -690,7 +762,10 @@ private slots:
         QCOMPARE(r.FileName, QStringLiteral("Scores Tir-Précision- 22LR - période Tout"));
         QCOMPARE(prompts.Opened, QStringList{file});
         const QImage saved(file);
-        QCOMPARE(saved.size(), form->Chart1->size()); // the chart as it is on screen
+        // The chart as it is on screen, with its statistics line below it.
+        QCOMPARE(saved.size(), form->PanelGraphique->size());
+        QVERIFY(saved.height() > form->Chart1->height());
+        QCOMPARE(form->LabelStatistiques->parentWidget(), form->PanelGraphique);
         const QByteArray first = Digest(file);
 
         // The same name again: Cancel keeps the file, Yes replaces it.
@@ -728,6 +803,378 @@ private slots:
         QVERIFY(prompts.Texts(K::Error).first().contains(nowhere));
         QVERIFY(prompts.Opened.isEmpty());
         QVERIFY(!QFile::exists(nowhere));
+    }
+
+    // The lists offer the events and ranges of the weapon's scored sessions, in French order;
+    // the choice narrows the points, and the mean, trend and statistics follow it.
+    void filtersNarrowThePoints_data()
+    {
+        QTest::addColumn<QString>("epreuve");
+        QTest::addColumn<QString>("stand");
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<QString>("mean");
+        const QString a = "2024-01-10=90", b = "2024-02-10=92", c = "2024-03-10=80", d = "2024-04-10=85",
+                      none = "2024-04-20=70", g = "2024-05-01=88";
+        QTest::newRow("none") << "Toutes"
+                              << "Toutes" << QStringList{a, b, c, d, none, g} << "Moyenne : 84,17";
+        QTest::newRow("event") << "Pistolet 10 m"
+                               << "Toutes" << QStringList{a, b} << "Moyenne : 91";
+        QTest::newRow("range") << "Toutes"
+                               << "Club" << QStringList{a, c, g} << "Moyenne : 86";
+        QTest::newRow("both") << "Carabine 50 m"
+                              << "Bordeaux" << QStringList{d} << "Moyenne : 85";
+        QTest::newRow("both, accented event") << "Écoles de tir"
+                                              << "Club" << QStringList{g} << "Moyenne : 88";
+        QTest::newRow("both, nothing shot there") << "Écoles de tir"
+                                                  << "Bordeaux" << QStringList{} << "";
+    }
+    void filtersNarrowThePoints()
+    {
+        QFETCH(QString, epreuve);
+        QFETCH(QString, stand);
+        QFETCH(QStringList, points);
+        QFETCH(QString, mean);
+        const auto form = Open(8, TPeriod::Tout, QStringLiteral("Filtres - Épreuves"));
+        // "Jamais tirée" holds no scored session of this weapon.
+        QCOMPARE(Items(form->ComboBoxEpreuve),
+                 (QStringList{"Toutes", "Carabine 50 m", "Écoles de tir", "Pistolet 10 m"}));
+        QCOMPARE(Items(form->ComboBoxStand), (QStringList{"Toutes", "Bordeaux", "Club"}));
+        QVERIFY(!form->ComboBoxMunition->isVisibleTo(form.get())); // the group chart's
+        Choose(form->ComboBoxEpreuve, epreuve);
+        Choose(form->ComboBoxStand, stand);
+        QCOMPARE(Points(*form), points);
+        QCOMPARE(form->MeanLegend(), mean);
+        QCOMPARE(form->StatisticsLine().startsWith(QStringLiteral("Sessions : %1").arg(points.size())), true);
+        QCOMPARE(form->EmptyMessage().isEmpty(), !points.isEmpty());
+        // The title says what narrows the chart.
+        QString second = QStringLiteral("période : Tout");
+        if (epreuve != QLatin1String("Toutes"))
+            second += QStringLiteral(" · épreuve : ") + epreuve;
+        if (stand != QLatin1String("Toutes"))
+            second += QStringLiteral(" · stand : ") + stand;
+        QCOMPARE(form->TitleLines().at(1), second);
+        // The filters stay when the period changes.
+        form->ComboBoxPeriode->setCurrentIndex(int(TPeriod::MoisEnCours));
+        QCOMPARE(form->ComboBoxEpreuve->currentText(), epreuve);
+        QCOMPARE(form->ComboBoxStand->currentText(), stand);
+    }
+
+    // Nothing to show: a sentence in the middle of the chart, a statistics line that says so.
+    void emptySelectionSaysSo()
+    {
+        const auto form = Open(4, TPeriod::Tout, QStringLiteral("Vide - Rien"));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(
+            form->EmptyMessage(),
+            QStringLiteral("Aucune session avec un score pour cette arme, cette période, cette épreuve et ce "
+                           "stand.\nChoisissez une autre période, ou « Toutes » dans les listes Épreuve et Stand."));
+        QCOMPARE(form->StatisticsLine(), QStringLiteral("Sessions : 0"));
+        QCOMPARE(form->LabelStatistiques->text(), QStringLiteral("Sessions : 0"));
+        QVERIFY(form->BestLegend().isEmpty());
+        QVERIFY(!form->Chart->legend()->isVisible());
+        // The message is drawn inside the plot, and only while there is no point.
+        const auto shownMessage = [](const TFormGraphiques &f) -> QGraphicsSimpleTextItem * {
+            for (QGraphicsItem *i : f.Chart->childItems()) {
+                auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(i);
+                if (t && t->isVisible() && t->text() == f.EmptyMessage() && !t->text().isEmpty())
+                    return t;
+            }
+            return nullptr;
+        };
+        const QGraphicsSimpleTextItem *text = shownMessage(*form);
+        QVERIFY(text);
+        const QRectF box = text->mapRectToParent(text->boundingRect());
+        QVERIFY2(form->Chart->plotArea().contains(box.center()),
+                 qPrintable(QStringLiteral("%1 %2").arg(box.x()).arg(box.y())));
+        const auto full = Open(1, TPeriod::MoisEnCours);
+        QVERIFY(full->EmptyMessage().isEmpty());
+        QVERIFY(!shownMessage(*full));
+        QCOMPARE(full->Chart1LineSeries->count(), 2);
+    }
+
+    void statisticsLine_data()
+    {
+        QTest::addColumn<int>("arme");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QString>("line");
+        // 90 and 95,5: the sample deviation, 3,89 (the population one would be 2,75).
+        QTest::newRow("two sessions") << 1 << int(TPeriod::MoisEnCours)
+                                      << "Sessions : 2 · Meilleur : 95,5 · Moyenne : 92,75 · Écart type : 3,89";
+        QTest::newRow("one session: no deviation")
+            << 2 << int(TPeriod::Tout) << "Sessions : 1 · Meilleur : 50 · Moyenne : 50 · Écart type : —";
+        QTest::newRow("one day, two sessions")
+            << 6 << int(TPeriod::Tout) << "Sessions : 2 · Meilleur : 90 · Moyenne : 85 · Écart type : 7,07";
+    }
+    void statisticsLine()
+    {
+        QFETCH(int, arme);
+        QFETCH(int, period);
+        QFETCH(QString, line);
+        const auto form = Open(arme, TPeriod(period));
+        QCOMPARE(form->StatisticsLine(), line);
+        QCOMPARE(form->LabelStatistiques->text(), line);
+        // Below the chart, in what the export saves.
+        QCOMPARE(form->LabelStatistiques->parentWidget(), form->PanelGraphique);
+    }
+
+    void chartStatistics_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<bool>("highestIsBest");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("scores: sample deviation, not 5,56")
+            << QList<double>{90, 95.5, 88.25, 80} << true << "0.##"
+            << ""
+            << "Sessions : 4 · Meilleur : 95,5 · Moyenne : 88,44 · Écart type : 6,42";
+        QTest::newRow("groups: the smallest is the best")
+            << QList<double>{1.2, 0.8, 1.0} << false << "0.00"
+            << "MOA"
+            << "Sessions : 3 · Meilleur : 0,80 MOA · Moyenne : 1,00 MOA · Écart type : 0,20 MOA";
+        QTest::newRow("all equal") << QList<double>{85, 85} << true << "0.##"
+                                   << ""
+                                   << "Sessions : 2 · Meilleur : 85 · Moyenne : 85 · Écart type : 0";
+        QTest::newRow("one") << QList<double>{77.5} << true << "0.##"
+                             << ""
+                             << "Sessions : 1 · Meilleur : 77,5 · Moyenne : 77,5 · Écart type : —";
+        QTest::newRow("none") << QList<double>{} << true << "0.##"
+                              << ""
+                              << "Sessions : 0";
+    }
+    void chartStatistics()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(bool, highestIsBest);
+        QFETCH(QString, pattern);
+        QFETCH(QString, unit);
+        QFETCH(QString, text);
+        QList<QPointF> points;
+        for (int i = 0; i < values.size(); ++i)
+            points << QPointF(i, values[i]);
+        const TChartStats stats = ChartStatistics(points, highestIsBest);
+        QCOMPARE(stats.Count, int(values.size()));
+        QCOMPARE(stats.StdDev.has_value(), values.size() > 1);
+        QCOMPARE(StatisticsText(stats, pattern, unit), text);
+    }
+
+    void bestIndex_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<bool>("highestIsBest");
+        QTest::addColumn<int>("best");
+        QTest::newRow("highest") << QList<double>{5, 9, 1} << true << 1;
+        QTest::newRow("lowest") << QList<double>{5, 9, 1} << false << 2;
+        QTest::newRow("tie: the latest") << QList<double>{9, 5, 9, 3} << true << 2;
+        QTest::newRow("none") << QList<double>{} << true << -1;
+    }
+    void bestIndex()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(bool, highestIsBest);
+        QFETCH(int, best);
+        QList<QPointF> points;
+        for (int i = 0; i < values.size(); ++i)
+            points << QPointF(i, values[i]);
+        QCOMPARE(BestIndex(points, highestIsBest), best);
+    }
+
+    // The best session has a star of its own and its label in the legend, whatever the boxes.
+    void bestIsMarked()
+    {
+        const auto form = Open(1, TPeriod::Tout);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->BestSeries->points(),
+                 (QList<QPointF>{form->Chart1LineSeries->points().at(8)})); // 01/06/2024: 99
+        QCOMPARE(form->BestSeries->markerShape(), QScatterSeries::MarkerShapeStar);
+        QCOMPARE(form->BestLegend(), QStringLiteral("Meilleur : 99 le 01/06/2024"));
+        QCOMPARE(form->BestSeries->name(), form->BestLegend());
+        QVERIFY(MarkerShown(*form, form->BestSeries));
+        // A filter moves it to the best of what is shown.
+        form->ComboBoxPeriode->setCurrentIndex(int(TPeriod::MoisEnCours));
+        QCOMPARE(form->BestLegend(), QStringLiteral("Meilleur : 95,5 le 31/05/2024"));
+        QCOMPARE(form->BestSeries->points().size(), 1);
+    }
+
+    void movingAverage_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QList<double>>("line");
+        QTest::newRow("over two") << QList<double>{10, 20, 30, 40} << 2 << QList<double>{10, 15, 25, 35};
+        QTest::newRow("over three, the first ones over what there is")
+            << QList<double>{10, 20, 30, 40, 50} << 3 << QList<double>{10, 15, 20, 30, 40};
+        QTest::newRow("N = 1: the points themselves") << QList<double>{10, 20, 5} << 1 << QList<double>{10, 20, 5};
+        QTest::newRow("N larger than the count: the running mean")
+            << QList<double>{10, 20, 30, 40} << 10 << QList<double>{10, 15, 20, 25};
+        QTest::newRow("N = 0 taken as 1") << QList<double>{10, 20} << 0 << QList<double>{10, 20};
+        QTest::newRow("none") << QList<double>{} << 5 << QList<double>{};
+    }
+    void movingAverage()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(int, n);
+        QFETCH(QList<double>, line);
+        QList<QPointF> points;
+        for (int i = 0; i < values.size(); ++i)
+            points << QPointF(1000.0 * i, values[i]);
+        const QList<QPointF> got = MovingAverage(points, n);
+        QCOMPARE(got.size(), line.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].x(), points[i].x());
+            QVERIFY2(std::abs(got[i].y() - line[i]) < 1e-9, qPrintable(QString::number(got[i].y())));
+        }
+    }
+
+    // The box shows the line over the chosen number of sessions; 5 at first.
+    void movingAverageLine()
+    {
+        const auto form = Open(8, TPeriod::Tout, QStringLiteral("Filtres - Épreuves"));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->SpinBoxGlissante->value(), 5);
+        QCOMPARE(form->SpinBoxGlissante->text(), QStringLiteral("5 sessions"));
+        QVERIFY(!form->CheckBoxMoyenneGlissante->isChecked());
+        QVERIFY(!form->MovingSeries->isVisible());
+        QVERIFY(!MarkerShown(*form, form->MovingSeries));
+        form->CheckBoxMoyenneGlissante->click();
+        QVERIFY(form->MovingSeries->isVisible());
+        QVERIFY(MarkerShown(*form, form->MovingSeries));
+        QCOMPARE(form->MovingLegend(), QStringLiteral("Moyenne glissante sur 5 sessions"));
+        // 90, 92, 80, 85, 70, 88: the sixth over the five before it and itself, 92..88.
+        const QList<QPointF> line = form->MovingSeries->points();
+        QCOMPARE(line.size(), 6);
+        QCOMPARE(line.last().y(), (92.0 + 80 + 85 + 70 + 88) / 5);
+        QCOMPARE(line.first().y(), 90.0);
+        form->SpinBoxGlissante->setValue(1);
+        QCOMPARE(form->SpinBoxGlissante->text(), QStringLiteral("1 session"));
+        QCOMPARE(form->MovingLegend(), QStringLiteral("Moyenne glissante sur 1 session"));
+        QCOMPARE(form->MovingSeries->points(), form->Chart1LineSeries->points());
+        // Applied after the filters.
+        form->SpinBoxGlissante->setValue(2);
+        Choose(form->ComboBoxStand, QStringLiteral("Club"));
+        QCOMPARE(form->MovingSeries->points().last().y(), (80.0 + 88) / 2);
+        QVERIFY(form->MovingSeries->isVisible());
+    }
+
+    void dateTickSteps_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<int>("maxTicks");
+        QTest::addColumn<bool>("years");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QDate>>("ends"); // the widened range's ends
+        QTest::newRow("3 weeks: the month around them") << QDate(2024, 5, 5) << QDate(2024, 5, 26) << 8 << false << 1
+                                                        << QList<QDate>{QDate(2024, 5, 1), QDate(2024, 6, 1)};
+        QTest::newRow("3 weeks across two months") << QDate(2024, 5, 20) << QDate(2024, 6, 10) << 8 << false << 1
+                                                   << QList<QDate>{QDate(2024, 5, 1), QDate(2024, 7, 1)};
+        QTest::newRow("8 months, room for each") << QDate(2024, 1, 15) << QDate(2024, 9, 15) << 10 << false << 1
+                                                 << QList<QDate>{QDate(2024, 1, 1), QDate(2024, 10, 1)};
+        QTest::newRow("8 months, narrow") << QDate(2024, 1, 15) << QDate(2024, 9, 15) << 6 << false << 2
+                                          << QList<QDate>{QDate(2024, 1, 1), QDate(2024, 11, 1)};
+        QTest::newRow("3 years: half years") << QDate(2021, 3, 10) << QDate(2024, 3, 1) << 8 << false << 6
+                                             << QList<QDate>{QDate(2021, 1, 1), QDate(2024, 7, 1)};
+        QTest::newRow("3 years, narrow: years") << QDate(2021, 3, 10) << QDate(2024, 3, 1) << 4 << true << 1
+                                                << QList<QDate>{QDate(2021, 1, 1), QDate(2025, 1, 1)};
+        QTest::newRow("15 years: every 5") << QDate(2009, 6, 1) << QDate(2024, 5, 31) << 8 << true << 5
+                                           << QList<QDate>{QDate(2005, 1, 1), QDate(2025, 1, 1)};
+        QTest::newRow("15 years, wide: every 2") << QDate(2009, 6, 1) << QDate(2024, 5, 31) << 10 << true << 2
+                                                 << QList<QDate>{QDate(2008, 1, 1), QDate(2026, 1, 1)};
+        QTest::newRow("up to the year 2999") << QDate(2023, 5, 30) << QDate(2999, 12, 31) << 8 << true << 200
+                                             << QList<QDate>{QDate(2000, 1, 1), QDate(3000, 1, 1)};
+        QTest::newRow("one day, on a month's first") << QDate(2024, 3, 1) << QDate(2024, 3, 1) << 8 << false << 1
+                                                     << QList<QDate>{QDate(2024, 3, 1), QDate(2024, 3, 1)};
+    }
+    void dateTickSteps()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(int, maxTicks);
+        QFETCH(bool, years);
+        QFETCH(int, count);
+        QFETCH(QList<QDate>, ends);
+        const TDateStep step = DateTickStep(first, last, maxTicks);
+        QCOMPARE(step.Years, years);
+        QCOMPARE(step.Count, count);
+        const QDate from = DateTickFloor(first, step), to = DateTickCeil(last, step);
+        QCOMPARE((QList<QDate>{from, to}), ends);
+        const QList<QDate> ticks = DateTicks(from, to, step);
+        QVERIFY(ticks.size() - 1 <= maxTicks);
+        QCOMPARE(ticks.first(), from);
+        QCOMPARE(ticks.last(), to);
+        // Round: the first of a month counted from January (or of a year that is a multiple), one
+        // step apart.
+        for (int i = 0; i < ticks.size(); ++i) {
+            const QDate &t = ticks[i];
+            QCOMPARE(t.day(), 1);
+            if (years)
+                QVERIFY2(t.month() == 1 && t.year() % count == 0, qPrintable(t.toString(Qt::ISODate)));
+            else
+                QVERIFY2((t.month() - 1) % count == 0, qPrintable(t.toString(Qt::ISODate)));
+            if (i > 0)
+                QCOMPARE(t, ticks[i - 1].addMonths(years ? 12 * count : count));
+        }
+    }
+
+    void dateTickLabels()
+    {
+        QCOMPARE(DateTickLabel(QDate(2024, 1, 1), TDateStep{false, 1}), QStringLiteral("janv. 2024"));
+        QCOMPARE(DateTickLabel(QDate(2024, 6, 1), TDateStep{false, 3}), QStringLiteral("juin 2024"));
+        QCOMPARE(DateTickLabel(QDate(2020, 1, 1), TDateStep{true, 5}), QStringLiteral("2020"));
+        // Only the dates between both ends, both included.
+        QCOMPARE(DateTicks(QDate(2024, 1, 2), QDate(2024, 4, 1), TDateStep{false, 1}),
+                 (QList<QDate>{QDate(2024, 2, 1), QDate(2024, 3, 1), QDate(2024, 4, 1)}));
+        QVERIFY(DateTicks(QDate(2024, 1, 2), QDate(2024, 1, 30), TDateStep{false, 1}).isEmpty());
+    }
+
+    // On the chart: the date axis ends on round dates, its ticks are on them and name them.
+    void dateAxisOnRoundDates_data()
+    {
+        QTest::addColumn<int>("arme");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<bool>("proportional");
+        QTest::newRow("a month") << 1 << int(TPeriod::MoisEnCours) << false;
+        QTest::newRow("a year") << 1 << int(TPeriod::DouzeMois) << false;
+        QTest::newRow("two years, 300 sessions") << 5 << int(TPeriod::Tout) << false;
+        QTest::newRow("up to 2999") << 1 << int(TPeriod::Tout) << false;
+        QTest::newRow("proportional") << 5 << int(TPeriod::Tout) << true;
+        QTest::newRow("empty") << 4 << int(TPeriod::Tout) << false;
+    }
+    void dateAxisOnRoundDates()
+    {
+        QFETCH(int, arme);
+        QFETCH(int, period);
+        QFETCH(bool, proportional);
+        const auto form = Open(arme, TPeriod(period));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        if (proportional)
+            form->CheckBoxProportionnel->click();
+        QCoreApplication::processEvents();
+        const QList<QDate> ticks = form->TickDates();
+        QVERIFY(ticks.size() >= (proportional ? 1 : 2));
+        const QStringList labels = form->TickLabels();
+        QCOMPARE(labels.size(), ticks.size());
+        const bool years = ticks.size() > 1 && ticks[1].month() == ticks[0].month();
+        for (int i = 0; i < ticks.size(); ++i) {
+            QCOMPARE(ticks[i].day(), 1);
+            QCOMPARE(labels[i], years ? QString::number(ticks[i].year())
+                                      : QLocale().toString(ticks[i], QStringLiteral("MMM yyyy")));
+            // Each label sits on its date.
+            QCOMPARE(form->AxisDates->endValue(labels[i]), double(ticks[i].startOfDay().toMSecsSinceEpoch()));
+        }
+        const auto ms = [](const QDate &d) { return double(d.startOfDay().toMSecsSinceEpoch()); };
+        if (!proportional) {
+            QCOMPARE(form->AxisDates->min(), ms(ticks.first()));
+            QCOMPARE(form->AxisDates->max(), ms(ticks.last()));
+        }
+        // Labels at least a label's width apart.
+        const double plotWidth = form->Chart->plotArea().width();
+        if (ticks.size() > 1)
+            QVERIFY(plotWidth / (ticks.size() - 1) >= 80);
+        // Every point lies inside.
+        for (const QPointF &p : form->Chart1LineSeries->points())
+            QVERIFY(p.x() >= form->AxisDates->min() && p.x() <= form->AxisDates->max());
     }
 };
 
