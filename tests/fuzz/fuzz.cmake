@@ -29,3 +29,4 @@ tavelrix_fuzz(calculator Qt6::Core tools/calcprocessor.cpp core/numformat.cpp co
 tavelrix_fuzz(numbers Qt6::Widgets core/numformat.cpp core/clock.cpp widgets/dateedit.cpp)
 tavelrix_fuzz(filenames Qt6::Core core/textutil.cpp core/tempfiles.cpp)
 tavelrix_fuzz(settings Qt6::Core core/settings.cpp core/preferences.cpp)
+tavelrix_fuzz(csvimport Qt6::Core core/csvimport.cpp core/clock.cpp)
