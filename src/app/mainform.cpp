@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "app/mainform_import.h"
 #include "app/mainform_papers.h"
 
 #include "app/installpaths.h"
@@ -93,6 +94,7 @@ TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QS
     SetActionIcons();
     BuildMenus();
     InstallPapersCommands(*this);
+    InstallImportCommands(*this);
     BuildLayout();
 
     CalculatorOpen = false;
