@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
+#include "tools/formimportsessions.h"
 #include "widgets/appsetup.h"
 #include "widgets/pictures.h"
 #include "widgets/stringgrid.h"
@@ -332,6 +333,37 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "mkshots: no command %s\n", action);
                 ++g_failures;
             }
+        }
+        // The import of a spreadsheet's sessions: its columns, then its preview, one line of which
+        // names a weapon the sample lacks and one a session the sample holds.
+        if (auto *import = form.findChild<QAction *>(QStringLiteral("ActionImportSessions"))) {
+            const QString csv = tmp.filePath(QStringLiteral("Mes séances.csv"));
+            QFile file(csv);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("Jour;Arme;Lieu;Nb tirs;Points;Commentaire\r\n"
+                           "12/11/2026;Tikka - T3x TAC A1;Club de tir de la Vallée;30;92,5;Vent tournant\r\n"
+                           "19/11/2026;CZ - 457 Varmint;Club de tir de la Vallée;50;98,1;\r\n"
+                           "26/11/2026;Ruger - 10/22;Club de tir de la Vallée;100;;Prêtée par un ami\r\n");
+            file.close();
+            const auto open = [&csv](QWidget *w) {
+                auto *d = qobject_cast<TFormImportSessions *>(w);
+                if (!d)
+                    return;
+                d->resize(820, 560);
+                d->EditFichier->setText(csv);
+                d->ButtonSuivantClick();
+            };
+            ShotOfModal(import, "import-colonnes", open);
+            ShotOfModal(import, "import-apercu", [&open](QWidget *w) {
+                open(w);
+                if (auto *d = qobject_cast<TFormImportSessions *>(w)) {
+                    d->ButtonSuivantClick();
+                    d->ButtonSuivantClick();
+                }
+            });
+        } else {
+            std::fprintf(stderr, "mkshots: no command ActionImportSessions\n");
+            ++g_failures;
         }
         ShotOfModal(form.ActionShowGraphScore, "graphique-scores");
         ShotOfModal(form.ActionShowConvertisseur, "convertisseur");
