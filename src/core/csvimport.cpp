@@ -3,7 +3,6 @@
 #include "core/clock.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -413,8 +412,11 @@ std::optional<QDate> ReadImportDate(const QString &text)
 {
     QString t = text.trimmed();
     // A spreadsheet may add the time of day: "15/03/2024 00:00", "2024-03-15T00:00:00".
-    if (const qsizetype cut = t.indexOf(QRegularExpression(QStringLiteral("[ T]"))); cut > 0)
-        t.truncate(cut);
+    for (qsizetype i = 1; i < t.size(); ++i)
+        if (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('T')) {
+            t.truncate(i);
+            break;
+        }
     QStringList parts;
     QString current;
     QChar separator;
