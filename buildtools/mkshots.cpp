@@ -12,6 +12,7 @@
 #include "core/prompts.h"
 #include "data/datamodule.h"
 #include "solver/ubalistiquemoteur.h"
+#include "tools/formimportsessions.h"
 #include "widgets/appsetup.h"
 #include "widgets/pictures.h"
 #include "widgets/stringgrid.h"
@@ -385,14 +386,6 @@ int main(int argc, char **argv)
             if (auto *chart = qobject_cast<TFormGraphiques *>(w))
                 chart->CheckBoxMoyenneGlissante->click();
         });
-        // The sample has no groups: the Tikka gets some here, at 100 and 300 m, tighter over time.
-        dataModule.ExecuteDirect(QStringLiteral(
-            "INSERT INTO X_GROUPES (F_idsession, F_distance, F_tirs, F_taille) SELECT S.F_idx, 100, 5, "
-            "28 + (S.F_idx * 37 % 23) - S.F_idx / 25 FROM T_SESSIONS S JOIN T_ARMES A ON A.F_idx = S.F_idarme "
-            "WHERE A.F_marque = 'Tikka' AND S.F_idx % 2 = 0;"
-            "INSERT INTO X_GROUPES (F_idsession, F_distance, F_tirs, F_taille) SELECT S.F_idx, 300, 5, "
-            "80 + (S.F_idx * 53 % 41) - S.F_idx / 10 FROM T_SESSIONS S JOIN T_ARMES A ON A.F_idx = S.F_idarme "
-            "WHERE A.F_marque = 'Tikka' AND S.F_idx % 3 = 0;"));
         const int shownRow = form.GridArmes->Row();
         for (int row = 1; row < form.GridArmes->RowCount(); ++row) {
             if (form.GridArmes->Cells(0, row).startsWith(QStringLiteral("Tikka"))) {
@@ -412,6 +405,37 @@ int main(int argc, char **argv)
         }
         form.GridArmes->SetRow(shownRow);
         form.GridArmesClick();
+        // The import of a spreadsheet's sessions: its columns, then its preview, one line of which
+        // names a weapon the sample lacks and one a session the sample holds.
+        if (auto *import = form.findChild<QAction *>(QStringLiteral("ActionImportSessions"))) {
+            const QString csv = tmp.filePath(QStringLiteral("Mes séances.csv"));
+            QFile file(csv);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("Jour;Arme;Lieu;Nb tirs;Points;Commentaire\r\n"
+                           "12/11/2026;Tikka - T3x TAC A1;Club de tir de la Vallée;30;92,5;Vent tournant\r\n"
+                           "19/11/2026;CZ - 457 Varmint;Club de tir de la Vallée;50;98,1;\r\n"
+                           "26/11/2026;Ruger - 10/22;Club de tir de la Vallée;100;;Prêtée par un ami\r\n");
+            file.close();
+            const auto open = [&csv](QWidget *w) {
+                auto *d = qobject_cast<TFormImportSessions *>(w);
+                if (!d)
+                    return;
+                d->resize(820, 560);
+                d->EditFichier->setText(csv);
+                d->ButtonSuivantClick();
+            };
+            ShotOfModal(import, "import-colonnes", open);
+            ShotOfModal(import, "import-apercu", [&open](QWidget *w) {
+                open(w);
+                if (auto *d = qobject_cast<TFormImportSessions *>(w)) {
+                    d->ButtonSuivantClick();
+                    d->ButtonSuivantClick();
+                }
+            });
+        } else {
+            std::fprintf(stderr, "mkshots: no command ActionImportSessions\n");
+            ++g_failures;
+        }
         ShotOfModal(form.ActionShowConvertisseur, "convertisseur");
         ShotOfModal(form.ActionShowBalistique, "module-balistique", BallisticShots);
 

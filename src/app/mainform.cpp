@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "app/mainform_charts.h"
+#include "app/mainform_import.h"
 #include "app/mainform_papers.h"
 
 #include "app/installpaths.h"
@@ -95,6 +96,7 @@ TMainForm::TMainForm(const QString &exeDir, const QString &cfgFileName, const QS
     BuildMenus();
     InstallPapersCommands(*this);
     InstallChartsCommands(*this);
+    InstallImportCommands(*this);
     BuildLayout();
 
     CalculatorOpen = false;

@@ -14,4 +14,13 @@ void SetToday(const QDate &date)
 {
     g_today = date;
 }
+
+int YearOfTwoDigits(int twoDigits)
+{
+    const int threshold = Today().year() - 50;
+    int year = threshold / 100 * 100 + twoDigits;
+    if (year < threshold)
+        year += 100;
+    return year;
+}
 } // namespace Clock

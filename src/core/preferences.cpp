@@ -82,6 +82,7 @@ TPreferences TPreferences::Load(const QString &fileName)
     p.RappelsOuverture = BoolOf(s, "RappelsOuverture", p.RappelsOuverture);
     p.RappelsJours = IntIn(s, "RappelsJours", p.RappelsJours, 0, kMaxReminderDays);
     p.SuivreSeancesControlees = BoolOf(s, "SuivreSeancesControlees", p.SuivreSeancesControlees);
+    p.ImportColonnes = s.value(QStringLiteral("ImportColonnes")).toString();
     return p;
 }
 
@@ -104,6 +105,7 @@ bool TPreferences::Save(const QString &fileName) const
     s.setValue(QStringLiteral("RappelsOuverture"), RappelsOuverture ? 1 : 0);
     s.setValue(QStringLiteral("RappelsJours"), RappelsJours);
     s.setValue(QStringLiteral("SuivreSeancesControlees"), SuivreSeancesControlees ? 1 : 0);
+    s.setValue(QStringLiteral("ImportColonnes"), ImportColonnes);
     s.endGroup();
     s.sync();
     return s.status() == QSettings::NoError;

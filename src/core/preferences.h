@@ -34,6 +34,9 @@ struct TPreferences {
     bool SuivreSeancesControlees = false;
     static constexpr int kMaxReminderDays = 365;
 
+    // The import's choice of field for each column title it met, as RememberMapping writes it.
+    QString ImportColonnes;
+
     // The file beside the settings file.
     static QString FileNameBeside(const QString &settingsFileName);
     // Reads the file; a missing key, or a missing or unreadable file, gives the defaults, and an

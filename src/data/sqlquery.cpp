@@ -85,14 +85,19 @@ void TSqlQuery::Prepare()
     if (!m_stmt)
         throw TDbError("Empty statement");
 
+    // The statement's parameter names read once: an import binds 23 of them for each of
+    // thousands of rows.
     const int count = sqlite3_bind_parameter_count(m_stmt);
-    for (const auto &[name, value] : m_params) {
-        int index = 0;
-        for (int i = 1; i <= count && index == 0; ++i) {
-            const char *n = sqlite3_bind_parameter_name(m_stmt, i);
-            if (n && QString::fromUtf8(n).compare(name, Qt::CaseInsensitive) == 0)
-                index = i;
+    QHash<QString, int> indexes;
+    indexes.reserve(count);
+    for (int i = 1; i <= count; ++i)
+        if (const char *n = sqlite3_bind_parameter_name(m_stmt, i)) {
+            const QString key = QString::fromUtf8(n).toCaseFolded();
+            if (!indexes.contains(key)) // the first of a name wins
+                indexes.insert(key, i);
         }
+    for (const auto &[name, value] : m_params) {
+        const int index = indexes.value(name.toCaseFolded(), 0);
         if (index == 0) {
             Close();
             throw TDbError(QStringLiteral("Parameter \"%1\" not found").arg(name).toStdString());

@@ -61,12 +61,8 @@ bool TryStrToDate(const QString &text, QDate &date)
             month = v;
         else {
             year = v;
-            if (p.size() <= 2) {
-                const int threshold = Clock::Today().year() - 50;
-                year = threshold / 100 * 100 + v;
-                if (year < threshold)
-                    year += 100;
-            }
+            if (p.size() <= 2)
+                year = Clock::YearOfTwoDigits(v);
         }
     }
     const QDate d(year, month, day);

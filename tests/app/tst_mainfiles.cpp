@@ -109,6 +109,8 @@ const TRule kRules[] = {
     {"MenuOpenSample", kAlways},
     {"MenuExportPDF", kSession},
     {"MenuExportCSV", kSession},
+    {"MenuExportAllSessions", kLogbook},
+    {"MenuImportSessions", kLogbook},
     {"MenuExportStatsText", kLogbook},
     {"MenuExportStatsPDF", kLogbook},
     {"MenuQuitter", kAlways},

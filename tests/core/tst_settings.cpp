@@ -211,6 +211,7 @@ private slots:
         p.RappelsOuverture = false;
         p.RappelsJours = 30;
         p.SuivreSeancesControlees = true;
+        p.ImportColonnes = QStringLiteral("arme=Fusil ; n° 1\ndate=Quand = jour\nignorer=Météo");
         QVERIFY(p.Save(file));
         QVERIFY(!QFile::exists(cfg));
         const TPreferences back = TPreferences::Load(file);
@@ -225,6 +226,7 @@ private slots:
         QVERIFY(!back.RappelsOuverture);
         QCOMPARE(back.RappelsJours, 30);
         QVERIFY(back.SuivreSeancesControlees);
+        QCOMPARE(back.ImportColonnes, p.ImportColonnes);
         QCOMPARE(ReadLines(file).value(0).trimmed(), QStringLiteral("[Preferences]"));
     }
 
