@@ -759,6 +759,33 @@ private slots:
         QCOMPARE(f.ReadPictures(), (std::vector<TPhotoSeance>{{QStringLiteral("a.jpg"), QString()}}));
     }
 
+    // The groups' and pictures' buttons answer their Alt letters while a text field has the focus.
+    // The groups' and pictures' buttons answer their Alt letters while a text field has the focus
+    // (a mnemonic clicks after the button's short press animation).
+    void groupAndPictureMnemonics()
+    {
+        TScriptedPrompts prompts;
+        TFormAddSessions f(Weapon(QStringLiteral(".308 Winchester")));
+        TSessionValues stored;
+        stored.Image = QStringLiteral("a.jpg");
+        f.LoadValues(stored);
+        f.SetPictures(true, {{QStringLiteral("a.jpg"), QString()}, {QStringLiteral("b.jpg"), QString()}});
+        QVERIFY(ShowActive(f));
+        f.ListPhotos->setCurrentCell(1, 0);
+        f.EditLegende->setFocus();
+        QTest::keyClick(&f, Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(f.ReadPictures().at(0).Image, QStringLiteral("b.jpg"));
+        QTest::keyClick(&f, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(f.ReadPictures().at(0).Image, QStringLiteral("a.jpg"));
+        const int rows = f.GridGroupes->rowCount();
+        f.EditLegende->setFocus();
+        QTest::keyClick(&f, Qt::Key_J, Qt::AltModifier);
+        QTRY_COMPARE(f.GridGroupes->rowCount(), rows + 1);
+        f.EditLegende->setFocus();
+        QTest::keyClick(&f, Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(f.GridGroupes->rowCount(), rows);
+    }
+
     void quickRangeBecomesFavourite()
     {
         TScriptedPrompts prompts;
