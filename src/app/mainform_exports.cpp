@@ -82,14 +82,5 @@ void TMainForm::ActionExportSessionsCSVExecute()
             cells << GridSessions->Cells(c, row);
         lines << CsvLine(cells);
     }
-    RunExport(
-        dialog,
-        [&lines](const QString &path) {
-            return WriteTextExport(
-                path, lines, TMessageKind::Error,
-                QStringLiteral(
-                    "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"),
-                true);
-        },
-        false);
+    RunCsvExport(dialog, lines);
 }

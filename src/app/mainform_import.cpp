@@ -76,16 +76,7 @@ void ExportAllSessions(TMainForm &form)
     const QStringList lines = SessionExport::Lines(*DataModule1);
     const bool groups = Groups::Available(*DataModule1);
     DataModule1->EndRead();
-    const bool written = RunExport(
-        dialog,
-        [&lines](const QString &path) {
-            return WriteTextExport(
-                path, lines, TMessageKind::Error,
-                QStringLiteral(
-                    "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"),
-                true);
-        },
-        false);
+    const bool written = RunCsvExport(dialog, lines);
     if (written && !groups)
         Prompts().Information(QStringLiteral("Ce carnet ne contient pas la table des groupes : elle n'a pas pu y être "
                                              "créée à son ouverture (carnet en lecture seule ?). La colonne « Meilleur "

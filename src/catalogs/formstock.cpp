@@ -492,16 +492,7 @@ void TFormStock::ActionSaveCSVExecute()
     dialog.Filter = QStringLiteral("Fichiers csv(*.csv),|*.csv");
     dialog.DefaultExt = QStringLiteral("csv");
     const QStringList lines = CsvLines();
-    RunExport(
-        dialog,
-        [&lines](const QString &path) {
-            return WriteTextExport(
-                path, lines, TMessageKind::Error,
-                QStringLiteral(
-                    "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"),
-                true);
-        },
-        false);
+    RunCsvExport(dialog, lines);
 }
 
 void TFormStock::ActionSavePDFExecute()

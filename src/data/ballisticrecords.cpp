@@ -18,14 +18,6 @@ bool IsMrad(const QString &unite)
     return unite.compare(QLatin1String("MRAD"), Qt::CaseInsensitive) == 0;
 }
 
-void BindOptional(TSqlQuery &q, const QString &name, const std::optional<double> &value)
-{
-    if (value)
-        q.BindReal(name, *value);
-    else
-        q.BindNull(name);
-}
-
 std::optional<double> Optional(const TSqlQuery &q, int index)
 {
     if (q.IsNull(index))
@@ -107,11 +99,11 @@ bool Save(TDataModule1 &dm, TReleveEnregistre &r, const QString &errorPrefix)
             q.BindReal(QStringLiteral(":distance"), r.Distance);
             q.BindReal(QStringLiteral(":correction"), r.Correction);
             q.BindText(QStringLiteral(":unite"), IsMrad(r.Unite) ? QStringLiteral("MRAD") : QStringLiteral("MOA"));
-            BindOptional(q, QStringLiteral(":temperature"), r.Temperature);
-            BindOptional(q, QStringLiteral(":pression"), r.Pression);
-            BindOptional(q, QStringLiteral(":humidite"), r.Humidite);
-            BindOptional(q, QStringLiteral(":poudre"), r.TemperaturePoudre);
-            BindOptional(q, QStringLiteral(":angle"), r.Angle);
+            q.BindReal(QStringLiteral(":temperature"), r.Temperature);
+            q.BindReal(QStringLiteral(":pression"), r.Pression);
+            q.BindReal(QStringLiteral(":humidite"), r.Humidite);
+            q.BindReal(QStringLiteral(":poudre"), r.TemperaturePoudre);
+            q.BindReal(QStringLiteral(":angle"), r.Angle);
             q.BindText(QStringLiteral(":notes"), r.Notes);
             if (!insert)
                 q.BindInt(QStringLiteral(":idx"), r.Idx);

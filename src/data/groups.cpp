@@ -22,13 +22,6 @@ std::optional<double> AngleRad(double tailleMm, double distanceM)
     return 2.0 * std::atan(tailleMm / 2000.0 / distanceM);
 }
 
-void BindOptional(TSqlQuery &q, const QString &name, const std::optional<double> &value)
-{
-    if (value)
-        q.BindReal(name, *value);
-    else
-        q.BindNull(name);
-}
 } // namespace
 
 std::optional<double> GroupeMoa(double tailleMm, double distanceM)
@@ -216,8 +209,8 @@ void ReplaceOfSession(TDataModule1 &dm, qint32 idSession, const std::vector<TGro
         q.BindReal(QStringLiteral(":distance"), g.Distance);
         q.BindInt(QStringLiteral(":tirs"), g.Tirs);
         q.BindReal(QStringLiteral(":taille"), g.Taille);
-        BindOptional(q, QStringLiteral(":haut"), g.DecalageHaut);
-        BindOptional(q, QStringLiteral(":droite"), g.DecalageDroite);
+        q.BindReal(QStringLiteral(":haut"), g.DecalageHaut);
+        q.BindReal(QStringLiteral(":droite"), g.DecalageDroite);
         q.BindText(QStringLiteral(":notes"), g.Notes);
         q.ExecSQL();
     }

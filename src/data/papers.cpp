@@ -81,10 +81,7 @@ bool SaveArmeAdmin(TDataModule1 &dm, const TArmeAdmin &a, const QString &errorPr
             q.BindText(QStringLiteral(":titre"), a.Titre);
             q.BindText(QStringLiteral(":numerotitre"), a.NumeroTitre);
             q.BindDate(QStringLiteral(":datetitre"), a.DateTitre);
-            if (a.PrixAchat)
-                q.BindReal(QStringLiteral(":prixachat"), *a.PrixAchat);
-            else
-                q.BindNull(QStringLiteral(":prixachat"));
+            q.BindReal(QStringLiteral(":prixachat"), a.PrixAchat);
             q.BindText(QStringLiteral(":vendeur"), a.Vendeur);
         },
         errorPrefix);

@@ -64,14 +64,6 @@ QString Flag(const TSqlQuery &q, int column)
     return q.AsInt(column) == 1 ? QStringLiteral("x") : QString();
 }
 
-void BindOptional(TSqlQuery &q, const QString &name, const std::optional<double> &value)
-{
-    if (value)
-        q.BindReal(name, *value);
-    else
-        q.BindNull(name);
-}
-
 const QString &CatalogName(TImportCatalog catalog, const TImportRow &row)
 {
     switch (catalog) {
@@ -383,10 +375,10 @@ int TSessionImport::Write()
             q.BindInt(QStringLiteral(":pressionatm"), row.Pression);
             q.BindInt(QStringLiteral(":humidite"), row.Humidite);
             q.BindReal(QStringLiteral(":score"), row.Score);
-            BindOptional(q, QStringLiteral(":vitesse_moyenne"), row.VitesseMoyenne);
-            BindOptional(q, QStringLiteral(":vitesse_sd"), row.VitesseSD);
-            BindOptional(q, QStringLiteral(":vitesse_es"), row.VitesseES);
-            BindOptional(q, QStringLiteral(":energie_moyenne"), row.EnergieMoyenne);
+            q.BindReal(QStringLiteral(":vitesse_moyenne"), row.VitesseMoyenne);
+            q.BindReal(QStringLiteral(":vitesse_sd"), row.VitesseSD);
+            q.BindReal(QStringLiteral(":vitesse_es"), row.VitesseES);
+            q.BindReal(QStringLiteral(":energie_moyenne"), row.EnergieMoyenne);
             q.BindText(QStringLiteral(":notes"), row.Notes);
             q.ExecSQL();
             ++written;

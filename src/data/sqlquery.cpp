@@ -45,6 +45,14 @@ void TSqlQuery::BindReal(const QString &name, double value)
     m_params.emplace_back(name, QVariant(value));
 }
 
+void TSqlQuery::BindReal(const QString &name, const std::optional<double> &value)
+{
+    if (value)
+        BindReal(name, *value);
+    else
+        BindNull(name);
+}
+
 void TSqlQuery::BindDate(const QString &name, const QDate &date)
 {
     if (!date.isValid()) {

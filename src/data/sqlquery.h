@@ -45,7 +45,8 @@ public:
     void BindText(const QString &name, const QString &value);
     void BindInt(const QString &name, qint64 value);
     void BindReal(const QString &name, double value);
-    void BindDate(const QString &name, const QDate &date); // bound as its Julian day number
+    void BindReal(const QString &name, const std::optional<double> &value); // NULL when empty
+    void BindDate(const QString &name, const QDate &date);                  // bound as its Julian day number
     void BindNull(const QString &name);
 
     void Open();    // runs the statement and stands on the first row

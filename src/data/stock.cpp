@@ -181,10 +181,7 @@ bool SaveMouvement(TDataModule1 &dm, const TStockMouvement &m, const QString &er
             q.BindInt(QStringLiteral(":type"), m.Type);
             q.BindDate(QStringLiteral(":date"), m.Date);
             q.BindInt(QStringLiteral(":quantite"), m.Quantite);
-            if (m.PrixTotal)
-                q.BindReal(QStringLiteral(":prixtotal"), *m.PrixTotal);
-            else
-                q.BindNull(QStringLiteral(":prixtotal"));
+            q.BindReal(QStringLiteral(":prixtotal"), m.PrixTotal);
             q.BindText(QStringLiteral(":notes"), m.Notes);
             if (!insert)
                 q.BindInt(QStringLiteral(":idx"), m.Idx);

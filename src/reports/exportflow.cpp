@@ -114,3 +114,17 @@ bool WriteTextExport(const QString &path, const QStringList &lines, TMessageKind
     ShowMessage(Prompts(), failureBox, failureText);
     return false;
 }
+
+bool RunCsvExport(const TExportDialog &dialog, const QStringList &lines)
+{
+    return RunExport(
+        dialog,
+        [&lines](const QString &path) {
+            return WriteTextExport(
+                path, lines, TMessageKind::Error,
+                QStringLiteral(
+                    "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"),
+                true);
+        },
+        false);
+}

@@ -116,6 +116,31 @@ struct TSessionsFixture : TMainFixture {
         return out;
     }
 };
+// Triggers `action`, which shows the session editor, and runs `use` on the editor's calculator
+// button, or on that of the score calculator opened from the editor; then closes what it opened.
+void UseCalculatorFromEditor(QAction *action, bool throughScoreCalculator,
+                             const std::function<void(QDialog *, QPushButton *)> &use)
+{
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<TFormAddSessions *>(QApplication::activeModalWidget());
+        if (!editor)
+            qFatal("the session editor is not shown");
+        if (throughScoreCalculator) {
+            QTimer::singleShot(0, [&] {
+                auto *score = qobject_cast<TFormCalculScore *>(QApplication::activeModalWidget());
+                if (!score)
+                    qFatal("the score calculator is not shown");
+                use(score, score->ButtonCalculatrice);
+                score->reject();
+            });
+            editor->ButtonCalculScore->click();
+        } else {
+            use(editor, editor->ButtonCalculatrice);
+        }
+        editor->reject();
+    });
+    action->trigger();
+}
 } // namespace
 
 class TstMainSessions : public QObject
@@ -468,25 +493,7 @@ private slots:
                 tape += line.trimmed() + QLatin1Char('|');
             copied = QApplication::clipboard()->text();
         };
-        QTimer::singleShot(0, [&] {
-            auto *editor = qobject_cast<TFormAddSessions *>(QApplication::activeModalWidget());
-            if (!editor)
-                qFatal("the session editor is not shown");
-            if (fromScoreCalculator) {
-                QTimer::singleShot(0, [&] {
-                    auto *score = qobject_cast<TFormCalculScore *>(QApplication::activeModalWidget());
-                    if (!score)
-                        qFatal("the score calculator is not shown");
-                    use(score, score->ButtonCalculatrice);
-                    score->reject();
-                });
-                editor->ButtonCalculScore->click();
-            } else {
-                use(editor, editor->ButtonCalculatrice);
-            }
-            editor->reject();
-        });
-        form.ActionAddSession->trigger();
+        UseCalculatorFromEditor(form.ActionAddSession, fromScoreCalculator, use);
         QCOMPARE(calculators, 1);
         QCOMPARE(owner, QString::fromLatin1(fromScoreCalculator ? "TFormCalculScore" : "TFormAddSessions"));
         QVERIFY(flagWhileShown);
@@ -573,25 +580,7 @@ private slots:
             if (auto *reopened = dialog->findChild<TFormCalc *>(); reopened && reopened->isVisible())
                 reopenedOwner = QString::fromLatin1(reopened->parentWidget()->metaObject()->className());
         };
-        QTimer::singleShot(0, [&] {
-            auto *editor = qobject_cast<TFormAddSessions *>(QApplication::activeModalWidget());
-            if (!editor)
-                qFatal("the session editor is not shown");
-            if (throughScoreCalculator) {
-                QTimer::singleShot(0, [&] {
-                    auto *score = qobject_cast<TFormCalculScore *>(QApplication::activeModalWidget());
-                    if (!score)
-                        qFatal("the score calculator is not shown");
-                    use(score, score->ButtonCalculatrice);
-                    score->reject();
-                });
-                editor->ButtonCalculScore->click();
-            } else {
-                use(editor, editor->ButtonCalculatrice);
-            }
-            editor->reject();
-        });
-        form.ActionEditSession->trigger();
+        UseCalculatorFromEditor(form.ActionEditSession, throughScoreCalculator, use);
         QCOMPARE(calculators, 1);
         QCOMPARE(placeBeside, where);
         QCOMPARE(tape, QStringLiteral("7|+|5|=|12,00|") + QString(19, QLatin1Char('_')) + QLatin1Char('|'));
