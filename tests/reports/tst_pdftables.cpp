@@ -409,7 +409,8 @@ private slots:
         grid->SetCells(0, 1, QString(30, 'D'));
         const QString pdf = Path("ballistic-long.pdf");
         QVERIFY(PdfBalistique(grid.get(), pdf, Infos(0)));
-        const TWord *w = Find(Words(pdf), QString(30, 'D'));
+        const auto words = Words(pdf); // the found word points into them
+        const TWord *w = Find(words, QString(30, 'D'));
         QVERIFY(w);
         QVERIFY(w->XMax > 36);
     }
