@@ -37,9 +37,10 @@ double Elevation(const TEntreesBalistique &e, double distance)
     return CalculerPoints(e.Arme, e.Munition, e.Optique, e.Tir, {distance})[0].Elevation;
 }
 
-// Opens « Ajuster la vitesse » from the window and runs `scenario` on it; the dialog is closed
-// afterwards if the scenario left it open.
-bool RunDialog(TFormBalistique &form, const std::function<void(TFormAjusterVitesse &)> &scenario)
+// Opens « Ajuster la vitesse » from the window (by its action, or by `open` when given) and runs
+// `scenario` on it; the dialog is closed afterwards if the scenario left it open.
+bool RunDialog(TFormBalistique &form, const std::function<void(TFormAjusterVitesse &)> &scenario,
+               const std::function<void()> &open = {})
 {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -58,7 +59,10 @@ bool RunDialog(TFormBalistique &form, const std::function<void(TFormAjusterVites
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         scenario(*dialog);
     });
-    form.ActionAjusterVitesse->trigger();
+    if (open)
+        open();
+    else
+        form.ActionAjusterVitesse->trigger();
     return seen;
 }
 
@@ -479,48 +483,37 @@ private slots:
         const auto form = Window308();
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFormAjusterVitesse *>(QApplication::activeModalWidget());
-            seen = d != nullptr;
-            if (!d)
-                return;
-            struct TCloser {
-                TFormAjusterVitesse *d;
-                ~TCloser()
-                {
-                    if (d->isVisible())
-                        d->reject();
+        const bool seen = RunDialog(
+            *form,
+            [&](TFormAjusterVitesse &dialog) {
+                TFormAjusterVitesse *d = &dialog;
+                // Over an active window, the dialog's focus arrives through posted events.
+                QTRY_COMPARE(QApplication::focusWidget(), d->GridReleves);
+                const QStringList chain = {
+                    "GridReleves",           "ButtonRetenir", "ButtonSupprimer", "DateText",       "EditDistance",
+                    "EditCorrection",        "EditNotes",     "EditTemperature", "EditPression",   "EditHumidite",
+                    "EditTemperaturePoudre", "EditAngle",     "ButtonAjouter",   "ButtonModifier", "ButtonNouveau",
+                    "ButtonCalculer",        "ButtonFermer",  "GridReleves"};
+                for (const QString &name : chain) {
+                    QCOMPARE(QApplication::focusWidget()->objectName(), name);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 }
-            } closer{d};
-            QVERIFY(QTest::qWaitForWindowActive(d));
-            // Over an active window, the dialog's focus arrives through posted events.
-            QTRY_COMPARE(QApplication::focusWidget(), d->GridReleves);
-            const QStringList chain = {
-                "GridReleves",           "ButtonRetenir", "ButtonSupprimer", "DateText",       "EditDistance",
-                "EditCorrection",        "EditNotes",     "EditTemperature", "EditPression",   "EditHumidite",
-                "EditTemperaturePoudre", "EditAngle",     "ButtonAjouter",   "ButtonModifier", "ButtonNouveau",
-                "ButtonCalculer",        "ButtonFermer",  "GridReleves"};
-            for (const QString &name : chain) {
-                QCOMPARE(QApplication::focusWidget()->objectName(), name);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
-            // Mnemonics reach the fields.
-            QTest::keyClick(d, Qt::Key_G, Qt::AltModifier);
-            QCOMPARE(QApplication::focusWidget(), d->EditAngle);
-            QTest::keyClick(d, Qt::Key_L, Qt::AltModifier);
-            QCOMPARE(QApplication::focusWidget(), d->GridReleves);
-            QTest::keyClick(d->EditPression, Qt::Key_Return);
-            QVERIFY2(d->VitesseAjustee(), qPrintable(d->LabelResultat->text()));
-            QVERIFY(d->ButtonAppliquer->isEnabled());
-            // Once enabled, « Appliquer » is in the chain after « Calculer ».
-            d->ButtonCalculer->setFocus();
-            QTest::keyClick(d->ButtonCalculer, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), d->ButtonAppliquer);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QVERIFY(!d->isVisible());
-        });
-        QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
+                // Mnemonics reach the fields.
+                QTest::keyClick(d, Qt::Key_G, Qt::AltModifier);
+                QCOMPARE(QApplication::focusWidget(), d->EditAngle);
+                QTest::keyClick(d, Qt::Key_L, Qt::AltModifier);
+                QCOMPARE(QApplication::focusWidget(), d->GridReleves);
+                QTest::keyClick(d->EditPression, Qt::Key_Return);
+                QVERIFY2(d->VitesseAjustee(), qPrintable(d->LabelResultat->text()));
+                QVERIFY(d->ButtonAppliquer->isEnabled());
+                // Once enabled, « Appliquer » is in the chain after « Calculer ».
+                d->ButtonCalculer->setFocus();
+                QTest::keyClick(d->ButtonCalculer, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), d->ButtonAppliquer);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QVERIFY(!d->isVisible());
+            },
+            [&form] { QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier); });
         QVERIFY(seen);
         QVERIFY(prompts.Shown.empty());
         QVERIFY(form->isVisible());
