@@ -11,6 +11,12 @@
 
 namespace {
 constexpr int kSortableColumns = 6; // date, range, event, ammunition, shots, score
+constexpr int kGroupColumn = 11;    // the best group in MOA, empty without a group
+
+bool Sortable(int col)
+{
+    return (col >= 0 && col < kSortableColumns) || col == kGroupColumn;
+}
 
 // The range cell carries " *" when the session has a photo: not part of the name.
 QString NameOf(const QString &cell)
@@ -28,7 +34,7 @@ double FigureOf(const QString &cell)
 
 void TMainForm::HeaderSessionsClick(int col)
 {
-    if (!DatabaseOpen || col < 0 || col >= kSortableColumns)
+    if (!DatabaseOpen || !Sortable(col))
         return;
     if (col == m_sortColumn) {
         m_sortDescending = !m_sortDescending;
@@ -60,6 +66,8 @@ void TMainForm::SortSessionGrid()
     std::vector<double> figures(static_cast<size_t>(rows), 0);
     std::vector<QCollatorSortKey> names;
     std::vector<int> queryOrder(static_cast<size_t>(rows), 0);
+    // A session without a group has no size to compare: it goes after the others either way.
+    std::vector<char> missing(static_cast<size_t>(rows), 0);
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
@@ -70,9 +78,11 @@ void TMainForm::SortSessionGrid()
         queryOrder[row] = s ? s->QueryOrder : 0;
         if (col == 0)
             figures[row] = s && s->Date.isValid() ? double(s->Date.toJulianDay()) : 0;
-        else if (col >= 4)
-            figures[row] = FigureOf(GridSessions->Cells(col, row));
-        else
+        else if (col >= 4) {
+            const QString cell = GridSessions->Cells(col, row);
+            figures[row] = FigureOf(cell);
+            missing[row] = col == kGroupColumn && cell.isEmpty();
+        } else
             names.push_back(collator.sortKey(NameOf(GridSessions->Cells(col, row))));
     }
     // -1, 0, 1 for rows a and b in ascending order.
@@ -84,6 +94,8 @@ void TMainForm::SortSessionGrid()
     // Equal rows keep the query's order in both directions, whatever the order shown before.
     const bool descending = m_sortDescending;
     GridSessions->SortRows([&](int a, int b) {
+        if (missing[a] != missing[b])
+            return missing[b] != 0;
         const int c = compare(a, b);
         if (c != 0)
             return descending ? c > 0 : c < 0;

@@ -526,6 +526,9 @@ private slots:
         QTest::newRow("score, empty as 0") << QList<int>{5} << QStringList{"10", "30", "20", "40"};
         QTest::newRow("another column starts ascending") << QList<int>{4, 4, 5} << QStringList{"10", "30", "20", "40"};
         QTest::newRow("flag columns do not sort") << QList<int>{6} << QStringList{"40", "10", "20", "30"};
+        // Sessions without a group stay last, in query order, both ways.
+        QTest::newRow("group, smallest first") << QList<int>{11} << QStringList{"40", "20", "10", "30"};
+        QTest::newRow("group reversed") << QList<int>{11, 11} << QStringList{"20", "40", "10", "30"};
     }
     void sortByColumnTitle()
     {
@@ -537,6 +540,10 @@ private slots:
                         Session(5, 3, 2026, 30, ", F_idstand, F_idmunition, F_image", ", 3, 1, 'p.jpg'") +
                         Session(20, 1, 2026, 40, ", F_idstand, F_idmunition, F_score", ", 1, 2, 98.5"));
         TMainForm &form = fx.Start();
+        // 2 MOA on the 20 shots, 1 MOA on the 40.
+        fx.dm.ExecuteDirect(QStringLiteral("INSERT INTO X_GROUPES (F_idsession, F_distance, F_tirs, F_taille) VALUES "
+                                           "(2, 100, 5, 58.18), (4, 100, 5, 29.09)"));
+        form.GridArmesClick();
         const QString selected = form.GridSessions->Cells(4, form.GridSessions->Row());
         QHeaderView *header = form.GridSessions->horizontalHeader();
         for (int col : clicks)
