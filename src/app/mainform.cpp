@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/pictures.h"
 #include "widgets/stringgrid.h"
 #include "widgets/waitcursor.h"
@@ -758,9 +759,10 @@ QWidget *TMainForm::BuildRightPanel()
     connect(GridStats, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenuStats->popup(GridStats->viewport()->mapToGlobal(pos)); });
     statsCol->addWidget(GridStats, 1);
-    LabelPratique = new QLabel;
+    // Cut with an ellipsis rather than at a letter when the window is narrow; the hint is whole.
+    LabelPratique = new TElidedLabel;
     LabelPratique->setObjectName(QStringLiteral("LabelPratique"));
-    LabelSeancesControlees = new QLabel;
+    LabelSeancesControlees = new TElidedLabel;
     LabelSeancesControlees->setObjectName(QStringLiteral("LabelSeancesControlees"));
     for (QLabel *label : {LabelPratique, LabelSeancesControlees}) {
         label->setMaximumWidth(564);

@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
+class TElidedLabel;
 class TStringGrid;
 class TDataModule1;
 class TIdARM;
@@ -221,8 +222,8 @@ public:
     QWidget *PanelBienvenue = nullptr;
     QLabel *StatusHint = nullptr;
     QLabel *StatusSessions = nullptr;
-    QLabel *LabelPratique = nullptr;
-    QLabel *LabelSeancesControlees = nullptr;
+    TElidedLabel *LabelPratique = nullptr;
+    TElidedLabel *LabelSeancesControlees = nullptr;
 
     QMenu *MenuFiles = nullptr;
     QMenu *MenuEdition = nullptr;

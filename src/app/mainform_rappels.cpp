@@ -12,6 +12,7 @@
 #include "reports/pdfreleve.h"
 #include "tools/formrappels.h"
 #include "tools/formreleve.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/stringgrid.h"
 
 #include <QLabel>

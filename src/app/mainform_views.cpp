@@ -12,6 +12,7 @@
 #include "data/weaponqueries.h"
 #include "tools/formrappels.h"
 #include "widgets/dateedit.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/stringgrid.h"
 
 #include <QCheckBox>

@@ -6,6 +6,7 @@
 #include "tools/formrappels.h"
 #include "tools/formreleve.h"
 #include "widgets/dateedit.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
@@ -192,6 +193,26 @@ private slots:
                                                             "10/01/2026 ; la prochaine au plus tard le 10/01/2027"));
         QCOMPARE(form.LabelSeancesControlees->text(), controlled);
         QCOMPARE(form.LabelSeancesControlees->isVisibleTo(&form), !controlled.isEmpty());
+    }
+
+    // At the window's smallest width a line too long for the column ends in an ellipsis, never cut
+    // at a letter, and stays whole as the hint.
+    void statisticsLineTooLongIsElided()
+    {
+        TRappelsFixture fx(QByteArray("RappelsOuverture=0\nSuivreSeancesControlees=1\n"));
+        TMainForm &form = fx.Start();
+        Exec(fx.db, "DROP TABLE X_SEANCES_CONTROLEES");
+        form.show();
+        form.resize(form.minimumSizeHint());
+        form.FillPractice();
+        QApplication::processEvents();
+        const QString whole =
+            QStringLiteral("Séances contrôlées : non suivies, le carnet est ouvert sans ses tables complémentaires");
+        QCOMPARE(form.LabelSeancesControlees->text(), whole);
+        QCOMPARE(form.LabelSeancesControlees->toolTip(), whole);
+        const QString shown = form.LabelSeancesControlees->ShownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < whole.size(), qPrintable(shown));
+        QVERIFY(form.LabelSeancesControlees->width() <= 564);
     }
 
     // The weapon list marks the weapons at or past their cleaning warning; the mark follows a
