@@ -2,6 +2,7 @@
 #include "ballistics/formbalistique.h"
 #include "ballistics/formtrajectoire.h"
 #include "ballisticsfixture.h"
+#include "comboitems.h"
 #include "refusedkeyhint.h"
 #include "reports/pdftables.h"
 #include "widgets/formhelpers.h"
@@ -33,14 +34,6 @@ using namespace BallisticsTesting;
 using K = TScriptedPrompts::Kind;
 
 namespace {
-
-QStringList Items(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
 
 // The grid's cells, one text per row.
 QStringList Rows(const TStringGrid *grid)

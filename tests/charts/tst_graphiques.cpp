@@ -1,5 +1,6 @@
 #include "charts/chartscale.h"
 #include "charts/formgraphiques.h"
+#include "comboitems.h"
 #include "core/clock.h"
 #include "core/periods.h"
 #include "data/datamodule.h"
@@ -73,14 +74,6 @@ void Choose(QComboBox *combo, const QString &text)
     const int at = combo->findText(text);
     QVERIFY2(at >= 0, qPrintable(text));
     combo->setCurrentIndex(at);
-}
-
-QStringList Items(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // its filters, its statistics and export, a logbook without the groups' table, and how the main
 // window and the score chart open it.
 #include "charts/formgraphiques.h"
+#include "comboitems.h"
 #include "core/clock.h"
 #include "core/periods.h"
 #include "data/chartsessions.h"
@@ -86,14 +87,6 @@ QStringList Points(const TFormGraphiques &form)
         out << QDateTime::fromMSecsSinceEpoch(qint64(p.x())).date().toString(Qt::ISODate) + QLatin1Char('=') +
                    QString::number(p.y(), 'f', 2);
     return out;
-}
-
-QStringList Items(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 } // namespace

@@ -20,10 +20,8 @@ class TstBallisticRecords : public QObject
     // Two weapons and two ammunition, with or without the extension tables.
     QString NewLogbook(TDataModule1 &dm, bool extensions = true)
     {
-        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("r%1.db").arg(++m_files));
-        if (!dm.OpenDatabaseFile(path))
-            return QString();
-        if (extensions && !EnsureExtensions(dm))
+        const QString path = OpenTemplateCopy(dm, m_dir.path(), QStringLiteral("r%1.db").arg(++m_files), extensions);
+        if (path.isEmpty())
             return QString();
         dm.ExecuteDirect(QStringLiteral("INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'Tikka', 'T3x'), "
                                         "(2, 'CZ', '457')"));

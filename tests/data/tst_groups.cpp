@@ -18,10 +18,8 @@ class TstGroups : public QObject
     // A logbook with its extensions, two weapons and three sessions (1 and 2 of weapon 1, 3 of 2).
     QString NewLogbook(TDataModule1 &dm, bool extensions = true)
     {
-        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("g%1.db").arg(++m_files));
-        if (!dm.OpenDatabaseFile(path))
-            return QString();
-        if (extensions && !EnsureExtensions(dm))
+        const QString path = OpenTemplateCopy(dm, m_dir.path(), QStringLiteral("g%1.db").arg(++m_files), extensions);
+        if (path.isEmpty())
             return QString();
         dm.ExecuteDirect(QStringLiteral("INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'Tikka', 'T3x'), "
                                         "(2, 'CZ', '457')"));

@@ -21,8 +21,7 @@ class TstPapers : public QObject
     // A logbook with its extensions and two weapons.
     bool NewLogbook(TDataModule1 &dm)
     {
-        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("p%1.db").arg(++m_files));
-        if (!dm.OpenDatabaseFile(path) || !EnsureExtensions(dm))
+        if (OpenTemplateCopy(dm, m_dir.path(), QStringLiteral("p%1.db").arg(++m_files)).isEmpty())
             return false;
         dm.ExecuteDirect(QStringLiteral("INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES "
                                         "(1, 'Tikka', 'T3x'), (2, 'Glock', '17')"));

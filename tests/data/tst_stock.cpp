@@ -73,10 +73,8 @@ class TstStock : public QObject
     // A logbook with its extensions, the weapon and the two ammunition.
     QString NewLogbook(TDataModule1 &dm)
     {
-        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("c%1.db").arg(++m_files));
-        if (!dm.OpenDatabaseFile(path))
-            return QString();
-        if (!EnsureExtensions(dm))
+        const QString path = OpenTemplateCopy(dm, m_dir.path(), QStringLiteral("c%1.db").arg(++m_files));
+        if (path.isEmpty())
             return QString();
         AddAmmunition(dm);
         return path;

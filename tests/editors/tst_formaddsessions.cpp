@@ -4,6 +4,7 @@
 #include "catalogs/formaddoptic.h"
 #include "catalogs/formaddstands.h"
 #include "charts/formcalculscore.h"
+#include "comboitems.h"
 #include "core/clock.h"
 #include "data/datamodule.h"
 #include "editors/formaddsessions.h"
@@ -59,14 +60,6 @@ void PasteAndLeave(QLineEdit *edit, const QString &text, QWidget *next)
     QApplication::clipboard()->setText(text);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     next->setFocus();
-}
-
-QStringList Items(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 // Fills the next modal dialog once the event loop runs it, then presses OK.

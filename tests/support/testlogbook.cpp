@@ -1,6 +1,8 @@
 #include "testlogbook.h"
 
 #include "core/juliandate.h"
+#include "data/datamodule.h"
+#include "data/extensions.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,14 @@ QString CopyTemplate(const QString &dir, const QString &name)
     if (!QFile::copy(TemplatePath(), path))
         qFatal("cannot copy the template logbook to %s", qPrintable(path));
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+QString OpenTemplateCopy(TDataModule1 &dm, const QString &dir, const QString &name, bool extensions)
+{
+    const QString path = CopyTemplate(dir, name);
+    if (!dm.OpenDatabaseFile(path) || (extensions && !EnsureExtensions(dm)))
+        return QString();
     return path;
 }
 

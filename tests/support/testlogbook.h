@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+class TDataModule1;
+
 // Test fixtures: logbooks copied from the built template, written with plain SQLite.
 namespace TestLogbook {
 
@@ -15,6 +17,9 @@ QString ScriptsDir();
 
 // Copies the template into `dir` under `name` and returns the path.
 QString CopyTemplate(const QString &dir, const QString &name = QStringLiteral("Carnet.db"));
+// A copy of the template named `name` in `dir`, opened in `dm`, with the extension tables unless
+// told otherwise; the path, or empty when opening or adding the tables failed.
+QString OpenTemplateCopy(TDataModule1 &dm, const QString &dir, const QString &name, bool extensions = true);
 // A logbook of the previous layout (no chronograph columns, version "1.4").
 QString MakeVersion14(const QString &dir, const QString &name = QStringLiteral("Ancien.db"));
 
