@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/preferences.h"
 #include "core/settings.h"
 #include "data/datamodule.h"
@@ -75,9 +76,7 @@ int AnswerRemindersOption(int argc, char *argv[])
         return 2;
     }
     QCoreApplication app(argc, argv);
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(locale);
+    QLocale::setDefault(ProgramLocale(QLocale::system()));
     const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     const QString cfg = ConfigFileName(exeName);
     const QString logbook = argc == 3 ? QString::fromLocal8Bit(argv[2]) : TAppSettings::Load(cfg).DBName;

@@ -544,6 +544,7 @@ QWidget *TMainForm::BuildToolBar()
     DateEditSearch = new QDateEdit(Clock::Today());
     DateEditSearch->setObjectName(QStringLiteral("DateEditSearch"));
     DateEditSearch->setCalendarPopup(true);
+    DateEditSearch->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DateEditSearch->setMinimumWidth(170);
     connect(DateEditSearch, &QDateEdit::dateChanged, this, [this] { RunGuarded([this] { DateEditSearchChange(); }); });
     right->addWidget(labelAffiche, 0, 0, Qt::AlignRight);

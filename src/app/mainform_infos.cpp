@@ -1,6 +1,7 @@
 // Information commands: everything known about the selected weapon, session and its catalogues.
 #include "app/formmultiinfos.h"
 #include "app/mainform.h"
+#include "core/dates.h"
 #include "core/numformat.h"
 #include "core/photopath.h"
 #include "core/prompts.h"
@@ -21,11 +22,6 @@
 
 namespace {
 const QString kRule(52, QLatin1Char('-'));
-
-QString ShortDate(const QDate &date)
-{
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
 
 QString Fmt(const char *pattern, double value)
 {
@@ -141,7 +137,7 @@ void TMainForm::ActionShowArmesInfosExecute()
         l.Add(QStringLiteral("Modèle"), q.AsText(QStringLiteral("F_modele")));
         l.Add(QStringLiteral("Type"), q.AsText(QStringLiteral("F_type")));
         l.Add(QStringLiteral("Calibre"), q.AsText(QStringLiteral("F_calibre")));
-        l.Add(QStringLiteral("Date d'achat"), ShortDate(q.AsDate(QStringLiteral("F_dateachat"))));
+        l.Add(QStringLiteral("Date d'achat"), DateToStr(q.AsDate(QStringLiteral("F_dateachat"))));
         l.Add(QStringLiteral("Longueur du canon"), QString::number(q.AsInt(QStringLiteral("F_longueurcanon"))));
         l.Add(QStringLiteral("Pas de rayures"),
               QStringLiteral("1/") + QString::number(q.AsInt(QStringLiteral("F_pasrayures"))));
@@ -196,15 +192,15 @@ void TMainForm::ActionShowArmesInfosExecute()
     if (cleanings.Decuivrant.isValid() || cleanings.Decarbonnant.isValid() || cleanings.NettoyageMDS.isValid()) {
         l.Text(QStringLiteral("DERNIERS ENTRETIENS"));
         if (cleanings.Decuivrant.isValid()) {
-            l.Add(QStringLiteral("Date du dernier décuivrant/déplombant"), ShortDate(cleanings.Decuivrant));
+            l.Add(QStringLiteral("Date du dernier décuivrant/déplombant"), DateToStr(cleanings.Decuivrant));
             l.Add(QStringLiteral("Nb. de tirs depuis décuivrant/déplombant"), GridEntretien->Cells(1, 0));
         }
         if (cleanings.Decarbonnant.isValid()) {
-            l.Add(QStringLiteral("Date du dernier décarbonant"), ShortDate(cleanings.Decarbonnant));
+            l.Add(QStringLiteral("Date du dernier décarbonant"), DateToStr(cleanings.Decarbonnant));
             l.Add(QStringLiteral("Nb. de tirs depuis décarbonant"), GridEntretien->Cells(1, 1));
         }
         if (cleanings.NettoyageMDS.isValid()) {
-            l.Add(QStringLiteral("Date du dernier nettoyage du modérateur"), ShortDate(cleanings.NettoyageMDS));
+            l.Add(QStringLiteral("Date du dernier nettoyage du modérateur"), DateToStr(cleanings.NettoyageMDS));
             l.Add(QStringLiteral("Nb. de tirs depuis nettoyage MDS"), GridEntretien->Cells(1, 2));
         }
         l.Rule();
@@ -212,7 +208,7 @@ void TMainForm::ActionShowArmesInfosExecute()
     }
     if (service) {
         l.Text(QStringLiteral("DERNIER GRAND ENTRETIEN"));
-        l.Add(QStringLiteral("Date du dernier grand entretien"), ShortDate(service->Date));
+        l.Add(QStringLiteral("Date du dernier grand entretien"), DateToStr(service->Date));
         l.Add(QStringLiteral("Nb. tirs au dernier grand entretien"), QString::number(service->TotalTirs));
         l.Add(QStringLiteral("Nb. tirs depuis le grand entretien"), GridEntretien->Cells(1, 3));
         l.Rule();
@@ -341,7 +337,7 @@ void TMainForm::ActionShowOptiquesInfosExecute()
             l.Add(QStringLiteral("Modèle"), t("F_modele"));
             l.Add(QStringLiteral("Hauteur"), FormatGeneral(q.AsReal(QStringLiteral("F_hauteur"))));
             l.Add(QStringLiteral("Zoom"), t("F_zoom"));
-            l.Add(QStringLiteral("Date d'achat"), ShortDate(q.AsDate(QStringLiteral("F_dateachat"))));
+            l.Add(QStringLiteral("Date d'achat"), DateToStr(q.AsDate(QStringLiteral("F_dateachat"))));
             l.Add(QStringLiteral("Réticule"), t("F_reticule"));
             l.Add(QStringLiteral("Plan Focal"), t("F_planfocal"));
             l.Add(QStringLiteral("Illumination"), YesNo(q.AsInt(QStringLiteral("F_illumination"))));

@@ -1,6 +1,7 @@
 // Main window views: weapon list, session grid, statistics, maintenance counters, date search.
 #include "app/mainform.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
@@ -111,7 +112,6 @@ void TMainForm::FillSessionGrid(qint32 idArme)
     const TPeriodRange period = CurrentPeriod();
     const QString x = QStringLiteral("x");
     const QString photoMark = QStringLiteral(" *");
-    const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
     const QString scorePattern = QStringLiteral("0.##");
     const QSet<qint32> controlled = ControlledSessions::MarkedOf(*DataModule1, idArme);
     const QHash<qint32, double> bestGroups = Groups::BestMoaBySession(*DataModule1, idArme);
@@ -132,7 +132,7 @@ void TMainForm::FillSessionGrid(qint32 idArme)
                 id->PrixUnitaire = s.PrixUnitaire;
                 std::vector<QString> cells;
                 cells.reserve(12);
-                cells.push_back(QLocale().toString(s.Date, dateFormat));
+                cells.push_back(DateToStr(s.Date));
                 cells.push_back(id->Image.isEmpty() ? s.Stand : s.Stand + photoMark);
                 cells.push_back(s.Epreuve);
                 cells.push_back(s.Munition);

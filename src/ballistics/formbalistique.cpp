@@ -1,5 +1,6 @@
 #include "ballistics/formbalistique.h"
 
+#include "core/dates.h"
 #include "solver/cartedetir.h"
 
 #include "core/clock.h"
@@ -952,7 +953,7 @@ bool TFormBalistique::eventFilter(QObject *watched, QEvent *event)
         if (IsTypedCharacter(key)) {
             const QChar typed = key->text().at(0);
             if (IsWholeNumberEdit(edit))
-                return IntegerKeyRefused(typed);
+                return IntegerKeyPress(edit, typed);
             return IsSignedEdit(edit) ? SignedDecimalKeyPress(edit, typed) : DecimalKeyPress(edit, typed);
         }
     }
@@ -1133,7 +1134,7 @@ void TFormBalistique::ActionCarteDeTirExecute()
     entete << (optique.OrganesDeVisee ? QStringLiteral("Corrections en ") + unite
                                       : QStringLiteral("Corrections en clics de ") + ComboBoValeurClic->currentText() +
                                             (mrad ? QStringLiteral(" MRAD") : QStringLiteral(" MOA")));
-    entete << QStringLiteral("Calculée le ") + QLocale().toString(Clock::Today(), QLocale::ShortFormat);
+    entete << QStringLiteral("Calculée le ") + DateToStr(Clock::Today());
 
     TExportDialog dialog = PdfExportDialog(QStringLiteral("Enregistrer la carte de tir au format PDF"), m_rapports,
                                            QStringLiteral("Carte de tir ") + ComboBoxArmes->currentText());

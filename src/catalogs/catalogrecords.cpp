@@ -1,5 +1,6 @@
 #include "catalogs/catalogrecords.h"
 
+#include "core/dates.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
@@ -23,11 +24,6 @@ QString Dashes(int count)
 QString Amount(const char *pattern, double value)
 {
     return value > 0 ? FormatFloat(QString::fromLatin1(pattern), value) : QString();
-}
-
-QString ShortDate(const QDate &date)
-{
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
 }
 
 // Label and value pairs become aligned lines.
@@ -217,7 +213,7 @@ QStringList TOptiqueValues::Lines(bool forFile) const
         {S("Modèle"), Modele},
         {S("Hauteur"), Hauteur > 0 || forFile ? FormatGeneral(Hauteur) : QString()},
         {S("Zoom"), Zoom},
-        {S("Date d'achat"), ShortDate(DateAchat)},
+        {S("Date d'achat"), DateToStr(DateAchat)},
         {S("Réticule"), Reticule},
         {S("Plan Focal"), PlanFocal},
         {S("Illumination"), Illumination == 1 ? S("OUI") : S("NON")},

@@ -1,17 +1,13 @@
 #include "catalogs/documentrecord.h"
 
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/textutil.h"
 #include "data/papers.h"
 
 #include <QLocale>
 
 namespace {
-QString ShortDate(const QDate &date)
-{
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
-
 constexpr int kWidth = 22;
 constexpr int kPaneDashes = 52;
 constexpr int kFileDashes = 60;
@@ -27,9 +23,9 @@ QStringList FieldLines(const TDocumentValues &d, const QDate &today)
     if (!TrimText(d.Numero).isEmpty())
         AddTextLine(lines, QStringLiteral("Numéro"), d.Numero, kWidth);
     if (d.DateDebut.isValid())
-        AddTextLine(lines, QStringLiteral("Date de début"), ShortDate(d.DateDebut), kWidth);
+        AddTextLine(lines, QStringLiteral("Date de début"), DateToStr(d.DateDebut), kWidth);
     AddTextLine(lines, QStringLiteral("Date d'expiration"),
-                d.DateExpiration.isValid() ? ShortDate(d.DateExpiration) : QStringLiteral("aucune"), kWidth);
+                d.DateExpiration.isValid() ? DateToStr(d.DateExpiration) : QStringLiteral("aucune"), kWidth);
     const QString due = EcheanceText(d.DateExpiration, today, kDueDays);
     if (!due.isEmpty())
         AddTextLine(lines, QStringLiteral("État"), due, kWidth);
@@ -97,7 +93,7 @@ QStringList TDocumentValues::TextLines() const
 QStringList DocumentListLines(const std::vector<TDocumentValues> &documents, const QDate &today)
 {
     QStringList lines;
-    lines << QStringLiteral("Documents au ") + ShortDate(today) << QString();
+    lines << QStringLiteral("Documents au ") + DateToStr(today) << QString();
     for (const TDocumentValues &d : documents) {
         lines << QString(kFileDashes, QLatin1Char('-'));
         lines << FieldLines(d, today);

@@ -1,5 +1,6 @@
 #include "catalogs/formblocnotes.h"
 
+#include "core/dates.h"
 #include "core/prompts.h"
 #include "reports/exportflow.h"
 #include "reports/sheetexports.h"
@@ -26,7 +27,7 @@ const QString kNothingSelected = QStringLiteral("Aucune note sélectionnée");
 // 70 pixels, or what a short date needs in the application's font so it is never cut.
 int DateColumnWidth()
 {
-    const QString widest = QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat);
+    const QString widest = DateToStr(QDate(2028, 12, 28));
     return std::max(70, QFontMetrics(QApplication::font()).horizontalAdvance(widest) + 12);
 }
 
@@ -117,7 +118,7 @@ std::vector<QString> TFormBlocNotes::RowCells(const TSqlQuery &q, const QString 
     const QDate date = q.AsDate("F_date");
     return {
         label + (TrimText(image).isEmpty() ? QString() : QStringLiteral(" *")),
-        date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString(),
+        DateToStr(date),
         q.AsInt("F_epingle") >= 1 ? QStringLiteral("*") : QString(),
     };
 }

@@ -1,6 +1,7 @@
 #include "catalogs/formdocuments.h"
 
 #include "core/clock.h"
+#include "core/dates.h"
 #include "reports/exportflow.h"
 #include "reports/pdfsheets.h"
 
@@ -76,11 +77,6 @@ TCatalogueTexts DocumentTexts()
     return t;
 }
 
-QString ShortDate(const QDate &date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
-
 } // namespace
 
 TFormDocuments::TFormDocuments(QWidget *parent) : TFormCatalogueOf(DocumentTexts(), parent)
@@ -111,9 +107,9 @@ std::vector<QString> TFormDocuments::RowCells(const TSqlQuery &q, const QString 
     if (!expiry.isValid())
         cells.push_back(QStringLiteral("aucune"));
     else if (expiry < Clock::Today())
-        cells.push_back(ShortDate(expiry) + QStringLiteral(" (expiré)"));
+        cells.push_back(DateToStr(expiry) + QStringLiteral(" (expiré)"));
     else
-        cells.push_back(ShortDate(expiry));
+        cells.push_back(DateToStr(expiry));
     return cells;
 }
 

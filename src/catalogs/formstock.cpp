@@ -2,6 +2,7 @@
 
 #include "catalogs/formaddmouvement.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/numformat.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
@@ -35,11 +36,6 @@ public:
     explicit TIdMouvement(TStockMouvement m) : Mouvement(std::move(m)) {}
     TStockMouvement Mouvement;
 };
-
-QString ShortDate(const QDate &date)
-{
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
 
 QString Money(double value)
 {
@@ -281,8 +277,8 @@ void TFormStock::GridStockClick()
         return;
     }
     QString text = s->DepartInventaire ? QStringLiteral("Stock compté à partir de l'inventaire du ") +
-                                             ShortDate(s->Depart) + QStringLiteral(" (fin de journée)")
-                                       : QStringLiteral("Stock compté à partir du ") + ShortDate(s->Depart) +
+                                             DateToStr(s->Depart) + QStringLiteral(" (fin de journée)")
+                                       : QStringLiteral("Stock compté à partir du ") + DateToStr(s->Depart) +
                                              QStringLiteral(" (premier mouvement, début de journée)");
     text += QStringLiteral(" ; les tirs des séances suivantes sont déduits.");
     if (s->SousSeuil())
@@ -303,7 +299,7 @@ void TFormStock::FillMouvements()
         QString quantity = QString::number(m.Quantite);
         if (m.Type == int(TStockType::Correction) && m.Quantite > 0)
             quantity.prepend(QLatin1Char('+'));
-        GridMouvements->AppendRow({ShortDate(m.Date), StockTypeName(m.Type), quantity,
+        GridMouvements->AppendRow({DateToStr(m.Date), StockTypeName(m.Type), quantity,
                                    m.PrixTotal ? Money(*m.PrixTotal) : QString(),
                                    QString(m.Notes).replace(QStringLiteral("\r\n"), QStringLiteral(" / "))},
                                   std::make_unique<TIdMouvement>(m));
@@ -405,7 +401,7 @@ void TFormStock::ActionDellMouvementExecute()
     }
     const TStockMouvement m = object->Mouvement;
     const QString text = QStringLiteral("Supprimer ce mouvement : ") + StockTypeName(m.Type) + QStringLiteral(" du ") +
-                         ShortDate(m.Date) + QStringLiteral(", ") + QString::number(m.Quantite) +
+                         DateToStr(m.Date) + QStringLiteral(", ") + QString::number(m.Quantite) +
                          QStringLiteral(" cartouches ?");
     if (!Prompts().ConfirmYesCancel(text))
         return;
@@ -444,7 +440,7 @@ void TFormStock::ActionSeuilExecute()
 QStringList TFormStock::TextLines() const
 {
     QStringList lines;
-    lines << QStringLiteral("Stock de munitions au ") + ShortDate(Clock::Today()) << QString();
+    lines << QStringLiteral("Stock de munitions au ") + DateToStr(Clock::Today()) << QString();
     for (const TStockMunition &s : m_stock) {
         const QStringList cells = StockCells(s);
         lines << QString(60, QLatin1Char('-'));
@@ -453,7 +449,7 @@ QStringList TFormStock::TextLines() const
             AddTextLine(lines, kStockTitles[c], cells[c], 16);
         AddTextLine(lines, QStringLiteral("Compté depuis"),
                     (s.DepartInventaire ? QStringLiteral("l'inventaire du ") : QStringLiteral("le ")) +
-                        ShortDate(s.Depart),
+                        DateToStr(s.Depart),
                     16);
         if (s.SousSeuil())
             lines << QStringLiteral("À racheter : stock au seuil d'alerte ou en dessous");
@@ -500,8 +496,8 @@ void TFormStock::ActionSavePDFExecute()
     const QString title = QStringLiteral("Stock de munitions");
     const QString text = TextLines().mid(2).join(QLatin1Char('\n'));
     RunExport(PdfExportDialog(QStringLiteral("Enregistrer le stock de munitions au format PDF"), m_reportFolder,
-                              title + QStringLiteral(" ") + QString(ShortDate(Clock::Today())).replace('/', '-')),
+                              title + QStringLiteral(" ") + QString(DateToStr(Clock::Today())).replace('/', '-')),
               [&](const QString &path) {
-                  return PdfTexte(title + QStringLiteral(" au ") + ShortDate(Clock::Today()), text, path);
+                  return PdfTexte(title + QStringLiteral(" au ") + DateToStr(Clock::Today()), text, path);
               });
 }

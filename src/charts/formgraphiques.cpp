@@ -3,6 +3,7 @@
 #include "charts/chartscale.h"
 
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/numformat.h"
 #include "core/periods.h"
 #include "core/prompts.h"
@@ -838,7 +839,7 @@ void TFormGraphiques::ApplyGuides()
         const int best = BestIndex(m_points, m_kind == TChartKind::Scores);
         BestSeries->append(m_points.at(best));
         m_bestLegend = QStringLiteral("Meilleur : ") + ValueText(m_points.at(best).y()) + unit +
-                       QStringLiteral(" le ") + m_dates.at(best).toString(QStringLiteral("dd/MM/yyyy"));
+                       QStringLiteral(" le ") + DateToStr(m_dates.at(best));
     }
     MeanSeries->setName(m_meanLegend);
     TrendSeries->setName(m_trendLegend);
@@ -960,8 +961,7 @@ QString TFormGraphiques::PointToolTip(const QPointF &chartPos) const
     }
     if (nearest < 0)
         return {};
-    return m_dates.at(nearest).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" : ") +
-           ValueText(m_points.at(nearest).y()) + UnitSuffix();
+    return DateToStr(m_dates.at(nearest)) + QStringLiteral(" : ") + ValueText(m_points.at(nearest).y()) + UnitSuffix();
 }
 
 bool TFormGraphiques::eventFilter(QObject *watched, QEvent *event)

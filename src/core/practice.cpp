@@ -1,5 +1,7 @@
 #include "core/practice.h"
 
+#include "core/dates.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -57,21 +59,14 @@ TPracticeState PracticeState(const QDate &lastSession, const QDate &today)
     return state;
 }
 
-namespace {
-QString Short(const QDate &date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
-} // namespace
-
 QString PracticeText(const TPracticeState &state)
 {
     if (!state.LastSession.isValid())
         return QStringLiteral("aucune séance enregistrée");
-    const QString last = QStringLiteral("dernière séance le ") + Short(state.LastSession);
+    const QString last = QStringLiteral("dernière séance le ") + DateToStr(state.LastSession);
     if (state.Lapsed)
-        return last + QStringLiteral(" ; l'échéance du ") + Short(state.Deadline) + QStringLiteral(" est dépassée");
-    return last + QStringLiteral(" ; la prochaine au plus tard le ") + Short(state.Deadline);
+        return last + QStringLiteral(" ; l'échéance du ") + DateToStr(state.Deadline) + QStringLiteral(" est dépassée");
+    return last + QStringLiteral(" ; la prochaine au plus tard le ") + DateToStr(state.Deadline);
 }
 
 QString ControlledText(const TControlledState &state, const QDate &today)
@@ -79,11 +74,11 @@ QString ControlledText(const TControlledState &state, const QDate &today)
     const int shown = std::min(state.Count, kControlledSessionsNeeded);
     QString text = QStringLiteral("%1/%2").arg(shown).arg(kControlledSessionsNeeded);
     if (state.HoldsUntil.isValid())
-        text += QStringLiteral(" jusqu'au ") + Short(state.HoldsUntil);
+        text += QStringLiteral(" jusqu'au ") + DateToStr(state.HoldsUntil);
     else
         text += QStringLiteral(" sur les 12 derniers mois");
     text += QStringLiteral(" ; la prochaine compte ");
-    text +=
-        state.NextFrom <= today ? QStringLiteral("dès aujourd'hui") : QStringLiteral("dès le ") + Short(state.NextFrom);
+    text += state.NextFrom <= today ? QStringLiteral("dès aujourd'hui")
+                                    : QStringLiteral("dès le ") + DateToStr(state.NextFrom);
     return text;
 }

@@ -1,5 +1,6 @@
 #include "data/papers.h"
 
+#include "core/dates.h"
 #include "core/numformat.h"
 
 namespace {
@@ -8,10 +9,6 @@ struct TCloser {
     ~TCloser() { q.Close(); }
 };
 
-QString ShortDate(const QDate &date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 } // namespace
 
 bool PapersTablesPresent(TDataModule1 &dm)
@@ -100,7 +97,7 @@ std::vector<std::pair<QString, QString>> ArmeAdminFields(const TArmeAdmin &a)
     if (!a.NumeroTitre.trimmed().isEmpty())
         titre += (titre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("n° ") + a.NumeroTitre.trimmed();
     if (a.DateTitre.isValid())
-        titre += (titre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("du ") + ShortDate(a.DateTitre);
+        titre += (titre.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("du ") + DateToStr(a.DateTitre);
     add(QStringLiteral("Titre de détention"), titre);
     if (a.PrixAchat)
         add(QStringLiteral("Prix d'achat"), Format2f(*a.PrixAchat) + QStringLiteral(" €"));
@@ -149,8 +146,8 @@ QString EcheanceText(const QDate &expiration, const QDate &today, int jours)
     if (!expiration.isValid())
         return QString();
     if (expiration < today)
-        return QStringLiteral("Expiré depuis le ") + ShortDate(expiration);
+        return QStringLiteral("Expiré depuis le ") + DateToStr(expiration);
     if (expiration <= today.addDays(jours))
-        return QStringLiteral("Expire le ") + ShortDate(expiration);
+        return QStringLiteral("Expire le ") + DateToStr(expiration);
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "data/reminders.h"
 
+#include "core/dates.h"
 #include "core/practice.h"
 #include "data/controlledsessions.h"
 #include "data/datamodule.h"
@@ -15,11 +16,6 @@ struct TCloser {
     TSqlQuery &q;
     ~TCloser() { q.Close(); }
 };
-
-QString Short(const QDate &date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 
 void Append(std::vector<TRappel> &to, std::vector<TRappel> &&from)
 {
@@ -68,11 +64,11 @@ std::vector<TRappel> RappelsDocuments(TDataModule1 &dm, const QDate &today, int 
             r.Sujet += QStringLiteral(" (") + q.AsText(4) + QLatin1Char(')');
         r.Depasse = expires < today;
         if (r.Depasse)
-            r.Texte = QStringLiteral("expiré depuis le ") + Short(expires);
+            r.Texte = QStringLiteral("expiré depuis le ") + DateToStr(expires);
         else if (expires == today)
             r.Texte = QStringLiteral("expire aujourd'hui");
         else
-            r.Texte = QStringLiteral("expire le ") + Short(expires);
+            r.Texte = QStringLiteral("expire le ") + DateToStr(expires);
         list.push_back(r);
     }
     return list;

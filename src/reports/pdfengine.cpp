@@ -1,6 +1,7 @@
 #include "reports/pdfengine.h"
 
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/prompts.h"
 
 #include <QFileInfo>
@@ -344,5 +345,5 @@ QString SheetFooterText()
 
 QString SheetDateText()
 {
-    return QStringLiteral("Date : ") + QLocale().toString(Clock::Today(), QLocale::ShortFormat);
+    return QStringLiteral("Date : ") + DateToStr(Clock::Today());
 }

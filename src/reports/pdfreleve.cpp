@@ -1,6 +1,7 @@
 #include "reports/pdfreleve.h"
 
 #include "core/clock.h"
+#include "core/dates.h"
 #include "reports/pdfengine.h"
 
 #include <QLocale>
@@ -14,17 +15,13 @@ struct TColumn {
 const TColumn kColumns[] = {
     {14, 22, "Date"}, {38, 62, "Arme"}, {102, 48, "Stand ou lieu de tir"}, {152, 44, "Validée par"}};
 
-QString Short(const QDate &date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 } // namespace
 
 bool PdfReleveControlees(const std::vector<ControlledSessions::TRow> &rows, const QDate &first, const QDate &last,
                          const QString &fileName)
 {
     TPdfDocument doc(TPdfFontSet::Sans, QPageLayout::Portrait);
-    const QString period = QStringLiteral("Du ") + Short(first) + QStringLiteral(" au ") + Short(last);
+    const QString period = QStringLiteral("Du ") + DateToStr(first) + QStringLiteral(" au ") + DateToStr(last);
 
     const auto fixedParts = [&] {
         doc.DrawLine(10, 10, 200, 10, 1);
@@ -41,7 +38,7 @@ bool PdfReleveControlees(const std::vector<ControlledSessions::TRow> &rows, cons
             doc.WriteText(c.X, 38, QString::fromUtf8(c.Title));
         doc.DrawLine(10, 41, 200, 41, 0.5);
         doc.SetFont(TPdfFace::Bold, 8);
-        doc.WriteText(14, 285, QStringLiteral("Tavelrix - Édité le ") + Short(Clock::Today()));
+        doc.WriteText(14, 285, QStringLiteral("Tavelrix - Édité le ") + DateToStr(Clock::Today()));
         doc.WriteText(185, 285, PageNumberText(doc));
     };
 
@@ -49,7 +46,7 @@ bool PdfReleveControlees(const std::vector<ControlledSessions::TRow> &rows, cons
     pager.Start();
     for (const ControlledSessions::TRow &r : rows) {
         doc.SetFont(TPdfFace::Regular, 9);
-        const QString cells[] = {Short(r.Date), r.Arme, r.Stand, r.ValidePar};
+        const QString cells[] = {DateToStr(r.Date), r.Arme, r.Stand, r.ValidePar};
         for (size_t c = 0; c < std::size(kColumns); ++c)
             doc.WriteText(kColumns[c].X, pager.Y(), CutToWidth(cells[c].simplified(), kColumns[c].Width));
         doc.DrawLine(10, pager.Y() + 3, 200, pager.Y() + 3, 0.25);

@@ -1,5 +1,6 @@
 #include "reports/pdfsheets.h"
 
+#include "core/dates.h"
 #include "core/numformat.h"
 #include "core/photopath.h"
 #include "data/datamodule.h"
@@ -63,12 +64,6 @@ QString U(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString ShortDate(const QDate &date)
-{
-    // No stored date prints nothing rather than the calendar's day zero.
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
-
 QString Value(const TSqlQuery &q, const TField &f)
 {
     const QString column = U(f.Column);
@@ -84,7 +79,7 @@ QString Value(const TSqlQuery &q, const TField &f)
     case TForm::Plain:
         return FormatGeneral(q.AsReal(column));
     case TForm::Date:
-        return ShortDate(q.AsDate(column));
+        return DateToStr(q.AsDate(column));
     case TForm::YesNo:
         return q.AsInt(column) == 1 ? QStringLiteral("OUI") : QStringLiteral("NON");
     case TForm::Inches: {

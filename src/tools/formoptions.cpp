@@ -1,5 +1,6 @@
 #include "tools/formoptions.h"
 
+#include "core/dates.h"
 #include "core/prompts.h"
 #include "data/datamodule.h"
 
@@ -345,15 +346,7 @@ void TFormOptions::FormShow()
             if (!compressed.isValid()) {
                 EditOptimisationDataBase->setText(QStringLiteral("Jamais"));
             } else {
-                // dd/mm/yyyy whatever the locale's order, with its date separator.
-                const QString shortFormat = QLocale().dateFormat(QLocale::ShortFormat);
-                QChar sep = QLatin1Char('/');
-                for (QChar c : shortFormat)
-                    if (!c.isLetter()) {
-                        sep = c;
-                        break;
-                    }
-                EditOptimisationDataBase->setText(compressed.toString(QStringLiteral("dd%1MM%1yyyy").arg(sep)));
+                EditOptimisationDataBase->setText(DateToStr(compressed));
             }
         }
     } catch (const TDbError &) {

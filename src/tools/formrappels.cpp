@@ -1,5 +1,6 @@
 #include "tools/formrappels.h"
 
+#include "core/dates.h"
 #include "widgets/pictures.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ TFormRappels::TFormRappels(QWidget *parent) : QDialog(parent)
 void TFormRappels::SetRappels(const std::vector<TRappel> &rappels, const QDate &today)
 {
     ListRappels->clear();
-    const QString day = QLocale().toString(today, QLocale::ShortFormat);
+    const QString day = DateToStr(today);
     if (rappels.empty()) {
         LabelTitre->setText(QStringLiteral("Aucun rappel au ") + day);
         auto *item = new QListWidgetItem(QStringLiteral("Rien n'est à faire : papiers, entretien, munitions et "

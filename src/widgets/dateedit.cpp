@@ -1,81 +1,16 @@
 #include "widgets/dateedit.h"
 
 #include "core/clock.h"
+#include "widgets/editrules.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Order of day, month and year in the locale's short format, e.g. "dMy".
-QString FieldOrder()
-{
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    QString order;
-    for (QChar c : format) {
-        const QChar f = c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y') ? c : QChar();
-        if (!f.isNull() && !order.contains(f))
-            order += f;
-    }
-    return order.size() == 3 ? order : QStringLiteral("dMy");
-}
-
-} // namespace
-
-bool TryStrToDate(const QString &text, QDate &date)
-{
-    // Three runs of ASCII digits separated by single other characters.
-    QStringList parts;
-    QString current;
-    for (QChar c : text.trimmed()) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            current += c;
-        } else {
-            if (current.isEmpty())
-                return false;
-            parts << current;
-            current.clear();
-        }
-    }
-    if (current.isEmpty()) // empty, or ending with a separator
-        return false;
-    parts << current;
-    if (parts.size() != 3)
-        return false;
-    const QString order = FieldOrder();
-    int day = 0, month = 0, year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QString &p = parts[i];
-        if (p.size() > (order[i] == QLatin1Char('y') ? 4 : 2))
-            return false;
-        const int v = p.toInt();
-        if (order[i] == QLatin1Char('d'))
-            day = v;
-        else if (order[i] == QLatin1Char('M'))
-            month = v;
-        else {
-            year = v;
-            if (p.size() <= 2)
-                year = Clock::YearOfTwoDigits(v);
-        }
-    }
-    const QDate d(year, month, day);
-    if (!d.isValid())
-        return false;
-    date = d;
-    return true;
-}
-
-QString DateToStr(const QDate &date)
-{
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
 
 TDateEdit::TDateEdit(QWidget *parent) : QWidget(parent)
 {
@@ -102,6 +37,7 @@ TDateEdit::TDateEdit(QWidget *parent) : QWidget(parent)
     m_calendar->setObjectName(QStringLiteral("Calendar"));
     m_calendar->setNavigationBarVisible(true);
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     auto *popupLayout = new QVBoxLayout(m_popup);
     popupLayout->setContentsMargins(1, 1, 1, 1);
@@ -157,10 +93,12 @@ void TDateEdit::EditExit()
         return;
     }
     QDate d;
-    if (TryStrToDate(text, d))
+    if (TryStrToDate(text, d)) {
         SetDate(d); // shown again in the full format
-    else
+    } else {
         m_edit->setText(m_lastGoodText);
+        ShowRefusedKeyHint(m_edit, TNumberKind::Date);
+    }
 }
 
 void TDateEdit::ShowCalendar()
@@ -177,5 +115,12 @@ bool TDateEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::FocusOut)
         EditExit();
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (IsTypedCharacter(key) && DateKeyRefused(key->text().at(0))) {
+            ShowRefusedKeyHint(m_edit, TNumberKind::Date);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }

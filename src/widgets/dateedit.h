@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dates.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -8,15 +10,9 @@ class QFrame;
 class QLineEdit;
 class QToolButton;
 
-// Reads a date typed in the locale's short format (dd/MM/yyyy in French): one or two digits for
-// the day and month, any non-digit as separator, a two-digit year placed within fifty years of
-// today. False for anything else.
-bool TryStrToDate(const QString &text, QDate &date);
-// The date in the locale's short format.
-QString DateToStr(const QDate &date);
-
-// A date edit whose text may be empty (no date), with a calendar under its button. Text that does
-// not read as a date goes back to the last date on exit.
+// A date edit whose text may be empty (no date), with a calendar under its button. Only digits and
+// date separators can be typed; text that does not read as a date goes back to the last good date
+// on exit, and both say why under the field.
 class TDateEdit : public QWidget
 {
     Q_OBJECT

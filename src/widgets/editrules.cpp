@@ -63,6 +63,9 @@ void ShowRefusedKeyHint(QLineEdit *edit, TNumberKind kind)
     case TNumberKind::SignedDecimal:
         hint->setText(QStringLiteral("Nombre décimal attendu, le signe «\u00a0-\u00a0» devant"));
         break;
+    case TNumberKind::Date:
+        hint->setText(QStringLiteral("Date attendue sous la forme jj/mm/aaaa"));
+        break;
     }
     hint->adjustSize();
     // Under the field; above it when the screen ends first.
@@ -88,6 +91,12 @@ bool IsTypedCharacter(const QKeyEvent *key)
 bool IntegerKeyRefused(QChar typed)
 {
     return !IsDigit(typed);
+}
+
+bool DateKeyRefused(QChar typed)
+{
+    return !IsDigit(typed) && typed != QLatin1Char('/') && typed != QLatin1Char('.') && typed != QLatin1Char('-') &&
+           typed != QLatin1Char(' ');
 }
 
 bool IntegerKeyPress(QLineEdit *edit, QChar typed)

@@ -23,10 +23,13 @@ bool DecimalKeyPress(QLineEdit *edit, QChar typed);
 // before it (temperatures, angles, latitudes).
 bool SignedDecimalKeyPress(QLineEdit *edit, QChar typed);
 
-enum class TNumberKind { Integer, Decimal, SignedDecimal };
+// Digits and the date separators / . - and blank: true when the typed character is refused.
+bool DateKeyRefused(QChar typed);
+
+enum class TNumberKind { Integer, Decimal, SignedDecimal, Date };
 // A refused key changes nothing, so "4,49" in a whole-number field would silently become 449:
 // this says just under the field, for a few seconds, what it expects ("Nombre entier attendu",
-// "Nombre décimal attendu", and where the sign goes in a signed field). One hint per window, the label
+// "Nombre décimal attendu", where the sign goes in a signed field, the date's form). One hint per window, the label
 // "RefusedKeyHint".
 void ShowRefusedKeyHint(QLineEdit *edit, TNumberKind kind);
 

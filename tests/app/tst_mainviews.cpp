@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(fx.prompts.Texts(K::Information), QStringList{QStringLiteral("La recherche a échouée !")});
     }
 
-    // Short formats with a two-digit year ("16/12/25") must read back in this century.
+    // Whatever locale is the default, the grid writes dd/MM/yyyy and the search reads it back.
     void dateSearchInOtherLocales_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -405,7 +405,7 @@ private slots:
         PinFrenchLocale();
         Clock::SetToday(QDate());
         QCOMPARE(row, 2);
-        QCOMPARE(shown, locale.toString(QDate(2025, 12, 16), QLocale::ShortFormat));
+        QCOMPARE(shown, QStringLiteral("16/12/2025"));
         QVERIFY(fx.prompts.Shown.empty());
     }
 

@@ -75,8 +75,9 @@ struct TCli {
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+        // A desktop that is not French: the dates stay dd/MM/yyyy.
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());

@@ -26,7 +26,7 @@ endfunction()
 
 tavelrix_fuzz(exif Qt6::Core tools/jpegexif.cpp)
 tavelrix_fuzz(calculator Qt6::Core tools/calcprocessor.cpp core/numformat.cpp core/prompts.cpp)
-tavelrix_fuzz(numbers Qt6::Widgets core/numformat.cpp core/clock.cpp widgets/dateedit.cpp)
+tavelrix_fuzz(numbers Qt6::Core core/numformat.cpp core/clock.cpp core/dates.cpp)
 tavelrix_fuzz(filenames Qt6::Core core/textutil.cpp core/tempfiles.cpp)
 tavelrix_fuzz(settings Qt6::Core core/settings.cpp core/preferences.cpp)
 tavelrix_fuzz(balistique Qt6::Core solver/lignecommande.cpp solver/saisiebalistique.cpp solver/ubalistiquemoteur.cpp

@@ -1,8 +1,8 @@
 // Numbers and dates as users type them, in the French locale the program runs in.
 #include "core/clock.h"
+#include "core/dates.h"
 #include "core/numformat.h"
 #include "fuzzinput.h"
-#include "widgets/dateedit.h"
 
 #include <QLocale>
 
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!date.isValid())
             FuzzInput::Fail("a date read is not a valid date");
         QDate again;
-        if (!TryStrToDate(DateToStr(date), again) || again != date)
+        // Day 0 stands for "no date" and is written empty.
+        if (date != DayZero() && (!TryStrToDate(DateToStr(date), again) || again != date))
             FuzzInput::Fail("a date read does not read back from its own text");
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "testlogbook.h"
 
+#include "core/dates.h"
 #include "core/juliandate.h"
 #include "data/datamodule.h"
 #include "data/extensions.h"
@@ -147,9 +148,7 @@ QString Jd(const QDate &date)
 
 void PinFrenchLocale()
 {
-    QLocale fr(QLocale::French, QLocale::France);
-    fr.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(fr);
+    QLocale::setDefault(ProgramLocale(QLocale::system()));
 }
 
 } // namespace TestLogbook
