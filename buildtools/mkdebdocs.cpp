@@ -2,9 +2,13 @@
 //   mkdebdocs man PROGRAM PAGE.md OUT.1 VERSION DATE
 //     a manual page whose synopsis, description and options are the program's own --help, and
 //     whose further sections (exit codes, files, examples) come from PAGE.md;
+//   mkdebdocs balistique PAGE.md OUT.1 VERSION DATE
+//     tavelrix-balistique's page, from the table of options its --help is laid out from;
 //   mkdebdocs changelog CHANGELOG.md OUT PACKAGE REVISION MAINTAINER
 //     the package's changelog.Debian from the repository's CHANGELOG.md.
 // Both are plain text; the build compresses them.
+#include "solver/lignecommande.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -148,6 +152,89 @@ QString RoffOption(const QString &line)
     return QStringLiteral(".TP\n") + head + (text.isEmpty() ? QString() : QLatin1Char('\n') + text);
 }
 
+// The lines every page starts with.
+QStringList PageHead(const QString &name, const QString &summary, const QString &source, const QString &version,
+                     const QString &date)
+{
+    return {
+        QStringLiteral(".\\\" -*- coding: UTF-8 -*-"),
+        QStringLiteral(".\\\" Written by mkdebdocs from %1.").arg(source),
+        QStringLiteral(".TH %1 1 \"%2\" \"Tavelrix %3\" \"Commandes\"").arg(Roff(name.toUpper(), true), date, version),
+        QStringLiteral(".nh"), // groff's hyphenation patterns are English
+        QStringLiteral(".SH NOM"),
+        Roff(name, true) + QStringLiteral(" \\- ") + Roff(summary)};
+}
+
+// A text of the table of options: its line breaks are --help's, hyphens are typed ones (options,
+// negative numbers).
+QString RoffTableText(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return FrenchSpaces(Roff(text, true)).remove(QStringLiteral("\\&"));
+}
+
+int WriteOptionsPage(const QStringList &args)
+{
+    const QString pagePath = args.value(0), out = args.value(1), version = args.value(2), date = args.value(3);
+    const QString name = QStringLiteral("tavelrix-balistique");
+    QString markdown;
+    if (!ReadText(pagePath, markdown))
+        return Fail(QStringLiteral("cannot read ") + pagePath);
+    TPage page;
+    if (!ReadPage(markdown, page))
+        return Fail(pagePath + QStringLiteral(": the first line must be \"# name — summary\", code blocks closed"));
+    const TAideCommande &aide = AideBalistique();
+
+    QStringList roff =
+        PageHead(name, page.Summary, QStringLiteral("the table of options and ") + QFileInfo(pagePath).fileName(),
+                 version, date);
+    roff << QStringLiteral(".SH SYNOPSIS") << QStringLiteral(".B ") + Roff(name, true) << Roff(aide.Synopsis, true)
+         << QStringLiteral(".SH DESCRIPTION");
+    for (const QString &paragraph : QStringList(aide.Presentation) + aide.Notes)
+        roff << QStringLiteral(".PP") << RoffTableText(paragraph);
+    roff << QStringLiteral(".SH OPTIONS");
+    QString groupe;
+    const std::vector<TOptionAide> &options = aide.Options;
+    for (size_t i = 0; i < options.size(); ++i) {
+        const TOptionAide &o = options[i];
+        if (o.Groupe != groupe) {
+            groupe = o.Groupe;
+            roff << QStringLiteral(".SS ") + Roff(groupe);
+        }
+        QString head = QStringLiteral("\\fB") + Roff(o.Option, true) + QStringLiteral("\\fR");
+        if (!o.Argument.isEmpty())
+            head += QStringLiteral(" \\fI") + Roff(o.Argument, true) + QStringLiteral("\\fR");
+        QString text = RoffTableText(o.Description);
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        if (o.Defaut == QStringLiteral("obligatoire"))
+            text += QStringLiteral(" Obligatoire.");
+        else if (!o.Defaut.isEmpty())
+            text += QStringLiteral(" Par défaut\\~: ") + RoffTableText(o.Defaut) + QLatin1Char('.');
+        if (!o.Accolade.isEmpty()) {
+            // The brace of --help as a sentence: its texts, then the options it ties.
+            size_t debut = i, fin = i;
+            while (debut > 0 && !options[debut - 1].Accolade.isEmpty())
+                --debut;
+            while (fin + 1 < options.size() && !options[fin + 1].Accolade.isEmpty())
+                ++fin;
+            QStringList textes, noms;
+            for (size_t j = debut; j <= fin; ++j) {
+                textes << options[j].Accolade;
+                noms << QStringLiteral("\\fB") + Roff(options[j].Option, true) + QStringLiteral("\\fR");
+            }
+            const QString derniere = noms.takeLast();
+            text += QLatin1Char(' ') + RoffTableText(textes.join(QLatin1Char(' '))) + QStringLiteral(" (") +
+                    noms.join(QStringLiteral(", ")) + QStringLiteral(" et ") + derniere + QStringLiteral(").");
+        }
+        roff << QStringLiteral(".TP") << head << text;
+    }
+    roff << page.Sections.trimmed();
+    if (!WriteText(out, roff.join(QLatin1Char('\n')) + QLatin1Char('\n')))
+        return Fail(QStringLiteral("cannot write ") + out);
+    return 0;
+}
+
 int WriteManPage(const QStringList &args)
 {
     const QString program = args.value(0), pagePath = args.value(1), out = args.value(2);
@@ -173,15 +260,10 @@ int WriteManPage(const QStringList &args)
     if (!m.hasMatch())
         return Fail(program + QStringLiteral(" --help: the first line is not \"Usage : ...\""));
 
-    QStringList roff;
-    roff << QStringLiteral(".\\\" -*- coding: UTF-8 -*-")
-         << QStringLiteral(".\\\" Written by mkdebdocs from the program's --help and %1.")
-                .arg(QFileInfo(pagePath).fileName())
-         << QStringLiteral(".TH %1 1 \"%2\" \"Tavelrix %3\" \"Commandes\"")
-                .arg(Roff(name.toUpper(), true), date, version)
-         << QStringLiteral(".nh") // groff's hyphenation patterns are English
-         << QStringLiteral(".SH NOM") << Roff(name, true) + QStringLiteral(" \\- ") + Roff(page.Summary)
-         << QStringLiteral(".SH SYNOPSIS") << QStringLiteral(".B ") + Roff(m.captured(1), true)
+    QStringList roff =
+        PageHead(name, page.Summary, QStringLiteral("the program's --help and ") + QFileInfo(pagePath).fileName(),
+                 version, date);
+    roff << QStringLiteral(".SH SYNOPSIS") << QStringLiteral(".B ") + Roff(m.captured(1), true)
          << Roff(m.captured(2), true) << QStringLiteral(".SH DESCRIPTION");
     bool options = false;
     QStringList paragraph;
@@ -323,9 +405,12 @@ int main(int argc, char **argv)
         args.removeFirst();
     if (mode == QStringLiteral("man") && args.size() == 5)
         return WriteManPage(args);
+    if (mode == QStringLiteral("balistique") && args.size() == 4)
+        return WriteOptionsPage(args);
     if (mode == QStringLiteral("changelog") && args.size() == 5)
         return WriteChangelog(args);
     std::fprintf(stderr, "usage: mkdebdocs man PROGRAM PAGE.md OUT.1 VERSION DATE\n"
+                         "       mkdebdocs balistique PAGE.md OUT.1 VERSION DATE\n"
                          "       mkdebdocs changelog CHANGELOG.md OUT PACKAGE REVISION MAINTAINER\n");
     return 2;
 }

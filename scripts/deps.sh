@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config ccache qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite
   qt6-translations-l10n libsqlite3-dev libgl1-mesa-dev fonts-dejavu-core fonts-liberation2
   fonts-anonymous-pro fonts-noto-color-emoji poppler-utils xvfb xauth xdotool imagemagick
-  desktop-file-utils appstream dpkg-dev file clang-format)
+  desktop-file-utils appstream dpkg-dev file clang-format man-db groff-base)
 # Extra packages a script needs besides these (package.sh: lintian).
 PACKAGES+=("$@")
 missing=()

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -18,63 +20,132 @@
 
 namespace {
 
-const char *const Usage =
-    "Usage : tavelrix-balistique [options]\n"
-    "Calcule une table balistique et l'écrit au format CSV (séparateur « ; », fins de ligne CR LF)\n"
-    "sur la sortie standard, comme l'export CSV du module balistique.\n"
-    "Les nombres acceptent le point ou la virgule décimale.\n"
-    "\n"
-    "Arme et optique :\n"
-    "  --pas-rayures N        pas de rayures 1/N (pouces, nombre entier)      obligatoire\n"
-    "  --sens gauche|droite   sens de rotation des rayures                     droite\n"
-    "  --diametre MM          calibre (diamètre de la balle) en mm             obligatoire\n"
-    "  --hauteur CM           hauteur de l'axe lunette/canon en cm             obligatoire\n"
-    "  --zero M               distance de zérotage en m                        50\n"
-    "  --unite MRAD|MOA       mesure angulaire                                 MRAD\n"
-    "  --clic 0.1|0.01|1/2|1/4|1/8|1   valeur du clic                         0.1\n"
-    "Munition :\n"
-    "  --modele G1|G7         modèle de traînée                                G1\n"
-    "  --poids GRAINS         poids de la balle en grains                      obligatoire\n"
-    "  --longueur MM          longueur de la balle en mm                       obligatoire\n"
-    "  --vitesse M/S          vitesse initiale en m/s                          obligatoire\n"
-    "  --bc BC                coefficient balistique                           obligatoire\n"
-    "Conditions de tir :\n"
-    "  --depart M             distance de départ en m (nombre entier)          50\n"
-    "  --finale M             distance finale en m (nombre entier)             600\n"
-    "  --pas M                pas des distances en m (entier supérieur à 0)    50\n"
-    "  --temperature C        température en °C (peut être négative)           22\n"
-    "  --pression HPA         pression atmosphérique en hPa                    1024\n"
-    "  --humidite PCT         taux d'humidité en %                             66\n"
-    "  --vent M/S             vitesse du vent en m/s                           0\n"
-    "  --orientation DEG      orientation du vent en degrés (0 = de face)      0\n"
-    "Conditions avancées (facultatives, rien ne change sans elles) :\n"
-    "  --angle DEG            angle de tir, positif en montée (-60 à 60)\n"
-    "  --latitude DEG         latitude, positive au nord (-90 à 90)      } Coriolis : les deux\n"
-    "  --azimut DEG           azimut du tir depuis le nord vrai (0 à 360) } ensemble\n"
-    "  --temperature-poudre C température de la poudre en °C              température de l'air\n"
-    "  --temperature-reference C  température où la vitesse a été mesurée  température de l'air\n"
-    "  --sensibilite M/S      variation de la vitesse en m/s par °C de poudre (-5 à 5)   0\n"
-    "Ajustement de la vitesse :\n"
-    "  --releve DIST=CORR     distance en m et correction d'élévation qui a touché, dans l'unité\n"
-    "                         choisie : nombre signé (positif vers le haut) ou comme la table\n"
-    "                         l'écrit (U5,58, D0,12) ; dans les conditions de la commande ;\n"
-    "                         répétable. La vitesse ajustée (à la température de référence)\n"
-    "                         s'écrit sur la sortie d'erreur et la table est calculée avec elle.\n"
-    "Divers :\n"
-    "  --bom                  commence la sortie par la marque d'ordre des octets UTF-8\n"
-    "  --help                 affiche cette aide\n"
-    "  --version              affiche la version\n"
-    "\n"
-    "Une table arrêtée avant la distance finale dit où et pourquoi sur la sortie d'erreur.\n"
-    "Un ajustement impossible rend le code 1 avec sa raison.\n"
-    "\n"
-    "Codes de sortie : 0 table écrite, 1 donnée manquante ou refusée ou aucune ligne calculée,\n"
-    "2 mauvaise utilisation.\n";
+QString Texte(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+const TAideCommande &AideBalistique()
+{
+    static const TAideCommande aide = [] {
+        TAideCommande a;
+        a.Synopsis = QStringLiteral("[options]");
+        a.Presentation = Texte("Calcule une table balistique et l'écrit au format CSV (séparateur « ; », fins de ligne "
+                               "CR LF)\nsur la sortie standard, comme l'export CSV du module balistique.\nLes nombres "
+                               "acceptent le point ou la virgule décimale.");
+        const auto groupe = [&a](const char *titre, std::initializer_list<std::array<const char *, 5>> options) {
+            for (const auto &[option, argument, description, defaut, accolade] : options)
+                a.Options.push_back(
+                    {Texte(titre), Texte(option), Texte(argument), Texte(description), Texte(defaut), Texte(accolade)});
+        };
+        groupe("Arme et optique",
+               {{"--pas-rayures", "N", "pas de rayures 1/N (pouces, nombre entier)", "obligatoire", ""},
+                {"--sens", "gauche|droite", "sens de rotation des rayures", "droite", ""},
+                {"--diametre", "MM", "calibre (diamètre de la balle) en mm", "obligatoire", ""},
+                {"--hauteur", "CM", "hauteur de l'axe lunette/canon en cm", "obligatoire", ""},
+                {"--zero", "M", "distance de zérotage en m", "50", ""},
+                {"--unite", "MRAD|MOA", "mesure angulaire", "MRAD", ""},
+                {"--clic", "0.1|0.01|1/2|1/4|1/8|1", "valeur du clic", "0.1", ""}});
+        groupe("Munition", {{"--modele", "G1|G7", "modèle de traînée", "G1", ""},
+                            {"--poids", "GRAINS", "poids de la balle en grains", "obligatoire", ""},
+                            {"--longueur", "MM", "longueur de la balle en mm", "obligatoire", ""},
+                            {"--vitesse", "M/S", "vitesse initiale en m/s", "obligatoire", ""},
+                            {"--bc", "BC", "coefficient balistique", "obligatoire", ""}});
+        groupe("Conditions de tir", {{"--depart", "M", "distance de départ en m (nombre entier)", "50", ""},
+                                     {"--finale", "M", "distance finale en m (nombre entier)", "600", ""},
+                                     {"--pas", "M", "pas des distances en m (entier supérieur à 0)", "50", ""},
+                                     {"--temperature", "C", "température en °C (peut être négative)", "22", ""},
+                                     {"--pression", "HPA", "pression atmosphérique en hPa", "1024", ""},
+                                     {"--humidite", "PCT", "taux d'humidité en %", "66", ""},
+                                     {"--vent", "M/S", "vitesse du vent en m/s", "0", ""},
+                                     {"--orientation", "DEG", "orientation du vent en degrés (0 = de face)", "0", ""}});
+        groupe("Conditions avancées (facultatives, rien ne change sans elles)",
+               {{"--angle", "DEG", "angle de tir, positif en montée (-60 à 60)", "", ""},
+                {"--latitude", "DEG", "latitude, positive au nord (-90 à 90)", "", "Coriolis : les deux"},
+                {"--azimut", "DEG", "azimut du tir depuis le nord vrai (0 à 360)", "", "ensemble"},
+                {"--temperature-poudre", "C", "température de la poudre en °C", "température de l'air", ""},
+                {"--temperature-reference", "C", "température où la vitesse a été mesurée", "température de l'air", ""},
+                {"--sensibilite", "M/S", "variation de la vitesse en m/s par °C de poudre (-5 à 5)", "0", ""}});
+        groupe("Ajustement de la vitesse",
+               {{"--releve", "DIST=CORR",
+                 "distance en m et correction d'élévation qui a touché, dans l'unité\nchoisie : nombre signé "
+                 "(positif vers le haut) ou comme la table\nl'écrit (U5,58, D0,12) ; dans les conditions de la "
+                 "commande ;\nrépétable. La vitesse ajustée (à la température de référence)\ns'écrit sur la sortie "
+                 "d'erreur et la table est calculée avec elle.",
+                 "", ""}});
+        groupe("Divers", {{"--bom", "", "commence la sortie par la marque d'ordre des octets UTF-8", "", ""},
+                          {"--help", "", "affiche cette aide", "", ""},
+                          {"--version", "", "affiche la version", "", ""}});
+        a.Notes = QStringList{Texte("Une table arrêtée avant la distance finale dit où et pourquoi sur la sortie "
+                                    "d'erreur.\nUn ajustement impossible rend le code 1 avec sa raison."),
+                              Texte("Codes de sortie : 0 table écrite, 1 donnée manquante ou refusée ou aucune ligne "
+                                    "calculée,\n2 mauvaise utilisation.")};
+        return a;
+    }();
+    return aide;
+}
+
+QByteArray TexteAide(const QString &programme, const TAideCommande &aide)
+{
+    constexpr int ColonneDescription = 25, ColonneDefaut = 74;
+    // Pads `line` to `column`, leaving two spaces at least between columns.
+    const auto colonne = [](QString &line, int column) {
+        line += QString(std::max(column - int(line.size()), 2), QLatin1Char(' '));
+    };
+    QString out = QStringLiteral("Usage : ") + programme + QLatin1Char(' ') + aide.Synopsis + QLatin1Char('\n') +
+                  aide.Presentation + QStringLiteral("\n\n");
+    QString groupe;
+    const std::vector<TOptionAide> &options = aide.Options;
+    for (size_t i = 0; i < options.size(); ++i) {
+        const TOptionAide &o = options[i];
+        if (o.Groupe != groupe) {
+            groupe = o.Groupe;
+            out += groupe + QStringLiteral(" :\n");
+        }
+        QString line = QStringLiteral("  ") + o.Option;
+        if (!o.Argument.isEmpty())
+            line += QLatin1Char(' ') + o.Argument;
+        colonne(line, ColonneDescription);
+        const QStringList description = o.Description.split(QLatin1Char('\n'));
+        line += description.first();
+        if (!o.Defaut.isEmpty()) {
+            colonne(line, ColonneDefaut);
+            line += o.Defaut;
+        } else if (!o.Accolade.isEmpty()) {
+            // The brace stands one space after the longest description it ties.
+            size_t debut = i, fin = i;
+            while (debut > 0 && !options[debut - 1].Accolade.isEmpty())
+                --debut;
+            while (fin + 1 < options.size() && !options[fin + 1].Accolade.isEmpty())
+                ++fin;
+            qsizetype longueur = 0;
+            for (size_t j = debut; j <= fin; ++j)
+                longueur = std::max(longueur, options[j].Description.size());
+            line += QString(ColonneDescription + longueur - line.size() + 1, QLatin1Char(' ')) + QStringLiteral("} ") +
+                    o.Accolade;
+        }
+        out += line + QLatin1Char('\n');
+        for (qsizetype j = 1; j < description.size(); ++j)
+            out += QString(ColonneDescription, QLatin1Char(' ')) + description[j] + QLatin1Char('\n');
+    }
+    for (const QString &note : aide.Notes)
+        out += QLatin1Char('\n') + note + QLatin1Char('\n');
+    return out.toUtf8();
+}
+
+namespace {
+
+QByteArray Aide()
+{
+    return TexteAide(QStringLiteral("tavelrix-balistique"), AideBalistique());
+}
 
 TSortieCommande BadUsage(const QString &problem)
 {
     return {2, QByteArray(),
-            (QStringLiteral("tavelrix-balistique : ") + problem + QLatin1Char('\n')).toUtf8() + QByteArray(Usage)};
+            (QStringLiteral("tavelrix-balistique : ") + problem + QLatin1Char('\n')).toUtf8() + Aide()};
 }
 
 TSortieCommande Refused(const QString &message, const QByteArray &before = QByteArray())
@@ -186,7 +257,7 @@ TSortieCommande ExecuterBalistique(const QStringList &args)
             inlineValue = true;
         }
         if (name == QLatin1String("--help") && !inlineValue) {
-            return {0, QByteArray(Usage), QByteArray()};
+            return {0, Aide(), QByteArray()};
         }
         if (name == QLatin1String("--version") && !inlineValue) {
             return {0, QByteArray("tavelrix-balistique " TAVELRIX_VERSION "\n"), QByteArray()};

@@ -19,13 +19,17 @@ struct TRun {
     QString Err;
 };
 
-// Runs the built program under French settings.
-TRun Run(const QStringList &args)
+// Runs the built program under French settings, or under the locale variables given (the others
+// unset).
+TRun Run(const QStringList &args, const QStringList &locale = {"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    for (const QString &name : env.keys())
+        if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") || name.startsWith(QLatin1String("LC_")))
+            env.remove(name);
+    for (const QString &variable : locale)
+        env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TAVELRIX_BINARY_DIR "/tavelrix-balistique"), args);
     TRun run;
@@ -117,6 +121,34 @@ private slots:
         for (int i = 0; i + 1 < Load308.size(); i += 2)
             joined << Load308[i] + QLatin1Char('=') + Load308[i + 1];
         QCOMPARE(Run(joined).Out, reference.Out);
+    }
+
+    // Numbers are written as the system's locale says (its manual page says so): a decimal point
+    // under C or POSIX, which scripts read, a comma under French settings.
+    void numbersFollowTheSystemLocale_data()
+    {
+        QTest::addColumn<QStringList>("locale");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("C.UTF-8") << QStringList{"LC_ALL=C.UTF-8"} << QChar('.');
+        QTest::newRow("POSIX") << QStringList{"LANG=POSIX"} << QChar('.');
+        QTest::newRow("nothing set") << QStringList{} << QChar('.');
+        QTest::newRow("fr_FR.UTF-8") << QStringList{"LANG=fr_FR.UTF-8"} << QChar(',');
+        QTest::newRow("French numbers only") << QStringList{"LANG=C.UTF-8", "LC_NUMERIC=fr_FR.UTF-8"} << QChar(',');
+        QTest::newRow("LC_ALL above LC_NUMERIC")
+            << QStringList{"LC_ALL=C.UTF-8", "LC_NUMERIC=fr_FR.UTF-8"} << QChar('.');
+    }
+    void numbersFollowTheSystemLocale()
+    {
+        QFETCH(QStringList, locale);
+        QFETCH(QChar, separator);
+        const TRun run = Run(Load308, locale);
+        QCOMPARE(run.Code, 0);
+        const QString out = QString::fromUtf8(run.Out);
+        const QChar other = separator == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("\\d\\") + separator + QStringLiteral("\\d"))),
+                 qPrintable(out.left(300)));
+        QVERIFY2(!out.contains(QRegularExpression(QStringLiteral("\\d\\") + other + QStringLiteral("\\d"))),
+                 qPrintable(out.left(300)));
     }
 
     void refusals_data()

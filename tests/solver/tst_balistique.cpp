@@ -1441,6 +1441,49 @@ private slots:
         QCOMPARE(a.Refus, message);
     }
 
+    // Under Mach 1.2 the drop is the drag model's, not the velocity's: an observation there is
+    // refused, a transonic one (Mach 1.0 to 1.2) as well as a subsonic one. Each row's correction is
+    // the one 790 m/s gives, and its Mach number there is checked first.
+    void truingMachLimit_data()
+    {
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<double>("machMin");
+        QTest::addColumn<double>("machMax");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("700 m, Mach 1.23") << 700.0 << 1.2 << 1.25 << false;
+        QTest::newRow("725 m, Mach 1.19") << 725.0 << 1.15 << 1.2 << true;
+        QTest::newRow("800 m, Mach 1.10") << 800.0 << 1.05 << 1.15 << true;
+        QTest::newRow("875 m, Mach 1.01") << 875.0 << 1.0 << 1.05 << true;
+    }
+    void truingMachLimit()
+    {
+        QFETCH(double, distance);
+        QFETCH(double, machMin);
+        QFETCH(double, machMax);
+        QFETCH(bool, refused);
+        const TCas cas = CasReference();
+        const TPointBalistique vrai = CalculerPoints(cas.Arme, cas.Munition, cas.Optique, cas.Tir, {distance})[0];
+        const double mach = vrai.Vitesse / VitesseSon(cas.Tir.Temperature);
+        QVERIFY2(mach > machMin && mach < machMax, qPrintable(QString::number(mach)));
+        TReleveBalistique r;
+        r.Distance = distance;
+        r.Correction = vrai.Elevation;
+        r.Tir = cas.Tir;
+        TParamsMunition essai = cas.Munition;
+        essai.VitesseInitiale = 820;
+        const TAjustementVitesse a = AjusterVitesse(cas.Arme, essai, cas.Optique, {r});
+        if (refused) {
+            QVERIFY2(!a.Vitesse, qPrintable(QString::number(a.Vitesse.value_or(0))));
+            QCOMPARE(a.Refus,
+                     QStringLiteral("Relevé à %1\u00a0m\u00a0: la balle y est sous Mach 1,2\u00a0; là, l'écart "
+                                    "vient de la traînée, pas de la vitesse.")
+                         .arg(distance));
+        } else {
+            QVERIFY2(a.Vitesse, qPrintable(a.Refus));
+            QVERIFY2(std::fabs(*a.Vitesse - 790.0) <= 1.0, qPrintable(QString::number(*a.Vitesse)));
+        }
+    }
+
     // A bullet that cannot reach the final distance ends the table with no final row, and the
     // result says why and where the bullet was.
     void endsEarly_data()

@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -224,9 +225,21 @@ struct TExifSample {
     int Ifd1LinkAt = 0;    // offset of IFD0's link to IFD1
     int PixelXAt = 0, PixelYAt = 0;
     int ThumbAt = 0;
+    // Offset and bytes of each value the rewrite must leave alone (camera, date, the extra entries).
+    QList<std::pair<int, QByteArray>> Unchanged;
 };
 
-TExifSample ExifSample(int orientation, bool bigEndian, int pixelW = 64, int pixelH = 32)
+// One directory entry; `value` already in the body's byte order.
+struct TExifEntry {
+    quint16 tag, type;
+    quint32 count;
+    QByteArray value;
+};
+
+// `extra` entries end the Exif directory, so the last one's long value is the last byte the
+// rewrite must keep: a value whose size is miscounted is then cut off.
+TExifSample ExifSample(int orientation, bool bigEndian, int pixelW = 64, int pixelH = 32,
+                       const QList<TExifEntry> &extra = {})
 {
     const auto u16 = [bigEndian](quint32 v) {
         QByteArray b(2, '\0');
@@ -237,11 +250,7 @@ TExifSample ExifSample(int orientation, bool bigEndian, int pixelW = 64, int pix
     const auto u32 = [&u16, bigEndian](quint32 v) {
         return bigEndian ? u16(v >> 16) + u16(v & 0xFFFF) : u16(v & 0xFFFF) + u16(v >> 16);
     };
-    struct E {
-        quint16 tag, type;
-        quint32 count;
-        QByteArray value;
-    };
+    using E = TExifEntry;
     const auto dirSize = [](const QList<E> &es) {
         int size = 2 + 12 * int(es.size()) + 4;
         for (const E &e : es)
@@ -273,6 +282,7 @@ TExifSample ExifSample(int orientation, bool bigEndian, int pixelW = 64, int pix
                   {0x0112, 3, 1, u16(quint32(orientation))},
                   {0x8769, 4, 1, u32(0)}};
     QList<E> exif{{0x9003, 2, 20, kDateTaken + '\0'}, {0xA002, 4, 1, u32(pixelW)}, {0xA003, 3, 1, u16(pixelH)}};
+    exif += extra;
     QList<E> ifd1{{0x0103, 3, 1, u16(6)}, {0x0201, 4, 1, u32(0)}, {0x0202, 4, 1, u32(quint32(kThumbSentinel.size()))}};
     const int at0 = 8, atExif = at0 + dirSize(ifd0), at1 = atExif + dirSize(exif), atThumb = at1 + dirSize(ifd1);
     ifd0[3].value = u32(quint32(atExif));
@@ -290,7 +300,22 @@ TExifSample ExifSample(int orientation, bool bigEndian, int pixelW = 64, int pix
     sample.PixelXAt = exifValues.at(1);
     sample.PixelYAt = exifValues.at(2);
     sample.ThumbAt = atThumb;
+    for (int i : {0, 1})
+        sample.Unchanged.append({at0Values.at(i), ifd0.at(i).value});
+    for (int i = 0; i < exif.size(); ++i)
+        if (i != 1 && i != 2) // not the pixel sizes
+            sample.Unchanged.append({exifValues.at(i), exif.at(i).value});
     return sample;
+}
+
+// Values of `unitBytes` bytes each in the given byte order (a rational is two 4-byte units).
+QByteArray ExifUnits(bool bigEndian, int unitBytes, const QList<quint64> &units)
+{
+    QByteArray out;
+    for (quint64 u : units)
+        for (int i = 0; i < unitBytes; ++i)
+            out += char(u >> (8 * (bigEndian ? unitBytes - 1 - i : i)) & 0xFF);
+    return out;
 }
 
 quint32 BodyValue(const QByteArray &body, int at, int bytes)
@@ -577,6 +602,62 @@ private slots:
         QCOMPARE(upright.left(sample.OrientationAt), sample.Body.left(sample.OrientationAt));
         // The sample stores the height as a SHORT: a height it cannot hold refuses the whole block.
         QVERIFY(UprightExifBody(sample.Body, 900, 70000).isEmpty());
+    }
+
+    // Every TIFF type has its own size per value; a miscounted one loses or shifts bytes the
+    // rewrite must keep. Each row's entry ends the Exif directory, its long value the body.
+    void exifValuesKeptExact_data()
+    {
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("unitBytes");
+        QTest::addColumn<QList<quint64>>("units");
+        const auto dbl = [](double v) { return std::bit_cast<quint64>(v); };
+        const auto s32 = [](qint32 v) { return quint64(quint32(v)); };
+        const auto flt = [](float v) { return quint64(std::bit_cast<quint32>(v)); };
+        QTest::newRow("DOUBLE, one value") << false << 12 << 1 << 8 << QList<quint64>{dbl(48.858222)};
+        QTest::newRow("DOUBLE, Motorola order") << true << 12 << 1 << 8 << QList<quint64>{dbl(-2.294500)};
+        QTest::newRow("DOUBLE, three values")
+            << false << 12 << 3 << 8 << QList<quint64>{dbl(1.5), dbl(-0.25), dbl(6.02214076e23)};
+        QTest::newRow("RATIONAL, zoom 2/1") << false << 5 << 1 << 4 << QList<quint64>{2, 1};
+        QTest::newRow("RATIONAL, lens 24-70 mm f/2.8-4, Motorola order")
+            << true << 5 << 4 << 4 << QList<quint64>{24, 1, 70, 1, 28, 10, 4, 1};
+        QTest::newRow("SRATIONAL, bias -1/3") << false << 10 << 1 << 4 << QList<quint64>{s32(-1), 3};
+        QTest::newRow("SRATIONAL, two values, Motorola order")
+            << true << 10 << 2 << 4 << QList<quint64>{s32(-7), 10, 5, s32(-2)};
+        QTest::newRow("UNDEFINED, inline") << false << 7 << 4 << 1 << QList<quint64>{'0', '2', '3', '2'};
+        QTest::newRow("UNDEFINED, colour filter pattern")
+            << false << 7 << 8 << 1 << QList<quint64>{2, 0, 2, 0, 0, 1, 1, 2};
+        QTest::newRow("SLONG, inline") << true << 9 << 1 << 4 << QList<quint64>{s32(-123456)};
+        QTest::newRow("SLONG, two values") << false << 9 << 2 << 4 << QList<quint64>{s32(-1), s32(2000000000)};
+        QTest::newRow("FLOAT, two values") << true << 11 << 2 << 4 << QList<quint64>{flt(0.1f), flt(-3.5f)};
+        QTest::newRow("SSHORT, three values") << false << 8 << 3 << 2 << QList<quint64>{0xFFFF, 2, 0x8000};
+    }
+    void exifValuesKeptExact()
+    {
+        QFETCH(bool, bigEndian);
+        QFETCH(int, type);
+        QFETCH(int, count);
+        QFETCH(int, unitBytes);
+        QFETCH(QList<quint64>, units);
+        const QByteArray value = ExifUnits(bigEndian, unitBytes, units);
+        // A tag of the private range: the rewrite knows only the type.
+        const TExifSample sample = ExifSample(6, bigEndian, 64, 32, {{0xC6A0, quint16(type), quint32(count), value}});
+        const auto check = [&sample](const QByteArray &body) {
+            QVERIFY(!body.isEmpty());
+            for (const auto &[at, bytes] : sample.Unchanged)
+                QCOMPARE(body.mid(at, bytes.size()), bytes);
+        };
+        check(UprightExifBody(sample.Body, 32, 64));
+        if (QTest::currentTestFailed())
+            return;
+
+        // The same through a resized file.
+        const QString path = Folder(QStringLiteral("exact")) + QStringLiteral("/p.jpg");
+        WriteBytes(path, PhoneJpeg(Quarters(64, 32), sample.Body));
+        QVERIFY(RedimensionnerPhoto(path, 32, 32));
+        check(JpegExifBody(Bytes(path)));
     }
 
     void brokenExifIsDropped_data()
