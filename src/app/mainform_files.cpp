@@ -50,6 +50,7 @@ bool TMainForm::OpenChosenDatabase(bool restoreView, bool backup)
 {
     if (DataModule1->OpenDatabaseFile(m_settings.DBName)) {
         DatabaseOpen = true;
+        ClearSessionView(); // the sessions of the logbook before go, and their count with them
         UpdateCaption();
         statusBar()->clearMessage(); // what was said of the logbook opened before
         if (backup)

@@ -299,6 +299,44 @@ private slots:
         QCOMPARE(form.GridArmes->RowCount(), 2);
     }
 
+    // The status bar counts the sessions of the logbook just opened, even one without a weapon
+    // to show.
+    void sessionCountFollowsTheOpenedLogbook_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("an empty logbook opened") << "open";
+        QTest::newRow("a new logbook") << "new";
+    }
+    void sessionCountFollowsTheOpenedLogbook()
+    {
+        QFETCH(QString, command);
+        TMainFixture fx;
+        const QString full = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(full, QStringLiteral("INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                                  "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) SELECT 1, %1, i FROM n;")
+                       .arg(Jd(Clock::Today())));
+        fx.WriteSettings(full);
+        TMainForm &form = fx.Start();
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 30"));
+        const QString empty = fx.Logbooks() + QStringLiteral("/Vide.db");
+        fx.prompts.AnswerFile(empty);
+        if (command == QLatin1String("open")) {
+            CopyTemplate(fx.Logbooks(), QStringLiteral("Vide.db"));
+            form.ActionOpenDatabase->trigger();
+        } else {
+            form.ActionNewDataBase->trigger();
+        }
+        QVERIFY(fx.prompts.Texts(K::Error).isEmpty());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tavelrix [Vide.db]"));
+        QCOMPARE(form.GridSessions->RowCount(), 1);
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 0"));
+        // And back to the full one.
+        fx.prompts.AnswerFile(full);
+        form.ActionOpenDatabase->trigger();
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 30"));
+    }
+
     void savingADatedCopy()
     {
         TMainFixture fx;
