@@ -275,7 +275,9 @@ void TMainForm::ActionRestoreBackupExecute()
     const TLogbookFileSummary summary = SummarizeLogbookFile(chosen, true);
     if (!summary.Problem.isEmpty()) {
         Prompts().Error(QStringLiteral("Le carnet « ") + QFileInfo(chosen).fileName() +
-                        QStringLiteral(" » est endommagé ou incomplet : ") + summary.Problem);
+                        (summary.Unreadable ? QStringLiteral(" » ne peut pas être lu : ")
+                                            : QStringLiteral(" » est endommagé ou incomplet : ")) +
+                        summary.Problem);
         return;
     }
     const QString crlf = QStringLiteral("\r\n");

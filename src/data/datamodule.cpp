@@ -4,6 +4,7 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "data/extensions.h"
+#include "data/sqlitefailure.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -67,8 +68,9 @@ void TDataModule1::Connect(const QString &fileName, bool readOnly)
                                    readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
-        throw TDbError(message.toStdString(), rc);
+        throw TDbError(message.toStdString(), code);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     m_db = db;
@@ -176,6 +178,13 @@ bool TDataModule1::OpenDatabaseFile(const QString &fileName)
             TOpenFailure::Damaged,
             QStringLiteral("Le carnet « ") + name + QStringLiteral(" » est endommagé ou incomplet : ") + detail, false);
     };
+    // SQLite failed to read it: what happened comes from the result code, in French.
+    auto unreadable = [&](const TDbError &e) {
+        return refuse(TOpenFailure::Damaged,
+                      QStringLiteral("Le carnet « ") + name + QStringLiteral(" » ne peut pas être ouvert : ") +
+                          SqliteFailureText(e.Code(), e.Message()),
+                      false);
+    };
 
     QString version;
     bool versionOk = false;
@@ -190,7 +199,7 @@ bool TDataModule1::OpenDatabaseFile(const QString &fileName)
             return locked();
         // A SQLite file whose pages are broken is a damaged logbook, not a foreign file.
         if ((e.Code() & 0xff) == SQLITE_CORRUPT)
-            return damaged(e.Message());
+            return unreadable(e);
         return refuse(TOpenFailure::NotLogbook, QStringLiteral("Erreur ouverture de la base de données"), false);
     }
     if (!versionOk) {
@@ -212,7 +221,7 @@ bool TDataModule1::OpenDatabaseFile(const QString &fileName)
     } catch (const TDbError &e) {
         if (e.Busy())
             return locked();
-        return damaged(e.Message());
+        return unreadable(e);
     }
     return true;
 }
@@ -365,7 +374,8 @@ TLogbookFileSummary SummarizeLogbookFile(const QString &path, bool check)
         summary.Weapons = count("SELECT COUNT(*) FROM T_ARMES");
         summary.Sessions = count("SELECT COUNT(*) FROM T_SESSIONS");
     } catch (const TDbError &e) {
-        summary.Problem = e.Message();
+        summary.Problem = SqliteFailureText(e.Code(), e.Message());
+        summary.Unreadable = true;
     }
     return summary;
 }

@@ -102,6 +102,7 @@ private:
 // check would give.
 struct TLogbookFileSummary {
     QString Problem;
+    bool Unreadable = false; // SQLite failed to read it: Problem says why in French
     int Weapons = -1;
     int Sessions = -1;
 };

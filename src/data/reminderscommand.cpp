@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "data/datamodule.h"
 #include "data/reminders.h"
+#include "data/sqlitefailure.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -41,7 +42,8 @@ int PrintReminders(const QString &logbook, const TPreferences &prefs, const QDat
             out << r.Line() << '\n';
         dm.EndTransaction();
     } catch (const TDbError &e) {
-        err << "Le carnet « " << name << " » ne peut pas être lu : " << e.Message() << '\n';
+        err << "Le carnet « " << name << " » ne peut pas être lu : " << SqliteFailureText(e.Code(), e.Message())
+            << '\n';
         return 1;
     }
     return 0;

@@ -804,6 +804,50 @@ private slots:
             fx.prompts.Texts(K::Information)[0].startsWith(QStringLiteral("Aucune sauvegarde du carnet « Club.db »")));
     }
 
+    // A backup SQLite cannot read: the message says why in French, SQLite's words after it.
+    void anUnreadableBackupIsNotRestored_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no T_SYSTEM") << "DROP TABLE T_SYSTEM"
+                                     << "ce fichier n'est pas un carnet, ou il lui manque une table ou une colonne "
+                                        "(SQLite : no such table: T_SYSTEM)";
+        QTest::newRow("not a database") << "GARBAGE"
+                                        << "ce fichier n'est pas un carnet, ni même une base de données SQLite "
+                                           "(SQLite : file is not a database)";
+    }
+    void anUnreadableBackupIsNotRestored()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, reason);
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
+        fx.WriteSettings(open);
+        WritePreferences(fx, "SauvegardesConservees=0\n");
+        const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
+        QDir().mkpath(backups);
+        const QString name = QStringLiteral("Club_%1_2026-12-01_10-00-00.db").arg(LogbookIdentity(open));
+        const QString backup = CopyTemplate(backups, name);
+        if (trouble == QLatin1String("GARBAGE")) {
+            QFile f(backup);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'z'));
+        } else {
+            Exec(backup, trouble);
+        }
+        TMainForm &form = fx.Start();
+        const QByteArray before = Bytes(open);
+        fx.prompts.Clear();
+        AnswerRestore([](TFormRestaurer &r) { r.ButtonRestaurer->click(); });
+        form.ActionRestoreBackup->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("Le carnet « ") + name +
+                                                         QStringLiteral(" » ne peut pas être lu : ") + reason});
+        QVERIFY(fx.prompts.Texts(K::ConfirmYesCancel).isEmpty());
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(Bytes(open), before);
+    }
+
     // With another program reading, "Optimiser" fails; afterwards the logbook holds no lock once
     // the view is read again, so the other program can write as soon as it is done.
     void aFailedOptimiseLeavesNoLock()

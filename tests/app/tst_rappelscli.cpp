@@ -253,6 +253,47 @@ private slots:
         QCOMPARE(ScalarInt(db, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'X\\_%' ESCAPE '\\'"),
                  extensions ? 2 : 0);
     }
+
+    // Why a logbook cannot be read, in French from SQLite's result code.
+    void unreadableLogbookSaysWhy_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no T_SYSTEM") << "DROP TABLE T_SYSTEM"
+                                     << "ce fichier n'est pas un carnet, ou il lui manque une table ou une colonne "
+                                        "(SQLite : no such table: T_SYSTEM)";
+        QTest::newRow("not a database") << "GARBAGE"
+                                        << "ce fichier n'est pas un carnet, ni même une base de données SQLite "
+                                           "(SQLite : file is not a database)";
+        QTest::newRow("locked by another program")
+            << "LOCK"
+            << "le fichier est verrouillé par un autre programme (SQLite : database is locked)";
+    }
+    void unreadableLogbookSaysWhy()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, reason);
+        TCli cli;
+        const QString db = MakeLogbook(cli.Logbooks(), false);
+        sqlite3 *other = nullptr;
+        if (trouble == QLatin1String("GARBAGE")) {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, '\xA5'));
+        } else if (trouble == QLatin1String("LOCK")) {
+            QCOMPARE(sqlite3_open(QFile::encodeName(db).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            Exec(db, trouble);
+        }
+        cli.WriteConfig(QString());
+        const TRun run = cli.Run({db});
+        sqlite3_close(other);
+        QCOMPARE(run.Code, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(run.Err,
+                 QStringLiteral("Le carnet « Carnet.db » ne peut pas être lu : ") + reason + QLatin1Char('\n'));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstRappelsCli)
