@@ -6,6 +6,7 @@
 #include "data/extensions.h"
 #include "data/sqlitefailure.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
@@ -59,13 +60,44 @@ TDataModule1::~TDataModule1()
         DataModule1 = nullptr;
 }
 
+TReadOnlyOpen ReadOnlyOpenOf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return TReadOnlyOpen::Plain; // the open that follows says why
+    const QByteArray header = file.read(20);
+    if (header.size() < 20 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")) || header.at(18) != 2)
+        return TReadOnlyOpen::Plain;
+    return QFile::exists(fileName + QStringLiteral("-wal")) ? TReadOnlyOpen::WalInUse : TReadOnlyOpen::Immutable;
+}
+
+QByteArray ImmutableUri(const QString &fileName)
+{
+    // "file://" and an absolute path: an empty authority, so a path beginning with "//" stays a path.
+    const QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+    return QByteArrayLiteral("file://") + path.toPercentEncoding("/") + QByteArrayLiteral("?immutable=1");
+}
+
 void TDataModule1::Connect(const QString &fileName, bool readOnly)
 {
     Disconnect();
     // Never create a file here: a new logbook is always a copy of the template.
+    QByteArray name = QFile::encodeName(fileName);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (readOnly) {
+        switch (ReadOnlyOpenOf(fileName)) {
+        case TReadOnlyOpen::Plain:
+            break;
+        case TReadOnlyOpen::Immutable:
+            name = ImmutableUri(fileName);
+            flags |= SQLITE_OPEN_URI;
+            break;
+        case TReadOnlyOpen::WalInUse:
+            throw TDbError("database is being written by another program (its -wal file exists)", SQLITE_BUSY);
+        }
+    }
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db,
-                                   readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         const int code = db ? sqlite3_extended_errcode(db) : rc;
