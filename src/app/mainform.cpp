@@ -817,6 +817,16 @@ void TMainForm::BuildLayout()
     StatusSessions->setObjectName(QStringLiteral("StatusSessions"));
     statusBar()->addWidget(StatusHint);
     statusBar()->addWidget(StatusSessions, 1);
+    // The count follows the sessions grid whatever fills or clears it: a logbook opened without a
+    // weapon to show must not keep the count of the one before.
+    const auto countSessions = [this] {
+        StatusSessions->setText(
+            DatabaseOpen ? QStringLiteral(" Nombre de sessions %1").arg(GridSessions->RowCount() - 1) : QString());
+    };
+    const QAbstractItemModel *sessions = GridSessions->model();
+    connect(sessions, &QAbstractItemModel::modelReset, this, countSessions);
+    connect(sessions, &QAbstractItemModel::rowsInserted, this, countSessions);
+    connect(sessions, &QAbstractItemModel::rowsRemoved, this, countSessions);
     SetTitleColor(-1);
 }
 

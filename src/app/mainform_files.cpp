@@ -50,6 +50,7 @@ bool TMainForm::OpenChosenDatabase(bool restoreView, bool backup)
 {
     if (DataModule1->OpenDatabaseFile(m_settings.DBName)) {
         DatabaseOpen = true;
+        ClearSessionView(); // the sessions of the logbook before go, and their count with them
         UpdateCaption();
         statusBar()->clearMessage(); // what was said of the logbook opened before
         if (backup)
@@ -274,7 +275,9 @@ void TMainForm::ActionRestoreBackupExecute()
     const TLogbookFileSummary summary = SummarizeLogbookFile(chosen, true);
     if (!summary.Problem.isEmpty()) {
         Prompts().Error(QStringLiteral("Le carnet « ") + QFileInfo(chosen).fileName() +
-                        QStringLiteral(" » est endommagé ou incomplet : ") + summary.Problem);
+                        (summary.Unreadable ? QStringLiteral(" » ne peut pas être lu : ")
+                                            : QStringLiteral(" » est endommagé ou incomplet : ")) +
+                        summary.Problem);
         return;
     }
     const QString crlf = QStringLiteral("\r\n");

@@ -4,7 +4,9 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "data/extensions.h"
+#include "data/sqlitefailure.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
@@ -58,17 +60,49 @@ TDataModule1::~TDataModule1()
         DataModule1 = nullptr;
 }
 
+TReadOnlyOpen ReadOnlyOpenOf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return TReadOnlyOpen::Plain; // the open that follows says why
+    const QByteArray header = file.read(20);
+    if (header.size() < 20 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")) || header.at(18) != 2)
+        return TReadOnlyOpen::Plain;
+    return QFile::exists(fileName + QStringLiteral("-wal")) ? TReadOnlyOpen::WalInUse : TReadOnlyOpen::Immutable;
+}
+
+QByteArray ImmutableUri(const QString &fileName)
+{
+    // "file://" and an absolute path: an empty authority, so a path beginning with "//" stays a path.
+    const QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+    return QByteArrayLiteral("file://") + path.toPercentEncoding("/") + QByteArrayLiteral("?immutable=1");
+}
+
 void TDataModule1::Connect(const QString &fileName, bool readOnly)
 {
     Disconnect();
     // Never create a file here: a new logbook is always a copy of the template.
+    QByteArray name = QFile::encodeName(fileName);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (readOnly) {
+        switch (ReadOnlyOpenOf(fileName)) {
+        case TReadOnlyOpen::Plain:
+            break;
+        case TReadOnlyOpen::Immutable:
+            name = ImmutableUri(fileName);
+            flags |= SQLITE_OPEN_URI;
+            break;
+        case TReadOnlyOpen::WalInUse:
+            throw TDbError("database is being written by another program (its -wal file exists)", SQLITE_BUSY);
+        }
+    }
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db,
-                                   readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
-        throw TDbError(message.toStdString(), rc);
+        throw TDbError(message.toStdString(), code);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     m_db = db;
@@ -176,6 +210,13 @@ bool TDataModule1::OpenDatabaseFile(const QString &fileName)
             TOpenFailure::Damaged,
             QStringLiteral("Le carnet « ") + name + QStringLiteral(" » est endommagé ou incomplet : ") + detail, false);
     };
+    // SQLite failed to read it: what happened comes from the result code, in French.
+    auto unreadable = [&](const TDbError &e) {
+        return refuse(TOpenFailure::Damaged,
+                      QStringLiteral("Le carnet « ") + name + QStringLiteral(" » ne peut pas être ouvert : ") +
+                          SqliteFailureText(e.Code(), e.Message()),
+                      false);
+    };
 
     QString version;
     bool versionOk = false;
@@ -190,7 +231,7 @@ bool TDataModule1::OpenDatabaseFile(const QString &fileName)
             return locked();
         // A SQLite file whose pages are broken is a damaged logbook, not a foreign file.
         if ((e.Code() & 0xff) == SQLITE_CORRUPT)
-            return damaged(e.Message());
+            return unreadable(e);
         return refuse(TOpenFailure::NotLogbook, QStringLiteral("Erreur ouverture de la base de données"), false);
     }
     if (!versionOk) {
@@ -212,7 +253,7 @@ bool TDataModule1::OpenDatabaseFile(const QString &fileName)
     } catch (const TDbError &e) {
         if (e.Busy())
             return locked();
-        return damaged(e.Message());
+        return unreadable(e);
     }
     return true;
 }
@@ -365,7 +406,8 @@ TLogbookFileSummary SummarizeLogbookFile(const QString &path, bool check)
         summary.Weapons = count("SELECT COUNT(*) FROM T_ARMES");
         summary.Sessions = count("SELECT COUNT(*) FROM T_SESSIONS");
     } catch (const TDbError &e) {
-        summary.Problem = e.Message();
+        summary.Problem = SqliteFailureText(e.Code(), e.Message());
+        summary.Unreadable = true;
     }
     return summary;
 }

@@ -55,7 +55,8 @@ public:
     // Connection and transaction.
     bool Connected() const { return m_db != nullptr; }
     QString DatabaseName() const { return m_fileName; }
-    // `readOnly`: SQLite never writes the file (nor a journal beside it) through this connection.
+    // `readOnly`: SQLite never writes the file, nor anything beside it, through this connection
+    // (see ReadOnlyOpenOf); a logbook in WAL mode that another program is writing is refused.
     void Connect(const QString &fileName, bool readOnly = false); // throws TDbError
     void Disconnect();                                            // uncommitted work is rolled back
     bool TransactionActive() const;
@@ -97,11 +98,25 @@ private:
     const TAppSettings *m_settings = nullptr;
 };
 
+// How a connection that must write nothing, not even beside the file, opens a logbook.
+enum class TReadOnlyOpen {
+    Plain,     // rollback journal: a read-only connection writes nothing
+    Immutable, // WAL without its "-wal" file: a read-only connection would create "-wal" and "-shm"
+    WalInUse   // WAL with its "-wal" file: another program is writing it, and an immutable
+               // connection would not see the rows committed there
+};
+// From the file's header: byte 18 is 2 for WAL.
+TReadOnlyOpen ReadOnlyOpenOf(const QString &fileName);
+// "file:" and the percent-encoded absolute path, with "?immutable=1": SQLite then takes no lock
+// and creates no file.
+QByteArray ImmutableUri(const QString &fileName);
+
 // What a logbook file that is not open holds (a backup, before it is restored): an empty Problem
 // when it is a current logbook that passes the open check (with `check`), else the detail the open
 // check would give.
 struct TLogbookFileSummary {
     QString Problem;
+    bool Unreadable = false; // SQLite failed to read it: Problem says why in French
     int Weapons = -1;
     int Sessions = -1;
 };

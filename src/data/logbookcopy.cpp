@@ -2,6 +2,7 @@
 
 #include "core/tempfiles.h"
 #include "core/textutil.h"
+#include "data/sqlitefailure.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,7 +40,8 @@ TDb OpenDb(const QString &path, int flags, QString &error)
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     TDb db(raw, sqlite3_close);
     if (rc != SQLITE_OK) {
-        error = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
+        error = raw ? SqliteFailureText(sqlite3_extended_errcode(raw), QString::fromUtf8(sqlite3_errmsg(raw)))
+                    : SqliteFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         db.reset();
     } else {
         sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -47,24 +49,32 @@ TDb OpenDb(const QString &path, int flags, QString &error)
     return db;
 }
 
-// The first rows of PRAGMA quick_check, or an empty text when the file is sound.
-QString QuickCheck(sqlite3 *db, QString &error)
+// SQLite's last failure on `db`, said in French.
+QString LastFailure(sqlite3 *db)
+{
+    return SqliteFailureText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// What PRAGMA quick_check finds wrong (its first rows), or an empty text when the file is sound.
+QString QuickCheck(sqlite3 *db)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
-        return error;
-    }
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK)
+        return LastFailure(db);
     QStringList rows;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && rows.size() < 3)
         rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        rows << QString::fromUtf8(sqlite3_errmsg(db));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const QString failure = LastFailure(db);
+        sqlite3_finalize(stmt);
+        return failure;
+    }
     sqlite3_finalize(stmt);
     if (rows == QStringList{QStringLiteral("ok")})
         return QString();
-    return rows.join(QStringLiteral(" ; "));
+    // The rows name broken pages: the file is damaged, in SQLite's words.
+    return SqliteFailureText(SQLITE_CORRUPT, rows.join(QStringLiteral(" ; ")));
 }
 
 // The copy's own files: the database and what SQLite may leave beside it.
@@ -126,7 +136,7 @@ bool CopyInto(const QString &source, const QString &tmp, QString &error)
         return false;
     sqlite3_backup *backup = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
     if (!backup) {
-        error = QString::fromUtf8(sqlite3_errmsg(dst.get()));
+        error = LastFailure(dst.get());
         return false;
     }
     int rc;
@@ -142,7 +152,8 @@ bool CopyInto(const QString &source, const QString &tmp, QString &error)
     if (rc != SQLITE_DONE) {
         // The failing side's text: a write error on the copy, or a read error on the source.
         const int dstRc = sqlite3_errcode(dst.get());
-        error = QString::fromUtf8(dstRc != SQLITE_OK ? sqlite3_errmsg(dst.get()) : sqlite3_errstr(rc));
+        error =
+            dstRc != SQLITE_OK ? LastFailure(dst.get()) : SqliteFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         return false;
     }
     src.reset();
@@ -157,7 +168,7 @@ bool CopyInto(const QString &source, const QString &tmp, QString &error)
         error = QStringLiteral("le fichier copié est vide");
         return false;
     }
-    const QString problems = QuickCheck(dst.get(), error);
+    const QString problems = QuickCheck(dst.get());
     if (!problems.isEmpty()) {
         error = problems;
         return false;

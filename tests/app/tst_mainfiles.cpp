@@ -299,6 +299,44 @@ private slots:
         QCOMPARE(form.GridArmes->RowCount(), 2);
     }
 
+    // The status bar counts the sessions of the logbook just opened, even one without a weapon
+    // to show.
+    void sessionCountFollowsTheOpenedLogbook_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("an empty logbook opened") << "open";
+        QTest::newRow("a new logbook") << "new";
+    }
+    void sessionCountFollowsTheOpenedLogbook()
+    {
+        QFETCH(QString, command);
+        TMainFixture fx;
+        const QString full = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(full, QStringLiteral("INSERT INTO T_ARMES (F_idx, F_marque, F_modele) VALUES (1, 'A', 'B');"
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                                  "INSERT INTO T_SESSIONS (F_idarme, F_date, F_tirs) SELECT 1, %1, i FROM n;")
+                       .arg(Jd(Clock::Today())));
+        fx.WriteSettings(full);
+        TMainForm &form = fx.Start();
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 30"));
+        const QString empty = fx.Logbooks() + QStringLiteral("/Vide.db");
+        fx.prompts.AnswerFile(empty);
+        if (command == QLatin1String("open")) {
+            CopyTemplate(fx.Logbooks(), QStringLiteral("Vide.db"));
+            form.ActionOpenDatabase->trigger();
+        } else {
+            form.ActionNewDataBase->trigger();
+        }
+        QVERIFY(fx.prompts.Texts(K::Error).isEmpty());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tavelrix [Vide.db]"));
+        QCOMPARE(form.GridSessions->RowCount(), 1);
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 0"));
+        // And back to the full one.
+        fx.prompts.AnswerFile(full);
+        form.ActionOpenDatabase->trigger();
+        QCOMPARE(form.StatusSessions->text(), QStringLiteral(" Nombre de sessions 30"));
+    }
+
     void savingADatedCopy()
     {
         TMainFixture fx;
@@ -764,6 +802,50 @@ private slots:
         QCOMPARE(fx.prompts.Texts(K::Information).size(), 1);
         QVERIFY(
             fx.prompts.Texts(K::Information)[0].startsWith(QStringLiteral("Aucune sauvegarde du carnet « Club.db »")));
+    }
+
+    // A backup SQLite cannot read: the message says why in French, SQLite's words after it.
+    void anUnreadableBackupIsNotRestored_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no T_SYSTEM") << "DROP TABLE T_SYSTEM"
+                                     << "ce fichier n'est pas un carnet, ou il lui manque une table ou une colonne "
+                                        "(SQLite : no such table: T_SYSTEM)";
+        QTest::newRow("not a database") << "GARBAGE"
+                                        << "ce fichier n'est pas un carnet, ni même une base de données SQLite "
+                                           "(SQLite : file is not a database)";
+    }
+    void anUnreadableBackupIsNotRestored()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, reason);
+        TMainFixture fx;
+        const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
+        Exec(open, "INSERT INTO T_ARMES (F_marque, F_modele) VALUES ('A', 'B')");
+        fx.WriteSettings(open);
+        WritePreferences(fx, "SauvegardesConservees=0\n");
+        const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
+        QDir().mkpath(backups);
+        const QString name = QStringLiteral("Club_%1_2026-12-01_10-00-00.db").arg(LogbookIdentity(open));
+        const QString backup = CopyTemplate(backups, name);
+        if (trouble == QLatin1String("GARBAGE")) {
+            QFile f(backup);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'z'));
+        } else {
+            Exec(backup, trouble);
+        }
+        TMainForm &form = fx.Start();
+        const QByteArray before = Bytes(open);
+        fx.prompts.Clear();
+        AnswerRestore([](TFormRestaurer &r) { r.ButtonRestaurer->click(); });
+        form.ActionRestoreBackup->trigger();
+        QCOMPARE(fx.prompts.Texts(K::Error), QStringList{QStringLiteral("Le carnet « ") + name +
+                                                         QStringLiteral(" » ne peut pas être lu : ") + reason});
+        QVERIFY(fx.prompts.Texts(K::ConfirmYesCancel).isEmpty());
+        QVERIFY(form.DatabaseOpen);
+        QCOMPARE(Bytes(open), before);
     }
 
     // With another program reading, "Optimiser" fails; afterwards the logbook holds no lock once

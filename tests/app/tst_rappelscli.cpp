@@ -254,6 +254,150 @@ private slots:
         QCOMPARE(ScalarInt(db, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'X\\_%' ESCAPE '\\'"),
                  extensions ? 2 : 0);
     }
+
+    // A weapon's name cannot drive the terminal or forge a line: control characters and the
+    // marks that reorder or break lines come out as U+FFFD, one reminder per line.
+    void hostileTextsPrintClean_data()
+    {
+        QTest::addColumn<QString>("codes"); // inserted between "Ti" and "kka"
+        QTest::addColumn<QString>("shown");
+        const QString r(QChar::ReplacementCharacter);
+        QTest::newRow("clear screen") << "27, 91, 50, 74" << r + "[2J";
+        QTest::newRow("window title") << "27, 93, 48, 59, 120, 7" << r + "]0;x" + r;
+        QTest::newRow("carriage return") << "13" << r;
+        QTest::newRow("line feed") << "10" << r;
+        QTest::newRow("NUL") << "0" << r;
+        QTest::newRow("tab") << "9" << r;
+        QTest::newRow("DEL") << "127" << r;
+        QTest::newRow("C1 CSI and NEL") << "155, 133" << r + r;
+        QTest::newRow("arabic letter mark") << "1564" << r;
+        QTest::newRow("LRM, RLM") << "8206, 8207" << r + r;
+        QTest::newRow("embeddings and overrides") << "8234, 8238" << r + r;
+        QTest::newRow("isolates") << "8294, 8297" << r + r;
+        QTest::newRow("line and paragraph separators") << "8232, 8233" << r + r;
+        QTest::newRow("visible characters stay")
+            << "32, 126, 160, 233, 8240, 8298" << QStringLiteral(" ~\u00A0é\u2030\u206A");
+    }
+    void hostileTextsPrintClean()
+    {
+        QFETCH(QString, codes);
+        QFETCH(QString, shown);
+        TCli cli;
+        const QString db = MakeLogbook(cli.Logbooks(), false);
+        Exec(db, QStringLiteral("UPDATE T_ARMES SET F_marque = 'Ti' || char(%1) || 'kka'").arg(codes));
+        cli.WriteConfig(QString());
+        const TRun run = cli.Run({db});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Code, 0);
+        const QDate today = QDate::currentDate();
+        QCOMPARE(run.Out.split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("Ti") + shown +
+                                  QStringLiteral("kka - T3x : entretien à faire : décuivrant (120 tirs sur 100)"),
+                              QStringLiteral("Pratique régulière : dernière séance le ") + Short(today.addMonths(-10)) +
+                                  QStringLiteral(" ; la prochaine au plus tard le ") +
+                                  Short(today.addMonths(-10).addMonths(12)),
+                              QString()}));
+    }
+
+    // A logbook in WAL mode: nothing appears beside it, nor changes, whatever its path holds.
+    void walLogbookWritesNothing_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain name") << "wal"
+                                    << "Carnet.db";
+        QTest::newRow("characters a URI reads") << "a ?b#c%41 d"
+                                                << "x?y#z%41 w%2F.db";
+    }
+    void walLogbookWritesNothing()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        TCli cli;
+        const QString dir = cli.Logbooks() + QLatin1Char('/') + folder;
+        QVERIFY(QDir().mkpath(dir));
+        const QString db = MakeLogbook(dir, false, name);
+        Exec(db, "PRAGMA journal_mode=WAL");
+        {
+            QFile file(db);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.read(20).at(18), char(2));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(!QFile::exists(db + QStringLiteral("-wal")));
+        cli.WriteConfig(QString());
+        const QStringList before = Snapshot(cli.dir.path());
+        const TRun run = cli.Run({db});
+        QCOMPARE(Snapshot(cli.dir.path()), before);
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Code, 0);
+        QVERIFY(run.Out.startsWith(QStringLiteral("Tikka - T3x : entretien à faire")));
+    }
+
+    // Another program writing a WAL logbook: its rows are in the -wal, which reading without
+    // writing beside the file cannot see. Refused, and nothing touched.
+    void walLogbookBeingWrittenIsRefused()
+    {
+        TCli cli;
+        const QString db = MakeLogbook(cli.Logbooks(), false);
+        Exec(db, "PRAGMA journal_mode=WAL");
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(db).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "INSERT INTO T_STANDS (F_name) VALUES ('Stand')", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(QFile::exists(db + QStringLiteral("-wal")));
+        cli.WriteConfig(QString());
+        const QStringList before = Snapshot(cli.dir.path());
+        const TRun run = cli.Run({db});
+        const QStringList after = Snapshot(cli.dir.path());
+        sqlite3_close(other);
+        QCOMPARE(run.Code, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(run.Err, QStringLiteral("Le carnet « Carnet.db » est en cours d'écriture par un autre programme (son "
+                                         "journal « Carnet.db-wal » existe) : fermez ce programme puis réessayez.\n"));
+        QCOMPARE(after, before);
+    }
+
+    // Why a logbook cannot be read, in French from SQLite's result code.
+    void unreadableLogbookSaysWhy_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no T_SYSTEM") << "DROP TABLE T_SYSTEM"
+                                     << "ce fichier n'est pas un carnet, ou il lui manque une table ou une colonne "
+                                        "(SQLite : no such table: T_SYSTEM)";
+        QTest::newRow("not a database") << "GARBAGE"
+                                        << "ce fichier n'est pas un carnet, ni même une base de données SQLite "
+                                           "(SQLite : file is not a database)";
+        QTest::newRow("locked by another program")
+            << "LOCK"
+            << "le fichier est verrouillé par un autre programme (SQLite : database is locked)";
+    }
+    void unreadableLogbookSaysWhy()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, reason);
+        TCli cli;
+        const QString db = MakeLogbook(cli.Logbooks(), false);
+        sqlite3 *other = nullptr;
+        if (trouble == QLatin1String("GARBAGE")) {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, '\xA5'));
+        } else if (trouble == QLatin1String("LOCK")) {
+            QCOMPARE(sqlite3_open(QFile::encodeName(db).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            Exec(db, trouble);
+        }
+        cli.WriteConfig(QString());
+        const TRun run = cli.Run({db});
+        sqlite3_close(other);
+        QCOMPARE(run.Code, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(run.Err,
+                 QStringLiteral("Le carnet « Carnet.db » ne peut pas être lu : ") + reason + QLatin1Char('\n'));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstRappelsCli)

@@ -1,5 +1,6 @@
 #include "core/juliandate.h"
 #include "data/datamodule.h"
+#include "data/sqlitefailure.h"
 #include "readonlymount.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
@@ -198,8 +199,9 @@ private slots:
         const QStringList errors = prompts.Texts(K::Error);
         QCOMPARE(prompts.Shown.size(), size_t(1));
         QCOMPARE(errors.size(), 1);
-        if (detail.isEmpty())
-            QVERIFY2(errors[0].startsWith(start) && errors[0].size() > start.size(), qPrintable(errors[0]));
+        if (detail.isEmpty()) // SQLite itself fails on the broken pages
+            QCOMPARE(errors[0], QStringLiteral("Le carnet « abime.db » ne peut pas être ouvert : le fichier est "
+                                               "endommagé (SQLite : database disk image is malformed)"));
         else
             QCOMPARE(errors[0], start + detail);
     }
@@ -406,6 +408,173 @@ private slots:
                              QStringLiteral("Erreur : ")));
         QVERIFY(dm.LastInsertId(QStringLiteral("T_ARMES"), key));
         QCOMPARE(key, 3);
+    }
+
+    // What happened, in French, from the result code; SQLite's words after it.
+    void failureTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("damaged") << SQLITE_CORRUPT << "database disk image is malformed"
+                                 << "le fichier est endommagé (SQLite : database disk image is malformed)";
+        QTest::newRow("damaged index (extended)") << SQLITE_CORRUPT_INDEX << "database disk image is malformed"
+                                                  << "le fichier est endommagé (SQLite : database disk image is "
+                                                     "malformed)";
+        QTest::newRow("disk full") << SQLITE_FULL << "database or disk is full"
+                                   << "le disque est plein (SQLite : database or disk is full)";
+        QTest::newRow("not a database") << SQLITE_NOTADB << "file is not a database"
+                                        << "ce fichier n'est pas un carnet, ni même une base de données SQLite "
+                                           "(SQLite : file is not a database)";
+        QTest::newRow("table missing") << SQLITE_ERROR << "no such table: T_SYSTEM"
+                                       << "ce fichier n'est pas un carnet, ou il lui manque une table ou une colonne "
+                                          "(SQLite : no such table: T_SYSTEM)";
+        QTest::newRow("busy") << SQLITE_BUSY << "database is locked"
+                              << "le fichier est verrouillé par un autre programme (SQLite : database is locked)";
+        QTest::newRow("busy snapshot (extended)") << SQLITE_BUSY_SNAPSHOT << "database is locked"
+                                                  << "le fichier est verrouillé par un autre programme (SQLite : "
+                                                     "database is locked)";
+        QTest::newRow("locked table") << SQLITE_LOCKED << "database table is locked"
+                                      << "le fichier est verrouillé par un autre programme (SQLite : database table "
+                                         "is locked)";
+        QTest::newRow("read-only") << SQLITE_READONLY << "attempt to write a readonly database"
+                                   << "le fichier est en lecture seule (SQLite : attempt to write a readonly "
+                                      "database)";
+        QTest::newRow("moved while open") << SQLITE_READONLY_DBMOVED << "attempt to write a readonly database"
+                                          << "le fichier a été déplacé ou supprimé pendant son utilisation (SQLite : "
+                                             "attempt to write a readonly database)";
+        QTest::newRow("journal to play back") << SQLITE_READONLY_ROLLBACK << "attempt to write a readonly database"
+                                              << "une écriture interrompue doit être réparée, ce qui demande le droit "
+                                                 "d'écrire dans le fichier et son dossier (SQLite : attempt to write "
+                                                 "a readonly database)";
+        QTest::newRow("short read") << SQLITE_IOERR_SHORT_READ << "disk I/O error"
+                                    << "le fichier est plus court que prévu, il est tronqué ou endommagé (SQLite : "
+                                       "disk I/O error)";
+        QTest::newRow("write error (extended, no text of its own)")
+            << SQLITE_IOERR_WRITE << "disk I/O error"
+            << "une lecture ou une écriture sur le disque a échoué (SQLite : disk I/O error)";
+        QTest::newRow("cannot open") << SQLITE_CANTOPEN << "unable to open database file"
+                                     << "le fichier ne peut pas être ouvert, il est introuvable ou son accès est "
+                                        "refusé (SQLite : unable to open database file)";
+        QTest::newRow("a folder") << SQLITE_CANTOPEN_ISDIR << "unable to open database file"
+                                  << "ce chemin est celui d'un dossier, pas d'un fichier (SQLite : unable to open "
+                                     "database file)";
+        QTest::newRow("out of memory") << SQLITE_NOMEM << "out of memory"
+                                       << "la mémoire est insuffisante (SQLite : out of memory)";
+        QTest::newRow("unknown code") << 1000 << "something new"
+                                      << "la base de données a signalé une erreur (SQLite : something new)";
+        QTest::newRow("no detail") << SQLITE_FULL << "  "
+                                   << "le disque est plein";
+        QTest::newRow("not SQLite's (no code)") << 0 << "Database not connected"
+                                                << "Database not connected";
+    }
+    void failureTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, detail);
+        QFETCH(QString, text);
+        QCOMPARE(SqliteFailureText(code, detail), text);
+    }
+
+    // Files SQLite really fails on, as the restore and the automatic backup see them.
+    void unreadableFilesSayWhy_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("garbage") << "garbage"
+                                 << "ce fichier n'est pas un carnet, ni même une base de données SQLite (SQLite : "
+                                    "file is not a database)";
+        QTest::newRow("text file") << "text"
+                                   << "ce fichier n'est pas un carnet, ni même une base de données SQLite (SQLite : "
+                                      "file is not a database)";
+        QTest::newRow("no T_SYSTEM") << "no T_SYSTEM"
+                                     << "ce fichier n'est pas un carnet, ou il lui manque une table ou une colonne "
+                                        "(SQLite : no such table: T_SYSTEM)";
+        QTest::newRow("locked by another program")
+            << "locked"
+            << "le fichier est verrouillé par un autre programme (SQLite : database is locked)";
+    }
+    void unreadableFilesSayWhy()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, problem);
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("illisible.db"));
+        sqlite3 *other = nullptr;
+        if (trouble == QLatin1String("garbage") || trouble == QLatin1String("text")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(trouble == QLatin1String("text") ? QByteArray("pas un carnet\n") : QByteArray(8192, '\xA5'));
+        } else if (trouble == QLatin1String("no T_SYSTEM")) {
+            Exec(path, "DROP TABLE T_SYSTEM");
+        } else {
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        const TLogbookFileSummary summary = SummarizeLogbookFile(path, true);
+        sqlite3_close(other);
+        QVERIFY(summary.Unreadable);
+        QCOMPARE(summary.Problem, problem);
+        QFile::remove(path);
+    }
+
+    // A logbook whose pages SQLite cannot read: the open check says so from the result code.
+    void damagedPagesAreSaidInFrench_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("first page overwritten") << "header";
+    }
+    void damagedPagesAreSaidInFrench()
+    {
+        QFETCH(QString, damage);
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("tronque.db"));
+        Exec(path, "INSERT INTO T_ARMES (F_idx, F_marque) VALUES (1, 'A');"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                   "INSERT INTO T_SESSIONS (F_idarme, F_tirs, F_notes) SELECT 1, i, printf('%.200c', 'x') FROM n;");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            if (damage == QLatin1String("truncated")) {
+                QVERIFY(f.resize(f.size() / 2));
+            } else {
+                f.seek(100); // past the header, into the schema's page
+                f.write(QByteArray(1024, '\x55'));
+            }
+        }
+        TScriptedPrompts prompts;
+        TDataModule1 dm;
+        QVERIFY(!dm.OpenDatabaseFile(path));
+        QCOMPARE(dm.LastOpenFailure(), TOpenFailure::Damaged);
+        QCOMPARE(prompts.Texts(K::Error),
+                 QStringList{QStringLiteral("Le carnet « tronque.db » ne peut pas être ouvert : le fichier est "
+                                            "endommagé (SQLite : database disk image is malformed)")});
+        QFile::remove(path);
+    }
+
+    // A read-only file refuses a write: said as such.
+    void readOnlyFileSaysSo()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("lecture-seule-2"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = CopyTemplate(folder, QStringLiteral("ro.db"));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        std::optional<TReadOnlyMount> mount;
+        if (QFile(path).open(QIODevice::ReadWrite)) {
+            mount.emplace(folder);
+            if (!mount->Active())
+                QSKIP(qPrintable(QStringLiteral("neither file permissions (root) nor a read-only mount refuse "
+                                                "writes here: ") +
+                                 mount->Why()));
+        }
+        TDataModule1 dm;
+        dm.Connect(path);
+        try {
+            dm.ExecuteDirect(QStringLiteral("INSERT INTO T_STANDS (F_name) VALUES ('x')"));
+            QFAIL("the write went through");
+        } catch (const TDbError &e) {
+            QCOMPARE(SqliteFailureText(e.Code(), e.Message()),
+                     QStringLiteral("le fichier est en lecture seule (SQLite : attempt to write a readonly database)"));
+        }
     }
 
     void compactKeepsATransaction()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -195,6 +196,51 @@ private slots:
         // With room again the same copy succeeds.
         QCOMPARE(CopyLogbook(src, dst, TReplace::Allowed), TCopyResult::Ok);
         QCOMPARE(ScalarInt(dst, "SELECT COUNT(*) FROM T_SESSIONS"), 2000);
+    }
+
+    // Why a copy failed, in French from SQLite's result code, SQLite's words after it.
+    void copyFailuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("detail"); // the whole text, or its start when it ends in "…"
+        // The kernel refuses the write (EFBIG), which SQLite reports as an I/O error.
+        QTest::newRow("file-size limit") << "limit"
+                                         << "une lecture ou une écriture sur le disque a échoué (SQLite : disk I/O "
+                                            "error)";
+        QTest::newRow("source not a database") << "garbage"
+                                               << "ce fichier n'est pas un carnet, ni même une base de données SQLite "
+                                                  "(SQLite : file is not a database)";
+        QTest::newRow("source with broken pages") << "broken"
+                                                  << "le fichier est endommagé (SQLite : *** in database main ***…";
+    }
+    void copyFailuresSayWhy()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, detail);
+        QTemporaryDir dir;
+        const QString src = BigLogbook(dir.path(), QStringLiteral("Club.db"));
+        const QString dst = dir.filePath(QStringLiteral("Copie.db"));
+        if (trouble == QLatin1String("garbage")) {
+            WriteBytes(src, QByteArray(64 * 1024, '\xA5'));
+        } else if (trouble == QLatin1String("broken")) {
+            QFile f(src);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write(QByteArray(32 * 1024, '\x55'));
+        }
+        QString got;
+        if (trouble == QLatin1String("limit")) {
+            TFileSizeLimit limit(64 * 1024); // the logbook is several times larger
+            QVERIFY(limit.Active());
+            QCOMPARE(CopyLogbook(src, dst, TReplace::Allowed, &got), TCopyResult::Failed);
+        } else {
+            QCOMPARE(CopyLogbook(src, dst, TReplace::Allowed, &got), TCopyResult::Failed);
+        }
+        if (detail.endsWith(QChar(0x2026)))
+            QVERIFY2(got.startsWith(detail.chopped(1)), qPrintable(got));
+        else
+            QCOMPARE(got, detail);
+        QVERIFY(!QFileInfo::exists(dst));
     }
 
     // Another program in the middle of a large write: its changed pages are already in the file
