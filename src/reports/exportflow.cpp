@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/textutil.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QWidget>
@@ -61,7 +62,10 @@ TExportDialog PngExportDialog(const QString &title, const QString &folder, const
 bool ExportWidgetPng(const TExportDialog &dialog, QWidget *view)
 {
     return RunExport(dialog, [view](const QString &path) {
-        if (view->grab().save(path, "PNG"))
+        // Through a temporary file like every export: never written through a link, private when new.
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (buffer.open(QIODevice::WriteOnly) && view->grab().save(&buffer, "PNG") && SaveFileBytes(path, png))
             return true;
         Prompts().Error(QStringLiteral("Impossible d'enregistrer le graphique dans le fichier \"%1\".").arg(path));
         return false;
