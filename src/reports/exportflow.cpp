@@ -1,5 +1,6 @@
 #include "reports/exportflow.h"
 
+#include "core/csvcells.h"
 #include "core/textfile.h"
 
 #include "core/prompts.h"
@@ -121,11 +122,16 @@ bool WriteTextExport(const QString &path, const QStringList &lines, TMessageKind
 
 bool RunCsvExport(const TExportDialog &dialog, const QStringList &lines)
 {
+    // Cells a spreadsheet would run as formulas are written as text (core/csvcells.h).
+    QStringList safe;
+    safe.reserve(lines.size());
+    for (const QString &line : lines)
+        safe << NeutralisedCsvLine(line, QLatin1Char(';'));
     return RunExport(
         dialog,
-        [&lines](const QString &path) {
+        [&safe](const QString &path) {
             return WriteTextExport(
-                path, lines, TMessageKind::Error,
+                path, safe, TMessageKind::Error,
                 QStringLiteral(
                     "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"),
                 true);
