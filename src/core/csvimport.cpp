@@ -1,6 +1,7 @@
 #include "core/csvimport.h"
 
 #include "core/clock.h"
+#include "core/csvcells.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -152,7 +153,7 @@ TCsvTable ReadCsv(const QByteArray &bytes)
     bool quoted = false, wasQuoted = false;
     int quoteLine = 0;
     const auto endRecord = [&] {
-        fields << field;
+        fields << RestoredCsvCell(field);
         bool empty = true;
         for (const QString &f : fields)
             if (!IsBlank(f))
@@ -197,7 +198,16 @@ TCsvTable ReadCsv(const QByteArray &bytes)
             wasQuoted = true;
             quoteLine = line;
         } else if (c == sep) {
-            fields << field;
+            if (fields.size() + 1 >= kMaxCsvColumns) {
+                // A hostile or broken file: stop before it costs the memory of its columns.
+                table.TooManyColumnsLine = recordLine;
+                table.Header.clear();
+                table.HeaderLine = 0;
+                table.Rows.clear();
+                table.Lines.clear();
+                return table;
+            }
+            fields << RestoredCsvCell(field);
             field.clear();
             wasQuoted = false;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {

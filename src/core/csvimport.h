@@ -14,15 +14,21 @@
 
 enum class TCsvEncoding { Utf8, Latin1 };
 
+// What the import reads at most: a spreadsheet of sessions is a few megabytes and a few dozen
+// columns, and each column takes a line of controls in the import window.
+constexpr qint64 kMaxCsvFileBytes = 64 * 1024 * 1024;
+constexpr int kMaxCsvColumns = 200;
+
 struct TCsvTable {
     QChar Separator = QLatin1Char(';');
     TCsvEncoding Encoding = TCsvEncoding::Utf8;
     bool ByteOrderMark = false;
     QStringList Header; // the first line that is not empty, trimmed
     std::vector<QStringList> Rows;
-    std::vector<int> Lines;    // the file's line on which each row starts (the header is on HeaderLine)
-    int HeaderLine = 0;        // 0: no header, the file holds nothing
-    int UnclosedQuoteLine = 0; // a quoted field opened on this line runs to the end of the file
+    std::vector<int> Lines;     // the file's line on which each row starts (the header is on HeaderLine)
+    int HeaderLine = 0;         // 0: no header, the file holds nothing
+    int UnclosedQuoteLine = 0;  // a quoted field opened on this line runs to the end of the file
+    int TooManyColumnsLine = 0; // a line of more than kMaxCsvColumns fields starts here: reading stopped
 };
 
 // Valid UTF-8 (with or without its byte-order mark) is read as UTF-8, anything else as Latin-1,
@@ -31,7 +37,9 @@ QString DecodeCsvBytes(const QByteArray &bytes, TCsvEncoding *encoding = nullptr
 // ';' or ',', whichever the first line holds more of outside quotes (';' when neither).
 QChar DetectCsvSeparator(const QString &text);
 // Fields in double quotes may hold the separator, line breaks and doubled quotes (""). Lines end
-// with CR LF, LF or CR. Lines with nothing but separators and blanks are left out.
+// with CR LF, LF or CR. Lines with nothing but separators and blanks are left out. A field that
+// starts with an apostrophe before = + - @ ' tab or CR loses it (core/csvcells.h). The reading
+// stops at the first line of more than kMaxCsvColumns fields.
 TCsvTable ReadCsv(const QByteArray &bytes);
 
 // The fields of a session in the export's order; the import maps each column onto one of them.

@@ -143,11 +143,9 @@ bool CopyDataFile(const QString &source, const QString &destination)
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)
         return false;
-    // A replaced file keeps its permissions; a new one gets the usual ones of a document.
-    out.setPermissions(target.exists() ? target.permissions()
-                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                             QFileDevice::ReadOther);
     out.close();
+    // A replaced file keeps its mode; a new one the temporary's, private (core/tempfiles.h).
+    KeepModeOf(destination, out.fileName());
     if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(destination).constData()) != 0)
         return false;
     out.setAutoRemove(false);

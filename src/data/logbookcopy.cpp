@@ -245,10 +245,9 @@ TCopyResult CopyLogbook(const QString &source, const QString &target, TReplace r
         RemoveTemporary(tmp);
         return fail(TCopyResult::Failed);
     }
-    // A replaced file keeps its permissions; a new one takes the source's, always writable by its
-    // owner (the template may be installed read-only).
-    const QFileInfo modeFrom(targetInfo.exists() ? target : source);
-    QFile::setPermissions(tmp, modeFrom.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A replaced file keeps its mode; a new one the temporary's, 0600 minus the umask: a logbook
+    // holds serial numbers, whatever the template's or the source's mode.
+    KeepModeOf(target, tmp);
     bool exists = false;
     if (!MoveInPlace(tmp, target, replace == TReplace::Never, exists, error)) {
         RemoveTemporary(tmp);
@@ -301,7 +300,7 @@ QString BackupLogbook(const QString &logbook, const QString &folder, std::option
 {
     if (keep && *keep <= 0)
         return QString();
-    if (!QDir().mkpath(folder)) {
+    if (!MakePrivateFolder(folder)) {
         if (detail)
             *detail = QStringLiteral("dossier impossible à créer : ") + folder;
         return QString();

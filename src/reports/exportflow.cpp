@@ -1,10 +1,12 @@
 #include "reports/exportflow.h"
 
+#include "core/csvcells.h"
 #include "core/textfile.h"
 
 #include "core/prompts.h"
 #include "core/textutil.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QWidget>
@@ -61,7 +63,10 @@ TExportDialog PngExportDialog(const QString &title, const QString &folder, const
 bool ExportWidgetPng(const TExportDialog &dialog, QWidget *view)
 {
     return RunExport(dialog, [view](const QString &path) {
-        if (view->grab().save(path, "PNG"))
+        // Through a temporary file like every export: never written through a link, private when new.
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (buffer.open(QIODevice::WriteOnly) && view->grab().save(&buffer, "PNG") && SaveFileBytes(path, png))
             return true;
         Prompts().Error(QStringLiteral("Impossible d'enregistrer le graphique dans le fichier \"%1\".").arg(path));
         return false;
@@ -117,11 +122,16 @@ bool WriteTextExport(const QString &path, const QStringList &lines, TMessageKind
 
 bool RunCsvExport(const TExportDialog &dialog, const QStringList &lines)
 {
+    // Cells a spreadsheet would run as formulas are written as text (core/csvcells.h).
+    QStringList safe;
+    safe.reserve(lines.size());
+    for (const QString &line : lines)
+        safe << NeutralisedCsvLine(line, QLatin1Char(';'));
     return RunExport(
         dialog,
-        [&lines](const QString &path) {
+        [&safe](const QString &path) {
             return WriteTextExport(
-                path, lines, TMessageKind::Error,
+                path, safe, TMessageKind::Error,
                 QStringLiteral(
                     "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"),
                 true);

@@ -68,6 +68,7 @@ bool WriteTextExport(const QString &path, const QStringList &lines, TMessageKind
                      const QString &failureText = QStringLiteral("Impossible d'enregistrer le fichier !"),
                      bool byteOrderMark = false);
 
-// A CSV export that is saved and not opened: UTF-8 with byte-order mark, CR LF; a failed save says
-// that the file may be open elsewhere. True when a file was written.
+// A CSV export that is saved and not opened: UTF-8 with byte-order mark, CR LF, fields separated
+// by ';' and each neutralised against formulas (NeutralisedCsvLine); a failed save says that the
+// file may be open elsewhere. True when a file was written.
 bool RunCsvExport(const TExportDialog &dialog, const QStringList &lines);

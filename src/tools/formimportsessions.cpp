@@ -24,9 +24,6 @@
 
 namespace {
 
-// A spreadsheet of sessions is a few megabytes at most; a bigger file is surely not one.
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
-
 const char *const kStepTitles[4] = {"le fichier", "les colonnes", "les noms absents du carnet", "l'aperçu"};
 
 QString CatalogArticle(TImportCatalog catalog)
@@ -254,7 +251,7 @@ bool TFormImportSessions::ReadFile()
         problem = QStringLiteral("Choisissez un fichier.");
     else if (!QFileInfo(path).isFile())
         problem = QStringLiteral("Le fichier « %1 » n'existe pas.").arg(path);
-    else if (QFileInfo(path).size() > kMaxFileSize)
+    else if (QFileInfo(path).size() > kMaxCsvFileBytes)
         problem =
             QStringLiteral("Le fichier « %1 » est trop gros pour un tableau de sessions (plus de 64 Mo).").arg(path);
     else if (!file.open(QIODevice::ReadOnly))
@@ -262,7 +259,13 @@ bool TFormImportSessions::ReadFile()
     if (problem.isEmpty()) {
         TBusyScope busy;
         m_table = ReadCsv(file.readAll());
-        if (m_table.HeaderLine == 0)
+        if (m_table.TooManyColumnsLine > 0)
+            problem = QStringLiteral("Le fichier « %1 » a trop de colonnes pour un tableau de sessions (plus de %2, "
+                                     "ligne %3).")
+                          .arg(path)
+                          .arg(kMaxCsvColumns)
+                          .arg(m_table.TooManyColumnsLine);
+        else if (m_table.HeaderLine == 0)
             problem = QStringLiteral("Le fichier est vide.");
         else if (m_table.Rows.empty())
             problem = QStringLiteral("Le fichier ne contient que sa ligne d'en-tête : aucune session à importer.");

@@ -1,5 +1,6 @@
 #include "tools/photoresize.h"
 
+#include "core/tempfiles.h"
 #include "tools/jpegexif.h"
 
 #include <QBuffer>
@@ -160,12 +161,6 @@ std::optional<QSize> ReducedPictureSize(const QSize &picture, int maxWidth, int 
     return QSize(width, height);
 }
 
-QString ResizeTempFileName(const QString &path)
-{
-    const QString ext = Extension(path);
-    return path.left(path.size() - ext.size()) + QStringLiteral("_redim_tmp") + ext.toLower();
-}
-
 bool RedimensionnerPhoto(const QString &path, int maxWidth, int maxHeight)
 {
     if (!QFileInfo(path).isFile())
@@ -207,7 +202,7 @@ bool RedimensionnerPhoto(const QString &path, int maxWidth, int maxHeight)
             writer.setQuality(90);
         if (!writer.write(bitmap))
             throw TPhotoError(QStringLiteral("Impossible d'enregistrer l'image redimensionnée : %1 (%2)")
-                                  .arg(ResizeTempFileName(path), writer.errorString()));
+                                  .arg(path, writer.errorString()));
     }
     if (format == "jpeg") {
         // Date taken and camera stay; the pixels are upright now, so the orientation is 1.
@@ -218,21 +213,12 @@ bool RedimensionnerPhoto(const QString &path, int maxWidth, int maxHeight)
             encoded, exif, JpegIccSegments(encoded).isEmpty() ? JpegIccSegments(original) : QList<QByteArray>());
     }
 
-    const QString temp = ResizeTempFileName(path);
-    QFile out(temp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(encoded) != encoded.size() || !out.flush()) {
-        const QString why = out.errorString();
-        out.close();
-        QFile::remove(temp);
-        throw TPhotoError(QStringLiteral("Impossible d'enregistrer l'image redimensionnée : %1 (%2)").arg(temp, why));
-    }
-    out.close();
-
-    if (ReadOnlyFile(path) || !QFile::remove(path)) {
-        QFile::remove(temp);
+    if (ReadOnlyFile(path))
         throw TPhotoError(QStringLiteral("Impossible de supprimer la photo originale : %1").arg(path));
-    }
-    if (!QFile::rename(temp, path))
-        throw TPhotoError(QStringLiteral("Impossible de renommer le fichier redimensionné en : %1").arg(path));
+    // A file of our own unique name replaced by rename: nothing is written through a link planted
+    // beside the photo, and the photo keeps its mode.
+    QString why;
+    if (!ReplaceFileWith(path, encoded, &why))
+        throw TPhotoError(QStringLiteral("Impossible d'enregistrer l'image redimensionnée : %1 (%2)").arg(path, why));
     return true;
 }

@@ -50,12 +50,9 @@ QString PictureTooLargeText(const QSize &size);
 // rounded to the nearest integer, ties to even); nothing when it already fits, bound included.
 std::optional<QSize> ReducedPictureSize(const QSize &picture, int maxWidth, int maxHeight);
 
-// "photo.JPG" -> "photo_redim_tmp.jpg", in the same folder.
-QString ResizeTempFileName(const QString &path);
-
 // Rewrites the picture at `path` reduced to fit maxWidth × maxHeight, as JPEG (quality 90) or PNG
 // by its extension, with upright pixels and the colour profile kept; a JPEG keeps its Exif block
 // (date taken, camera) with Orientation 1 and no thumbnail. False when the file is missing,
 // already small enough or of another format. Throws TPhotoError when the picture cannot be read
-// or the file cannot be replaced.
+// or the file cannot be replaced. The photo is replaced by rename and keeps its mode.
 bool RedimensionnerPhoto(const QString &path, int maxWidth, int maxHeight);

@@ -1,3 +1,4 @@
+#include "catalogs/formstock.h"
 #include "core/clock.h"
 #include "core/preferences.h"
 #include "data/datamodule.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -115,6 +117,88 @@ private slots:
                                             "créée à son ouverture (carnet en lecture seule ?). La colonne « Meilleur "
                                             "groupe (MOA) » du fichier est donc vide.")});
         QCOMPARE(Bytes(path), bytes);
+    }
+
+    // Names and notes a spreadsheet would run as formulas are written as text (a leading
+    // apostrophe) in the CSV of the shown sessions, of all sessions and of the stock; numbers,
+    // negative ones too, stay numbers. The import takes the apostrophe off: the file reads back
+    // into the same names and notes.
+    void formulaCellsAreWrittenAsText()
+    {
+        TMainFixture fx;
+        const QString db = CopyTemplate(fx.Logbooks(), QStringLiteral("Piege.db"));
+        Exec(db, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_calibre, F_rang, F_image) VALUES "
+                 "(1, '=cmd|'' /C calc''!A0', 'X', '.22 LR', 'A', '');"
+                 "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, '+1+cmd|'' /C calc''!A0');"
+                 "INSERT INTO T_EPREUVES (F_idx, F_epreuve) VALUES (1, '-2+3');"
+                 "INSERT INTO T_MUNITIONS (F_idx, F_fabriquant, F_reference, F_calibre) VALUES "
+                 "(1, '@SUM(1)', 'Match', '.22 LR');"
+                 "INSERT INTO T_SESSIONS (F_idarme, F_date, F_idstand, F_idepreuve, F_idmunition, F_tirs, F_score, "
+                 "F_temperature, F_notes, F_image) VALUES (1, " +
+                     Jd(QDate(2026, 3, 2)) + ", 1, 1, 1, 20, 95.5, -2.5, '=HYPERLINK(\"http://x\";\"y\")', '');");
+        fx.WriteSettings(db);
+        TMainForm &form = fx.Start();
+        QVERIFY(form.DatabaseOpen);
+        DataModule1->ExecuteDirect(QStringLiteral("INSERT INTO X_STOCK_MOUVEMENTS (F_idmunition, F_type, F_date, "
+                                                  "F_quantite, F_prixtotal) VALUES (1, 0, %1, 100, 55)")
+                                       .arg(Jd(QDate(2026, 3, 1))));
+        const QString folder = form.Settings().Rapports_Sessions;
+
+        const QString shown = folder + QStringLiteral("affichees.csv");
+        fx.prompts.AnswerFile(shown);
+        form.ActionExportSessionsCSV->trigger();
+        QCOMPARE(Bytes(shown), QByteArray("\xEF\xBB\xBF"
+                                          "Date;Lieu;Epreuve;Munitions;Nb. Tirs;Scores\r\n"
+                                          "02/03/2026;'+1+cmd|' /C calc'!A0;'-2+3;'@SUM(1) - Match;20;95,5\r\n"));
+
+        const QString all = folder + QStringLiteral("toutes.csv");
+        fx.prompts.AnswerFile(all);
+        form.findChild<QAction *>(QStringLiteral("ActionExportAllSessions"))->trigger();
+        const QList<QByteArray> lines = Bytes(all).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[1].startsWith("02/03/2026;'=cmd|' /C calc'!A0 - X;'+1+cmd|' /C calc'!A0;'-2+3;'@SUM(1) - "
+                                     "Match;;20;;95,5;;-2,5;"),
+                 lines[1].constData());
+        QVERIFY2(lines[1].endsWith(";\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\"\r"), lines[1].constData());
+
+        const QString stock = folder + QStringLiteral("stock.csv");
+        bool saved = false;
+        QTimer::singleShot(0, [&] {
+            auto *s = qobject_cast<TFormStock *>(QApplication::activeModalWidget());
+            if (!s)
+                return;
+            fx.prompts.AnswerFile(stock);
+            s->ButtonSaveCSV->click();
+            saved = true;
+            s->close();
+        });
+        form.findChild<QAction *>(QStringLiteral("ActionShowStock"))->trigger();
+        QVERIFY(saved);
+        QVERIFY2(Bytes(stock).contains("\r\n'@SUM(1) - Match;.22 LR;80;"), Bytes(stock).constData());
+        QVERIFY2(fx.prompts.Texts(K::Error).isEmpty(), qPrintable(fx.prompts.Texts().join('\n')));
+
+        // Back through the import, into an emptied logbook: the same catalogue entries and notes.
+        DataModule1->ExecuteDirect(QStringLiteral("DELETE FROM T_SESSIONS"));
+        bool walked = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormImportSessions *>(QApplication::activeModalWidget());
+            if (!d)
+                qFatal("the import window is not shown");
+            d->EditFichier->setText(all);
+            QTest::keyClick(d->EditFichier, Qt::Key_Return);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            QCOMPARE(d->Page(), int(TFormImportSessions::PageNoms));
+            QVERIFY(d->CheckCreer.empty()); // every name found in the catalogues
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            QCOMPARE(d->GridApercu->Cells(5, 1), QStringLiteral("À importer"));
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            walked = true;
+        });
+        form.findChild<QAction *>(QStringLiteral("ActionImportSessions"))->trigger();
+        QVERIFY(walked);
+        QCOMPARE(ScalarText(db, "SELECT F_idarme || '|' || F_idstand || '|' || F_idepreuve || '|' || F_idmunition || "
+                                "'|' || F_temperature || '|' || F_notes FROM T_SESSIONS"),
+                 QStringLiteral("1|1|1|1|-2.5|=HYPERLINK(\"http://x\";\"y\")"));
     }
 
     // Ctrl+Shift+E belongs to this command alone, and both commands need a logbook.

@@ -1,7 +1,9 @@
 #include "core/clock.h"
+#include "core/csvcells.h"
 #include "core/csvimport.h"
 #include "widgets/dateedit.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTest>
 
@@ -115,6 +117,10 @@ private slots:
         QTest::newRow("a quote never closed") << QByteArray("a;b\n1;2\n3;\"open\n4;5\n") << ";" << true << "a|b"
                                               << "[1|2][3|open\n4;5\n]"
                                               << "2 3" << 3;
+        QTest::newRow("one apostrophe before a formula character is taken off")
+            << QByteArray("a;b;c;d;e;f\n'=1+2;\"'@SUM(1)\";''x;'abc;'-2;'\t\n") << ";" << true << "a|b|c|d|e|f"
+            << "[=1+2|@SUM(1)|'x|'abc|-2|\t]"
+            << "2" << 0;
         QTest::newRow("an empty file") << QByteArray() << ";" << true << ""
                                        << ""
                                        << "" << 0;
@@ -143,6 +149,141 @@ private slots:
             got << QString::number(l);
         QCOMPARE(got.join(QLatin1Char(' ')), lines);
         QCOMPARE(t.UnclosedQuoteLine, unclosed);
+    }
+
+    // A cell a spreadsheet would run gets an apostrophe; numbers and plain texts stay; the import
+    // takes exactly that apostrophe off again.
+    void formulaCells_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("equals") << "=cmd|' /C calc'!A0"
+                                << "'=cmd|' /C calc'!A0";
+        QTest::newRow("plus") << "+1+cmd|' /C calc'!A0"
+                              << "'+1+cmd|' /C calc'!A0";
+        QTest::newRow("minus sum") << "-2+3"
+                                   << "'-2+3";
+        QTest::newRow("at") << "@SUM(1)"
+                            << "'@SUM(1)";
+        QTest::newRow("hyperlink") << "=HYPERLINK(\"http://x\";\"y\")"
+                                   << "'=HYPERLINK(\"http://x\";\"y\")";
+        QTest::newRow("apostrophe") << "'abc"
+                                    << "''abc";
+        QTest::newRow("apostrophe alone") << "'"
+                                          << "''";
+        QTest::newRow("tab") << "\t=1"
+                             << "'\t=1";
+        QTest::newRow("carriage return") << "\r=1"
+                                         << "'\r=1";
+        QTest::newRow("minus alone") << "-"
+                                     << "'-";
+        QTest::newRow("minus and a word") << "-2 coups"
+                                          << "'-2 coups";
+        QTest::newRow("negative integer") << "-2"
+                                          << "-2";
+        QTest::newRow("negative decimal, comma") << "-2,5"
+                                                 << "-2,5";
+        QTest::newRow("negative decimal, point") << "-0.75"
+                                                 << "-0.75";
+        QTest::newRow("negative with exponent") << "-1E-5"
+                                                << "-1E-5";
+        QTest::newRow("two commas is no number") << "-2,5,1"
+                                                 << "'-2,5,1";
+        QTest::newRow("plus sign number is text") << "+3"
+                                                  << "'+3";
+        QTest::newRow("positive number") << "95,5"
+                                         << "95,5";
+        QTest::newRow("date") << "15/03/2026"
+                              << "15/03/2026";
+        QTest::newRow("plain text") << "Tikka - T3x"
+                                    << "Tikka - T3x";
+        QTest::newRow("formula later in the text") << "a=1+2"
+                                                   << "a=1+2";
+        QTest::newRow("leading blank") << " =1"
+                                       << " =1";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void formulaCells()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        QCOMPARE(NeutralisedCsvCell(cell), written);
+        QCOMPARE(RestoredCsvCell(written), cell);
+    }
+
+    // Each field of a written line is neutralised inside its quotes; the file reads back the cells.
+    void formulaLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("cells"); // as the import reads the written line
+        QTest::newRow("unquoted") << "=1+2;-2,5;@x;;texte"
+                                  << "'=1+2;-2,5;'@x;;texte"
+                                  << "=1+2|-2,5|@x||texte";
+        QTest::newRow("quoted, with doubled quotes and the separator") << "\"=A1;\"\"x\"\"\";\"-2\";\"a\"\"b\""
+                                                                       << "\"'=A1;\"\"x\"\"\";\"-2\";\"a\"\"b\""
+                                                                       << "=A1;\"x\"|-2|a\"b";
+        QTest::newRow("quoted, starting with a tab") << "1;\"\t+x \""
+                                                     << "1;\"'\t+x \""
+                                                     << "1|\t+x ";
+        QTest::newRow("a line break inside quotes") << "\"-a\r\nb\";=c"
+                                                    << "\"'-a\r\nb\";'=c"
+                                                    << "-a\r\nb|=c";
+        QTest::newRow("apostrophes of the user's") << "'x;''"
+                                                   << "''x;'''"
+                                                   << "'x|''";
+    }
+    void formulaLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, written);
+        QFETCH(QString, cells);
+        QCOMPARE(NeutralisedCsvLine(line), written);
+        const TCsvTable t = ReadCsv(QByteArray("h;i;j;k;l\r\n") + written.toUtf8() + "\r\n");
+        QCOMPARE(t.Rows.size(), size_t(1));
+        QCOMPARE(t.Rows.front().join(QLatin1Char('|')), cells);
+    }
+
+    // A file of more columns than a spreadsheet of sessions could hold is refused at its first such
+    // line, before its columns cost anything; a header of 100,000 columns is refused at once.
+    void columnLimit_data()
+    {
+        QTest::addColumn<int>("headerColumns");
+        QTest::addColumn<int>("rowColumns");
+        QTest::addColumn<int>("refusedOnLine"); // 0: read
+        QTest::newRow("200 columns") << 200 << 200 << 0;
+        QTest::newRow("201 in the header") << 201 << 1 << 1;
+        QTest::newRow("201 in a row") << 3 << 201 << 2;
+        QTest::newRow("100,000 in the header") << 100000 << 1 << 1;
+    }
+    void columnLimit()
+    {
+        QFETCH(int, headerColumns);
+        QFETCH(int, rowColumns);
+        QFETCH(int, refusedOnLine);
+        const auto line = [](int columns) {
+            QByteArray out;
+            for (int c = 0; c < columns; ++c)
+                out += (c ? ";c" : "c") + QByteArray::number(c + 1);
+            return out + "\r\n";
+        };
+        const QByteArray bytes = line(headerColumns) + line(rowColumns) + line(1);
+        QElapsedTimer timer;
+        timer.start();
+        const TCsvTable t = ReadCsv(bytes);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(t.TooManyColumnsLine, refusedOnLine);
+        if (refusedOnLine) {
+            // Nothing of the file is kept to be shown.
+            QCOMPARE(t.HeaderLine, 0);
+            QVERIFY(t.Header.isEmpty());
+            QVERIFY(t.Rows.empty());
+        } else {
+            QCOMPARE(t.Header.size(), headerColumns);
+            QCOMPARE(t.Rows.size(), size_t(2));
+            QCOMPARE(t.Rows.front().size(), rowColumns);
+        }
     }
 
     void fold_data()

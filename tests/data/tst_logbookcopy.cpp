@@ -1,5 +1,6 @@
 #include "core/tempfiles.h"
 #include "data/logbookcopy.h"
+#include "filemode.h"
 #include "filesizelimit.h"
 #include "testlogbook.h"
 
@@ -334,6 +335,49 @@ private slots:
         QCOMPARE(SweepOwnTemporaries(copies, 0), 1);
         QVERIFY(!QFileInfo::exists(copies + QLatin1Char('/') + recent));
         QCOMPARE(Entries(copies).size(), others.size() + 1);
+    }
+
+    // A logbook holds serial numbers: a new copy or backup is 0600 minus the umask, whatever the
+    // mode of its source (the template may be installed 0644 or read-only); a restored logbook
+    // keeps the mode of the one it replaces; a new backup folder is 0700 minus the umask.
+    void copiesArePrivate_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("sourceMode");
+        QTest::newRow("umask 077, source 0644") << 077 << 0644;
+        QTest::newRow("umask 022, source 0644") << 022 << 0644;
+        QTest::newRow("umask 022, read-only source") << 022 << 0444;
+        QTest::newRow("umask 027, source 0600") << 027 << 0600;
+    }
+    void copiesArePrivate()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, sourceMode);
+        QTemporaryDir dir;
+        const QString source = CopyTemplate(dir.path(), QStringLiteral("Modele.db"));
+        SetFileMode(source, sourceMode);
+        const QString copy = dir.filePath(QStringLiteral("Carnet.db"));
+        const QString restored = dir.filePath(QStringLiteral("Partage.db"));
+        const QString backups = dir.filePath(QStringLiteral("Donnees/Sauvegardes"));
+        QDir().mkpath(dir.filePath(QStringLiteral("Donnees")));
+        SetFileMode(dir.filePath(QStringLiteral("Donnees")), 0755);
+        QString backup;
+        {
+            const TUmaskScope scope{mode_t(umask)};
+            QCOMPARE(CopyLogbook(source, copy, TReplace::Never), TCopyResult::Ok);
+            backup = BackupLogbook(source, backups, 5, QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+            QVERIFY(!backup.isEmpty());
+            // Restoring onto a logbook the user shares with the group.
+            QCOMPARE(CopyLogbook(source, restored, TReplace::Never), TCopyResult::Ok);
+            SetFileMode(restored, 0644);
+            QCOMPARE(CopyLogbook(copy, restored, TReplace::Allowed), TCopyResult::Ok);
+        }
+        QCOMPARE(FileMode(copy), 0600 & ~umask);
+        QCOMPARE(FileMode(backup), 0600 & ~umask);
+        QCOMPARE(FileMode(backups), 0700 & ~umask);
+        QCOMPARE(FileMode(dir.filePath(QStringLiteral("Donnees"))), 0755); // existing: left alone
+        QCOMPARE(FileMode(restored), 0644);
+        QCOMPARE(FileMode(source), sourceMode);
     }
 
     void backupsRotatePerLogbook()

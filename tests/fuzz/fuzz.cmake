@@ -31,4 +31,4 @@ tavelrix_fuzz(filenames Qt6::Core core/textutil.cpp core/tempfiles.cpp)
 tavelrix_fuzz(settings Qt6::Core core/settings.cpp core/preferences.cpp)
 tavelrix_fuzz(balistique Qt6::Core solver/lignecommande.cpp solver/saisiebalistique.cpp solver/ubalistiquemoteur.cpp
               solver/ucalibres.cpp core/numformat.cpp core/textutil.cpp core/tempfiles.cpp)
-tavelrix_fuzz(csvimport Qt6::Core core/csvimport.cpp core/clock.cpp)
+tavelrix_fuzz(csvimport Qt6::Core core/csvimport.cpp core/csvcells.cpp core/clock.cpp)

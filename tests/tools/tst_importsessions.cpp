@@ -8,13 +8,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace TestLogbook;
 
@@ -38,11 +42,17 @@ class TstImportSessions : public QObject
     QTemporaryDir m_dir;
     int m_files = 0;
 
-    QString NewLogbook(TDataModule1 &dm)
+    QString NewLogbookPath()
     {
         const QString path = CopyTemplate(m_dir.path(), QStringLiteral("d%1.db").arg(++m_files));
         Exec(path, "INSERT INTO T_ARMES (F_idx, F_marque, F_modele, F_calibre) VALUES (1, 'Tikka', 'T3x', '.308');"
                    "INSERT INTO T_STANDS (F_idx, F_name) VALUES (1, 'Club');");
+        return path;
+    }
+
+    QString NewLogbook(TDataModule1 &dm)
+    {
+        const QString path = NewLogbookPath();
         if (!dm.OpenDatabaseFile(path))
             qFatal("cannot open %s", qPrintable(path));
         return path;
@@ -179,6 +189,14 @@ private slots:
                                       << "Le fichier est vide.";
         QTest::newRow("a header alone") << QByteArray("Date;Arme\r\n") << int(TFormImportSessions::PageFichier)
                                         << "Le fichier ne contient que sa ligne d'en-tête : aucune session à importer.";
+        QByteArray wide = "Date;Arme;Nombre de tirs";
+        for (int c = 4; c <= 201; ++c)
+            wide += ";c" + QByteArray::number(c);
+        QTest::newRow("201 columns")
+            << wide + "\r\n01/03/2026;Tikka - T3x;20\r\n"
+            << int(TFormImportSessions::PageFichier)
+            << "Le fichier « %1 » a trop de colonnes pour un tableau de sessions (plus de 200, "
+               "ligne 1).";
         QTest::newRow("no column for the shots")
             << QByteArray("Date;Arme\r\n01/03/2026;Tikka - T3x\r\n") << int(TFormImportSessions::PageColonnes)
             << "Choisissez la colonne du champ « Nombre de tirs ».";
@@ -202,6 +220,49 @@ private slots:
         const QLabel *label = page == TFormImportSessions::PageFichier ? d.LabelLecture : d.LabelProblemeColonnes;
         QCOMPARE(label->text(), message.contains(QLatin1String("%1")) ? message.arg(csv) : message);
         QVERIFY(d.isVisible());
+        if (page == TFormImportSessions::PageFichier)
+            QVERIFY(d.ComboColonnes.empty()); // no control made for a refused file
+    }
+
+    // A file of 100,000 columns is refused with the limit it passes, at once and before a line of
+    // controls is made for any column (it once took minutes and 2 GB); the peak memory of a child
+    // process doing it stays small.
+    void hundredThousandColumnsAreRefusedQuickly()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("colonnes.csv"));
+        QByteArray header = "Date;Arme;Nombre de tirs";
+        for (int c = 4; c <= 100000; ++c)
+            header += ";c" + QByteArray::number(c);
+        WriteFile(csv, header + "\r\n01/03/2026;Tikka - T3x;20\r\n");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TST_IMPORT_CHILD"), csv);
+        env.insert(QStringLiteral("TST_IMPORT_LOGBOOK"), NewLogbookPath());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(300000));
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        const QList<QByteArray> out = child.readAllStandardOutput().split('\n');
+        QVERIFY2(out.size() >= 4, child.readAllStandardError().constData());
+        QCOMPARE(out[0].toInt(), int(TFormImportSessions::PageFichier));
+        QCOMPARE(QString::fromUtf8(out[1]),
+                 QStringLiteral("Le fichier « %1 » a trop de colonnes pour un tableau de sessions (plus de 200, "
+                                "ligne 1).")
+                     .arg(csv));
+        QCOMPARE(out[2].toInt(), 0); // combo boxes made
+        const qint64 peakKb = out[3].toLongLong();
+        qInfo("%lld ms, peak %lld MB", elapsed, peakKb / 1024);
+#if defined(__SANITIZE_ADDRESS__)
+        const qint64 boundMb = 600; // the sanitizer's own bookkeeping
+#else
+        const qint64 boundMb = 200;
+#endif
+        QVERIFY2(peakKb > 0 && peakKb < boundMb * 1024, qPrintable(QString::number(peakKb / 1024)));
+        QVERIFY2(elapsed < 20000, qPrintable(QString::number(elapsed)));
     }
 
     // Rows with a problem are shown; importing the others asks first, and a refusal keeps the
@@ -235,5 +296,40 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstImportSessions)
+namespace {
+// The import window of a child process reads `csv` (its first step), then prints the page it
+// stands on, the reading's message, its number of combo boxes and its peak memory (VmHWM, kB).
+int ImportInChild(const QString &csv, const QString &logbook)
+{
+    TScriptedPrompts prompts;
+    TDataModule1 dm;
+    if (!dm.OpenDatabaseFile(logbook))
+        return 2;
+    TFormImportSessions d(dm, QString(), QString());
+    d.EditFichier->setText(csv);
+    d.ButtonSuivantClick();
+    QByteArray peak;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').front();
+    std::printf("%d\n%s\n%d\n%s\n", d.Page(), d.LabelLecture->text().toUtf8().constData(),
+                int(d.findChildren<QComboBox *>().size()), peak.constData());
+    return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString child = qEnvironmentVariable("TST_IMPORT_CHILD");
+    if (!child.isEmpty())
+        return ImportInChild(child, qEnvironmentVariable("TST_IMPORT_LOGBOOK"));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstImportSessions test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_importsessions.moc"

@@ -1,4 +1,5 @@
 #include "core/photopath.h"
+#include "filemode.h"
 #include "filesizelimit.h"
 #include "scriptedprompts.h"
 #include "testlogbook.h"
@@ -510,22 +511,86 @@ private slots:
             QCOMPARE(*size, expected);
     }
 
-    void tempFileName_data()
+    // The resizing once wrote a fixed name beside the photo: a link planted there pointed its write
+    // anywhere, and a user's file of that name was lost. Now neither is touched.
+    void resizeWritesNoFixedName_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("temp");
-        QTest::newRow("upper-case extension") << "/p/photo.JPG"
-                                              << "/p/photo_redim_tmp.jpg";
-        QTest::newRow("jpeg") << "/p/a.b.jpeg"
-                              << "/p/a.b_redim_tmp.jpeg";
-        QTest::newRow("dotted folder, no extension") << "/p.q/photo"
-                                                     << "/p.q/photo_redim_tmp";
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("oldTemporary");
+        QTest::addColumn<QString>("planted"); // "link", "dangling link" or "file"
+        QTest::newRow("link to a file outside") << "p.jpg"
+                                                << "p_redim_tmp.jpg"
+                                                << "link";
+        QTest::newRow("link, upper-case extension") << "p.JPG"
+                                                    << "p_redim_tmp.jpg"
+                                                    << "link";
+        QTest::newRow("dangling link") << "p.png"
+                                       << "p_redim_tmp.png"
+                                       << "dangling link";
+        QTest::newRow("a user's file") << "p.jpg"
+                                       << "p_redim_tmp.jpg"
+                                       << "file";
     }
-    void tempFileName()
+    void resizeWritesNoFixedName()
     {
-        QFETCH(QString, path);
-        QFETCH(QString, temp);
-        QCOMPARE(ResizeTempFileName(path), temp);
+        QFETCH(QString, name);
+        QFETCH(QString, oldTemporary);
+        QFETCH(QString, planted);
+        const QString folder = Folder(QStringLiteral("planted"));
+        const QString path = folder + QLatin1Char('/') + name;
+        WritePicture(path, 1600, 1200, name.endsWith(QLatin1String("png")) ? "png" : "jpeg");
+        const QString outside = QDir::cleanPath(folder + QStringLiteral("/../victime.txt"));
+        QFile::remove(outside);
+        const QByteArray kept("ne pas écraser");
+        const QString fixed = folder + QLatin1Char('/') + oldTemporary;
+        if (planted == QLatin1String("file")) {
+            WriteBytes(fixed, kept);
+        } else {
+            if (planted == QLatin1String("link"))
+                WriteBytes(outside, kept);
+            QVERIFY(QFile::link(outside, fixed));
+        }
+
+        QVERIFY(RedimensionnerPhoto(path, 400, 400));
+
+        QCOMPARE(QImageReader(path).size(), QSize(400, 300));
+        if (planted == QLatin1String("file")) {
+            QCOMPARE(Bytes(fixed), kept);
+        } else {
+            QCOMPARE(QFileInfo(fixed).symLinkTarget(), outside);
+            QCOMPARE(QFileInfo::exists(outside), planted == QLatin1String("link"));
+            if (planted == QLatin1String("link"))
+                QCOMPARE(Bytes(outside), kept);
+        }
+        // Nothing else left beside the photo.
+        QCOMPARE(
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({name, oldTemporary}));
+    }
+
+    // The resized photo replaces the original and keeps its mode, whatever the umask.
+    void resizeKeepsThePhotoMode_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("umask 077, shared photo") << 077 << 0644;
+        QTest::newRow("umask 022, private photo") << 022 << 0600;
+        QTest::newRow("umask 022, group photo") << 022 << 0660;
+    }
+    void resizeKeepsThePhotoMode()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, mode);
+        const QString folder = Folder(QStringLiteral("mode"));
+        const QString path = folder + QStringLiteral("/p.jpg");
+        WritePicture(path, 1600, 1200, "jpeg");
+        SetFileMode(path, mode);
+        {
+            const TUmaskScope scope{mode_t(umask)};
+            QVERIFY(RedimensionnerPhoto(path, 400, 400));
+        }
+        QCOMPARE(QImageReader(path).size(), QSize(400, 300));
+        QCOMPARE(FileMode(path), mode);
     }
 
     void resizeInPlace_data()
@@ -1041,6 +1106,30 @@ private slots:
         after.sort();
         QCOMPARE(after, entries);
         QCOMPARE(Bytes(path), QByteArray("vortex"));
+    }
+
+    // A photo copied into the photo folder is private, whatever the mode of the one chosen.
+    void importedPhotoIsPrivate_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::newRow("umask 077") << 077;
+        QTest::newRow("umask 022") << 022;
+    }
+    void importedPhotoIsPrivate()
+    {
+        QFETCH(int, umask);
+        const QString folder = Folder(QStringLiteral("private"));
+        const QString chosen = m_dir.filePath(QStringLiteral("private/cible.jpg"));
+        WriteBytes(chosen, "vortex");
+        SetFileMode(chosen, 0644);
+        TPhotoImport import;
+        {
+            const TUmaskScope scope{mode_t(umask)};
+            import = ImportPhoto(chosen, folder);
+        }
+        QCOMPARE(import.Error, QString());
+        QVERIFY(import.Copied);
+        QCOMPARE(FileMode(PhotoPathInFolder(folder, import.Name)), 0600 & ~umask);
     }
 
     void importPhotoThroughALinkedFolder()
