@@ -1,5 +1,6 @@
 #include "ballistics/memoirebalistique.h"
 
+#include "core/tempfiles.h"
 #include "solver/saisiebalistique.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ bool TMemoireBalistique::Save(const QString &fileName) const
 {
     if (fileName.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    MakePrivateFolder(QFileInfo(fileName).absolutePath());
     QSettings s(fileName, QSettings::IniFormat);
     s.beginGroup(kSection);
     Put(s, QStringLiteral("DistanceDebut"), DistanceDebut);

@@ -1,5 +1,7 @@
 #include "core/photopath.h"
+
 #include "core/prompts.h"
+#include "core/tempfiles.h"
 #include "core/textutil.h"
 
 #include "core/settings.h"
@@ -108,7 +110,7 @@ TPhotoImport ImportPhoto(const QString &chosen, const QString &photoFolder)
         return result;
     }
 
-    if (!QDir().mkpath(photoFolder))
+    if (!MakePrivateFolder(photoFolder))
         return fail(QStringLiteral("le dossier %1 ne peut pas être créé.").arg(Native(photoFolder)));
     QFile in(chosen);
     if (!in.open(QIODevice::ReadOnly))

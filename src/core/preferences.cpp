@@ -1,5 +1,7 @@
 #include "core/preferences.h"
 
+#include "core/tempfiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -88,7 +90,7 @@ TPreferences TPreferences::Load(const QString &fileName)
 
 bool TPreferences::Save(const QString &fileName) const
 {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    MakePrivateFolder(QFileInfo(fileName).absolutePath());
     QSettings s(fileName, QSettings::IniFormat);
     s.beginGroup(kSection);
     if (SauvegardesConservees)

@@ -1,5 +1,7 @@
 #include "core/settings.h"
 
+#include "core/tempfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +112,7 @@ TAppSettings TAppSettings::Load(const QString &fileName)
 
 bool TAppSettings::Save(const QString &fileName) const
 {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    MakePrivateFolder(QFileInfo(fileName).absolutePath());
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
@@ -144,7 +146,7 @@ QString WithTrailingSeparator(const QString &path)
 
 QString EnsureFolder(const QString &path, const QString &exeDir)
 {
-    if (!path.isEmpty() && QDir().mkpath(path) && QFileInfo(path).isDir())
+    if (!path.isEmpty() && MakePrivateFolder(path) && QFileInfo(path).isDir())
         return WithTrailingSeparator(path);
     return WithTrailingSeparator(exeDir);
 }
@@ -155,9 +157,9 @@ void SetupFolders(TAppSettings &s, const QString &documentsDir, const QString &e
     if (!IsFolder(s.Datas)) {
         const QString docs = WithTrailingSeparator(documentsDir);
         s.Datas = docs.isEmpty() ? QString() : docs + QStringLiteral("Fichiers-Tavelrix");
-        if (s.Datas.isEmpty() || !QDir().mkpath(s.Datas) || !QFileInfo(s.Datas).isDir()) {
+        if (s.Datas.isEmpty() || !MakePrivateFolder(s.Datas) || !QFileInfo(s.Datas).isDir()) {
             s.Datas = exe + QStringLiteral("Datas");
-            if (!QDir().mkpath(s.Datas) || !QFileInfo(s.Datas).isDir())
+            if (!MakePrivateFolder(s.Datas) || !QFileInfo(s.Datas).isDir())
                 s.Datas = exe;
         }
     }

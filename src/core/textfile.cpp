@@ -15,10 +15,11 @@ bool SaveTextLines(const QString &path, const QStringList &lines, bool byteOrder
     return SaveFileBytes(path, data);
 }
 
-bool SaveFileBytes(const QString &path, const QByteArray &data)
+bool SaveFileBytes(const QString &path, const QByteArray &data, bool directWriteFallback)
 {
     const bool existed = QFileInfo::exists(path);
     QSaveFile file(path);
+    file.setDirectWriteFallback(directWriteFallback);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // QSaveFile gives a new file 0666 minus the umask, and a replaced one its old mode: a new

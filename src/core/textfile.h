@@ -8,5 +8,6 @@
 bool SaveTextLines(const QString &path, const QStringList &lines, bool byteOrderMark = false);
 
 // Writes `data` to `path` the same way. A new file is private (0600 minus the umask); a replaced
-// one keeps its mode.
-bool SaveFileBytes(const QString &path, const QByteArray &data);
+// one keeps its mode. With `directWriteFallback`, a file in a folder we may not write to is
+// written in place (a report replaced in a shared folder).
+bool SaveFileBytes(const QString &path, const QByteArray &data, bool directWriteFallback = false);

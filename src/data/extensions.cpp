@@ -1,6 +1,7 @@
 #include "data/extensions.h"
 
 #include "data/datamodule.h"
+#include "data/sqlitefailure.h"
 
 #include <QSet>
 #include <QStringList>
@@ -166,7 +167,7 @@ bool EnsureExtensions(TDataModule1 &dm, const std::vector<TExtension> &extension
         }
     } catch (const TDbError &e) {
         if (detail)
-            *detail = e.Message();
+            *detail = SqliteFailureText(e.Code(), e.Message());
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "data/groups.h"
 #include "data/logbookcopy.h"
 #include "data/sessionphotos.h"
+#include "data/sqlitefailure.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -522,7 +523,7 @@ bool InsertPapersAndStock(const QString &path, const QDate &today, QString &erro
             dm.ExecuteDirect(sql);
         dm.Commit();
     } catch (const TDbError &e) {
-        error = e.Message();
+        error = SqliteFailureText(e.Code(), e.Message());
         return false;
     }
     return true;
@@ -608,7 +609,7 @@ bool InsertGroupsAndPictures(const QString &path, quint32 seed, const QDate &tod
         }
         dm.Commit();
     } catch (const TDbError &e) {
-        error = e.Message();
+        error = SqliteFailureText(e.Code(), e.Message());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <stdexcept>
@@ -190,9 +190,7 @@ bool TPdfDocument::SaveToFile(const QString &fileName)
     QByteArray pdf = m_buffer.data();
     SpaceGlyphReadsAsSpace(pdf);
     // Written beside the target and renamed at the end: a failed save leaves any previous file whole.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
+    const bool saved = SaveFileBytes(fileName, pdf, true);
     if (!saved)
         Prompts().Error(QStringLiteral(
             "Erreur lors de l'enregistrement du fichier, vérifier que celui-ci ne soit pas déjà ouvert !"));

@@ -4,6 +4,7 @@
 #include "core/numformat.h"
 #include "core/prompts.h"
 #include "data/sessionimport.h"
+#include "data/sqlitefailure.h"
 #include "data/sqlquery.h"
 #include "widgets/stringgrid.h"
 
@@ -514,7 +515,8 @@ void TFormImportSessions::ButtonImporterClick()
         TBusyScope busy;
         m_written = m_import->Write();
     } catch (const TDbError &e) {
-        Prompts().Error(QStringLiteral("L'import a échoué, le carnet est resté tel qu'il était : ") + e.Message());
+        Prompts().Error(QStringLiteral("L'import a échoué, le carnet est resté tel qu'il était : ") +
+                        SqliteFailureText(e.Code(), e.Message()));
         return;
     }
     m_remembered = RememberMapping(m_table.Header, ChosenMapping(), m_remembered);

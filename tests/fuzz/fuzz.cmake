@@ -28,7 +28,7 @@ tavelrix_fuzz(exif Qt6::Core tools/jpegexif.cpp)
 tavelrix_fuzz(calculator Qt6::Core tools/calcprocessor.cpp core/numformat.cpp core/prompts.cpp)
 tavelrix_fuzz(numbers Qt6::Core core/numformat.cpp core/clock.cpp core/dates.cpp)
 tavelrix_fuzz(filenames Qt6::Core core/textutil.cpp core/tempfiles.cpp)
-tavelrix_fuzz(settings Qt6::Core core/settings.cpp core/preferences.cpp)
+tavelrix_fuzz(settings Qt6::Core core/settings.cpp core/preferences.cpp core/tempfiles.cpp core/textutil.cpp)
 tavelrix_fuzz(balistique Qt6::Core solver/lignecommande.cpp solver/saisiebalistique.cpp solver/ubalistiquemoteur.cpp
               solver/ucalibres.cpp core/numformat.cpp core/textutil.cpp core/tempfiles.cpp)
 tavelrix_fuzz(csvimport Qt6::Core core/csvimport.cpp core/csvcells.cpp core/clock.cpp)
