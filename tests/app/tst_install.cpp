@@ -68,7 +68,8 @@ private slots:
               "share/icons/hicolor/48x48/apps/org.tavelrix.Tavelrix.png",
               "share/icons/hicolor/256x256/apps/org.tavelrix.Tavelrix.png", "share/doc/tavelrix/copyright",
               "share/doc/tavelrix/changelog.Debian.gz", "share/doc/tavelrix/changelog.gz",
-              "share/man/man1/tavelrix.1.gz", "share/man/man1/tavelrix-balistique.1.gz", "bin/tavelrix-balistique"})
+              "share/man/man1/tavelrix.1.gz", "share/man/man1/tavelrix-balistique.1.gz", "bin/tavelrix-balistique",
+              "share/man/man1/tavelrix-tirs.1.gz", "bin/tavelrix-tirs"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void installsEveryFileInItsPlace()
@@ -110,6 +111,7 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::newRow("tavelrix") << "tavelrix";
         QTest::newRow("tavelrix-balistique") << "tavelrix-balistique";
+        QTest::newRow("tavelrix-tirs") << "tavelrix-tirs";
     }
     void manualPagesRead()
     {
