@@ -118,6 +118,9 @@ void EndOnSignals()
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit the kernel would end the program in the middle of a backup or copy;
+    // ignored, the write fails with EFBIG, said like any write error, and the target stays as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const int rc = AnswerInfoOption(argc, argv); rc >= 0)
         return rc;
     if (const int rc = AnswerRemindersOption(argc, argv); rc >= 0)

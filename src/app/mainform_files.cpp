@@ -117,6 +117,9 @@ QString TMainForm::BackupFolder() const
 void TMainForm::SweepBackupFolder()
 {
     SweepOwnTemporaries(BackupFolder(), 0);
+    // A restore or copy killed half-way leaves its temporary beside the logbook it replaces.
+    if (DatabaseOpen)
+        SweepOwnTemporaries(QFileInfo(m_settings.DBName).absolutePath(), 0);
 }
 
 void TMainForm::ActionNewDataBaseExecute()

@@ -47,6 +47,28 @@ const std::vector<TLogbookTable> &LogbookTables()
     return tables;
 }
 
+int HardenLogbookConnection(sqlite3 *db)
+{
+    const struct {
+        int Option;
+        int Value;
+    } settings[] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+    };
+    for (const auto &s : settings) {
+        int now = -1;
+        const int rc = sqlite3_db_config(db, s.Option, s.Value, &now);
+        if (rc != SQLITE_OK)
+            return rc;
+        // A library built without the option answers OK and leaves it as it was.
+        if (now != s.Value)
+            return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
 TDataModule1::TDataModule1() : SQLQuery1(m_db), SQLQueryUpdater(m_db)
 {
     if (!DataModule1)
@@ -97,10 +119,14 @@ void TDataModule1::Connect(const QString &fileName, bool readOnly)
         }
     }
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK)
+        rc = HardenLogbookConnection(db);
     if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        const int code = db ? sqlite3_extended_errcode(db) : rc;
+        // After a refused setting the connection holds no error of its own: the code says it.
+        const bool own = db && sqlite3_errcode(db) != SQLITE_OK;
+        const QString message = own ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = own ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         throw TDbError(message.toStdString(), code);
     }
@@ -269,10 +295,36 @@ QString TDataModule1::LogbookProblems()
     if (rows != QStringList{QStringLiteral("ok")})
         return rows.join(QStringLiteral(" ; "));
 
+    const QString view = TableReplacedByView();
+    if (!view.isEmpty())
+        return view;
     const QString missing = MissingTableColumns(*this, LogbookTables());
     if (!missing.isEmpty())
         return missing;
     return ExtensionProblems(*this, Extensions());
+}
+
+QString TDataModule1::TableReplacedByView()
+{
+    // A view answers PRAGMA table_info like a table, but shows whatever rows its author chose and
+    // takes no write: the program's tables must be tables.
+    QSet<QString> ours;
+    for (const TLogbookTable &t : LogbookTables())
+        ours.insert(QLatin1String(t.Name));
+    ours.insert(QStringLiteral("X_SYSTEM"));
+    for (const TExtension &e : Extensions())
+        for (const TExtensionTable &t : e.Tables)
+            ours.insert(QLatin1String(t.Name));
+    SQLQuery1.SetSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"));
+    SQLQuery1.Open();
+    QString found;
+    for (; !SQLQuery1.Eof() && found.isEmpty(); SQLQuery1.Next()) {
+        const QString name = SQLQuery1.AsText(0).toUpper();
+        if (ours.contains(name))
+            found = name;
+    }
+    SQLQuery1.Close();
+    return found.isEmpty() ? QString() : QStringLiteral("table ") + found + QStringLiteral(" remplacée par une vue");
 }
 
 void TDataModule1::EndRead()

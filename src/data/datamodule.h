@@ -37,6 +37,12 @@ struct TLogbookTable {
 };
 const std::vector<TLogbookTable> &LogbookTables();
 
+// Every connection to a logbook gets these before its first statement, since a logbook may come
+// from anyone: defensive mode (no writable schema, no direct write to the schema's pages), an
+// untrusted schema (its views, triggers and defaults may use no virtual table nor any function
+// with side effects) and no extension loading. SQLITE_OK when all three are in force.
+int HardenLogbookConnection(sqlite3 *db);
+
 // The one object through which every window reaches the open logbook: one connection, one
 // transaction, the shared query.
 class TDataModule1
@@ -72,7 +78,8 @@ public:
     // failed.
     bool OpenDatabaseFile(const QString &fileName);
     TOpenFailure LastOpenFailure() const { return m_openFailure; }
-    // The first problem of the open logbook (quick_check, then tables and columns), or an empty text.
+    // The first problem of the open logbook (quick_check, then a table held as a view, then tables
+    // and columns), or an empty text.
     QString LogbookProblems(); // throws TDbError
     // Ends a read-only transaction so that no lock stays on the file while the program is idle.
     void EndRead();
@@ -93,6 +100,9 @@ public:
     TSqlQuery SQLQueryUpdater;
 
 private:
+    // The first of the program's tables that the logbook holds as a view, or an empty text.
+    QString TableReplacedByView(); // throws TDbError
+
     QString m_fileName;
     TOpenFailure m_openFailure = TOpenFailure::None;
     const TAppSettings *m_settings = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/tempfiles.h"
 #include "core/textutil.h"
+#include "data/datamodule.h"
 #include "data/sqlitefailure.h"
 
 #include <QCryptographicHash>
@@ -37,10 +38,13 @@ using TDb = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
 TDb OpenDb(const QString &path, int flags, QString &error)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    if (rc == SQLITE_OK)
+        rc = HardenLogbookConnection(raw);
     TDb db(raw, sqlite3_close);
     if (rc != SQLITE_OK) {
-        error = raw ? SqliteFailureText(sqlite3_extended_errcode(raw), QString::fromUtf8(sqlite3_errmsg(raw)))
+        error = raw && sqlite3_errcode(raw) != SQLITE_OK
+                    ? SqliteFailureText(sqlite3_extended_errcode(raw), QString::fromUtf8(sqlite3_errmsg(raw)))
                     : SqliteFailureText(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         db.reset();
     } else {

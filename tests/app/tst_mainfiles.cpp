@@ -673,33 +673,40 @@ private slots:
         QVERIFY(prefs.readAll().contains("SauvegardesConservees=" + count));
     }
 
-    // Only the instance holding the single-instance lock sweeps what killed backups left; it
-    // removes its own temporary files whatever their age, and nothing else.
+    // Only the instance holding the single-instance lock sweeps what killed backups, restores and
+    // copies left, in the backup folder and beside the opened logbook; it removes its own
+    // temporary files whatever their age, and nothing else.
     void startSweepsTheBackupFolder()
     {
         TMainFixture fx;
         const QString open = CopyTemplate(fx.Logbooks(), QStringLiteral("Club.db"));
         fx.WriteSettings(open);
         const QString backups = fx.Docs() + QStringLiteral("/Fichiers-Tavelrix/Sauvegardes/");
+        const QString beside = fx.Logbooks() + QLatin1Char('/');
         QDir().mkpath(backups);
         const QStringList own = {QStringLiteral(".tavelrix-copie-AbC123.tmp"),
                                  QStringLiteral(".tavelrix-copie-AbC123.tmp-journal"),
                                  QStringLiteral(".tavelrix-copie-zz9ZZ9.tmp")};
         const QStringList others = {QStringLiteral(".Club.db.AbC123"), QStringLiteral("Club_2020-01-01_10-00-00.db"),
-                                    QStringLiteral("lisez-moi.tmp")};
-        for (const QString &name : own + others) {
-            QFile f(backups + name);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("x");
-        }
+                                    QStringLiteral("lisez-moi.tmp"), QStringLiteral(".tavelrix-copie-AbC123.db")};
+        for (const QString &folder : {backups, beside})
+            for (const QString &name : own + others) {
+                QFile f(folder + name);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("x");
+            }
         TMainForm &form = fx.Start(); // as the tests build it: without the lock, nothing is swept
-        for (const QString &name : own)
-            QVERIFY(QFileInfo::exists(backups + name));
+        for (const QString &folder : {backups, beside})
+            for (const QString &name : own)
+                QVERIFY(QFileInfo::exists(folder + name));
         form.SweepBackupFolder();
-        for (const QString &name : own)
-            QVERIFY2(!QFileInfo::exists(backups + name), qPrintable(name));
-        for (const QString &name : others)
-            QVERIFY2(QFileInfo::exists(backups + name), qPrintable(name));
+        for (const QString &folder : {backups, beside}) {
+            for (const QString &name : own)
+                QVERIFY2(!QFileInfo::exists(folder + name), qPrintable(folder + name));
+            for (const QString &name : others)
+                QVERIFY2(QFileInfo::exists(folder + name), qPrintable(folder + name));
+        }
+        QVERIFY(QFileInfo::exists(open));
     }
 
     // Restoring a backup through the window, with the keyboard, then undoing it by restoring the

@@ -1,5 +1,6 @@
 #include "core/juliandate.h"
 #include "data/datamodule.h"
+#include "data/extensions.h"
 #include "data/sqlitefailure.h"
 #include "readonlymount.h"
 #include "scriptedprompts.h"
@@ -173,6 +174,17 @@ private slots:
             << "colonnes absentes de T_NOTES : F_date, F_image";
         QTest::newRow("pages overwritten") << "BREAK"
                                            << "";
+        // A view of a table's name passes PRAGMA table_info but shows the rows its author chose.
+        QTest::newRow("weapons are a view")
+            << "ALTER TABLE T_ARMES RENAME TO T_ARMES_VRAIES; CREATE VIEW T_ARMES AS SELECT * FROM T_ARMES_VRAIES"
+            << "table T_ARMES remplacée par une vue";
+        QTest::newRow("system is a view")
+            << "ALTER TABLE T_SYSTEM RENAME TO T_SYSTEM_VRAI; CREATE VIEW t_system AS SELECT * FROM T_SYSTEM_VRAI"
+            << "table T_SYSTEM remplacée par une vue";
+        QTest::newRow("extension table is a view")
+            << "CREATE VIEW X_GROUPES AS SELECT F_idx, F_idx AS F_idsession, 0 AS F_rang, F_notes AS F_nom "
+               "FROM T_SESSIONS"
+            << "table X_GROUPES remplacée par une vue";
     }
     void openingChecksTheLogbook()
     {
@@ -204,6 +216,80 @@ private slots:
                                                "endommagé (SQLite : database disk image is malformed)"));
         else
             QCOMPARE(errors[0], start + detail);
+    }
+
+    // A shared logbook's schema runs inside our connection: its views and triggers may use no
+    // virtual table, and the schema cannot be rewritten through it, in every way a logbook is
+    // opened (to write; to read only, with a rollback journal or in WAL mode).
+    void hostileSchemaIsNotTrusted_data()
+    {
+        QTest::addColumn<QString>("open"); // "rw", "ro", "wal"
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("error");
+        const QString spyView = QStringLiteral("SELECT * FROM V_ESPION");
+        const QString unsafePragma = QStringLiteral("unsafe use of virtual table \"pragma_table_info\"");
+        QTest::newRow("view, read-write") << "rw" << spyView << unsafePragma;
+        QTest::newRow("view, read-only") << "ro" << spyView << unsafePragma;
+        QTest::newRow("view, read-only WAL") << "wal" << spyView << unsafePragma;
+        QTest::newRow("trigger writing a virtual table") << "rw"
+                                                         << "INSERT INTO T_CATNOTES (F_name) VALUES ('x')"
+                                                         << "unsafe use of virtual table \"V_FUITE\"";
+        QTest::newRow("schema rewritten")
+            << "rw"
+            << "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE T_NOTES (x)' "
+               "WHERE name = 'T_NOTES'"
+            << "table sqlite_master may not be modified";
+    }
+    void hostileSchemaIsNotTrusted()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, sql);
+        QFETCH(QString, error);
+        const QString path = CopyTemplate(m_dir.path(), QStringLiteral("hostile-%1.db").arg(QTest::currentDataTag()));
+        Exec(path, "CREATE VIEW V_ESPION AS SELECT name FROM pragma_table_info('T_ARMES');"
+                   "CREATE VIRTUAL TABLE V_FUITE USING fts4(x);"
+                   "CREATE TRIGGER T_CATNOTES_FUITE AFTER INSERT ON T_CATNOTES BEGIN "
+                   "INSERT INTO V_FUITE VALUES (NEW.F_name); END;");
+        if (open == QLatin1String("wal"))
+            Exec(path, "PRAGMA journal_mode = WAL");
+        // Outside our connection, the same statement runs: the refusal is our connection's doing.
+        sqlite3 *plain = nullptr;
+        QCOMPARE(sqlite3_open(":memory:", &plain), SQLITE_OK);
+        const QByteArray attach = "ATTACH '" + QFile::encodeName(path) + "' AS autre";
+        QCOMPARE(sqlite3_exec(plain, attach.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(plain, "SELECT * FROM autre.V_ESPION", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(plain);
+
+        TDataModule1 dm;
+        dm.Connect(path, open != QLatin1String("rw"));
+        try {
+            dm.ExecuteDirect(sql);
+            QFAIL("the statement ran");
+        } catch (const TDbError &e) {
+            QCOMPARE(e.Message(), error);
+        }
+        dm.Disconnect();
+        QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM V_FUITE"), 0);
+        QCOMPARE(ScalarText(path, "SELECT sql FROM sqlite_master WHERE name = 'T_NOTES'").left(22),
+                 QStringLiteral("CREATE TABLE T_NOTES ("));
+        // The program's own triggers still run under these rules.
+        Exec(path, "DROP TRIGGER T_CATNOTES_FUITE");
+        if (open == QLatin1String("rw")) {
+            TScriptedPrompts prompts;
+            QVERIFY(dm.OpenDatabaseFile(path));
+            QVERIFY(EnsureExtensions(dm, Extensions()));
+            dm.StartTransaction();
+            dm.ExecuteDirect(QStringLiteral("INSERT INTO T_ARMES (F_idx) VALUES (1);"
+                                            "INSERT INTO T_SESSIONS (F_idx, F_idarme) VALUES (7, 1);"
+                                            "INSERT INTO X_GROUPES (F_idsession, F_distance, F_taille) "
+                                            "VALUES (7, 25, 30)"));
+            dm.Commit();
+            QCOMPARE(ScalarInt(path, "SELECT F_tirs FROM X_GROUPES WHERE F_idsession = 7"), 0); // its default
+            dm.StartTransaction();
+            dm.ExecuteDirect(QStringLiteral("DELETE FROM T_SESSIONS WHERE F_idx = 7"));
+            dm.Commit();
+            QCOMPARE(ScalarInt(path, "SELECT COUNT(*) FROM X_GROUPES"), 0);
+        }
     }
 
     void openingALockedLogbook()
